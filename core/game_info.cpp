@@ -1,0 +1,3 @@
+#include "core/game_info.h"
+
+static_assert(cricket::GameInfo::serverBuildNumber == 18, "the server protocol is fixed at build 18");

@@ -1,0 +1,126 @@
+#include "platform/files.h"
+
+#include "platform/log.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+namespace platform {
+namespace {
+
+constexpr std::string_view kTag = "files";
+
+struct FileState {
+    std::filesystem::path override;
+    std::string appName = "willow-cricket";
+    WriteInterruptHook interruptHook;
+};
+
+FileState& State() {
+    static FileState state;
+    return state;
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+void SyncFolder(const std::filesystem::path& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+} // namespace
+
+std::filesystem::path DataFolder() {
+    FileState& state = State();
+    if (!state.override.empty()) return state.override;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / state.appName;
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".local" / "share" / state.appName;
+    return std::filesystem::current_path() / ("." + state.appName);
+}
+
+void SetDataFolder(const std::filesystem::path& folder) { State().override = folder; }
+
+void SetDataFolderAppName(std::string_view appName) { State().appName = std::string(appName); }
+
+bool IsPlainFileName(std::string_view name) {
+    if (name.empty() || name.size() > 200 || name.front() == '.') return false;
+    for (const char c : name) {
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+                        c == '-' || c == '_';
+        if (!ok) return false;
+    }
+    return true;
+}
+
+std::optional<std::filesystem::path> DataFile(std::string_view name) {
+    if (!IsPlainFileName(name)) {
+        LogWarning(kTag, "refused data file name '", name, "'");
+        return std::nullopt;
+    }
+    return DataFolder() / std::string(name);
+}
+
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream out;
+    out << in.rdbuf();
+    if (in.bad()) return std::nullopt;
+    return std::move(out).str();
+}
+
+bool AtomicWriteFile(const std::filesystem::path& path, std::string_view bytes, Durability durability) {
+    std::error_code ec;
+    const auto folder = path.parent_path();
+    if (!folder.empty()) std::filesystem::create_directories(folder, ec);
+    if (ec) {
+        LogError(kTag, "cannot create folder ", folder.string(), ": ", ec.message());
+        return false;
+    }
+    auto temp = path;
+    temp += ".tmp";
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        LogError(kTag, "cannot write ", temp.string(), ": ", std::strerror(errno));
+        return false;
+    }
+    bool ok = WriteAll(fd, bytes);
+    if (ok && durability == Durability::Sync) ok = ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    if (!ok) {
+        LogError(kTag, "writing ", temp.string(), " failed: ", std::strerror(errno));
+        std::filesystem::remove(temp, ec);
+        return false;
+    }
+    if (State().interruptHook && !State().interruptHook(path)) return false;
+    if (::rename(temp.c_str(), path.c_str()) != 0) {
+        LogError(kTag, "cannot replace ", path.string(), ": ", std::strerror(errno));
+        std::filesystem::remove(temp, ec);
+        return false;
+    }
+    if (durability == Durability::Sync) SyncFolder(folder.empty() ? std::filesystem::path(".") : folder);
+    return true;
+}
+
+void SetWriteInterruptHookForTests(WriteInterruptHook hook) { State().interruptHook = std::move(hook); }
+
+} // namespace platform
