@@ -1,0 +1,269 @@
+#include "platform/scene.h"
+
+#include "platform/log.h"
+
+#include <algorithm>
+
+namespace platform {
+namespace {
+constexpr std::string_view kTag = "scene";
+
+size_t CountObjects(const GameObject& object) {
+    size_t n = 1;
+    for (const auto& child : object.children()) n += CountObjects(*child);
+    return n;
+}
+} // namespace
+
+Scene::Scene(std::string name) : name_(std::move(name)) {}
+
+Scene::~Scene() { DestroyAll(); }
+
+GameObject* Scene::CreateObject(std::string name, GameObject* parent) {
+    auto object = std::make_unique<GameObject>(*this, std::move(name));
+    GameObject* raw = object.get();
+    if (parent && &parent->scene() == this) {
+        raw->parent_ = parent;
+        parent->children_.push_back(std::move(object));
+    } else {
+        roots_.push_back(std::move(object));
+    }
+    return raw;
+}
+
+GameObject* Scene::Find(std::string_view path) const {
+    const size_t slash = path.find('/');
+    const auto first = path.substr(0, slash);
+    for (const auto& root : roots_) {
+        if (root->name() != first || root->IsBeingDestroyed()) continue;
+        if (slash == std::string_view::npos) return root.get();
+        if (GameObject* found = root->Find(path.substr(slash + 1))) return found;
+    }
+    return nullptr;
+}
+
+size_t Scene::ObjectCount() const {
+    size_t n = 0;
+    for (const auto& root : roots_) n += CountObjects(*root);
+    return n;
+}
+
+void Scene::Register(Component* component) { components_.push_back(component); }
+
+void Scene::Unregister(Component* component) {
+    auto it = std::find(components_.begin(), components_.end(), component);
+    if (it != components_.end()) *it = nullptr;
+    pendingSweep_ = true;
+}
+
+void Scene::StartIfNeeded(Component* component) {
+    if (component->started_) return;
+    component->started_ = true;
+    component->Start();
+}
+
+// The passes index the list, not iterate it: a handler may add components (appended, and reached in the same
+// pass, after their Start) and removal only happens in the sweep.
+void Scene::RunFixedUpdate() {
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (!c || !c->IsActiveAndEnabled()) continue;
+        StartIfNeeded(c);
+        if (c->IsActiveAndEnabled()) c->FixedUpdate();
+    }
+}
+
+void Scene::RunUpdate() {
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (!c || !c->IsActiveAndEnabled()) continue;
+        StartIfNeeded(c);
+        if (c->IsActiveAndEnabled()) c->Update();
+    }
+}
+
+void Scene::RunLateUpdate() {
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (c && c->started_ && c->IsActiveAndEnabled()) c->LateUpdate();
+    }
+}
+
+void Scene::StepRoutines() {
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (c && c->IsActiveAndEnabled()) c->routines_.Step();
+    }
+}
+
+void Scene::DestroyObjectNow(GameObject* object) {
+    for (auto& child : object->children_) DestroyObjectNow(child.get());
+    for (auto& c : object->components_) {
+        c->destroyed_ = true;
+        c->routines_.StopAll();
+        c->OnDestroy();
+    }
+}
+
+void Scene::SweepDestroyed() {
+    if (!pendingSweep_) return;
+    pendingSweep_ = false;
+
+    // OnDestroy of everything marked first, so handlers still see whole objects; then free.
+    struct Sweeper {
+        Scene& scene;
+        void CallOnDestroy(GameObject& object) {
+            if (object.destroyed_) {
+                scene.DestroyObjectNow(&object);
+                return;
+            }
+            for (auto& c : object.components_)
+                if (c->destroyed_) {
+                    c->routines_.StopAll();
+                    c->OnDestroy();
+                }
+            for (size_t i = 0; i < object.children_.size(); ++i) CallOnDestroy(*object.children_[i]);
+        }
+        void Free(std::vector<std::unique_ptr<GameObject>>& list) {
+            for (auto& object : list) {
+                if (object->destroyed_) continue;
+                auto& comps = object->components_;
+                for (auto& c : comps)
+                    if (c->destroyed_) scene.Unregister(c.get());
+                comps.erase(std::remove_if(comps.begin(), comps.end(), [](auto& c) { return c->destroyed_; }),
+                            comps.end());
+                Free(object->children_);
+            }
+            for (auto& object : list)
+                if (object->destroyed_) UnregisterTree(*object);
+            list.erase(std::remove_if(list.begin(), list.end(), [](auto& o) { return o->destroyed_; }), list.end());
+        }
+        void UnregisterTree(GameObject& object) {
+            for (auto& c : object.components_) scene.Unregister(c.get());
+            for (auto& child : object.children_) UnregisterTree(*child);
+        }
+    } sweeper{*this};
+
+    for (size_t i = 0; i < roots_.size(); ++i) sweeper.CallOnDestroy(*roots_[i]);
+    sweeper.Free(roots_);
+    components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+}
+
+void Scene::DestroyAll() {
+    if (roots_.empty() && components_.empty()) return;
+    unloading_ = true;
+    for (size_t i = 0; i < roots_.size(); ++i) {
+        roots_[i]->MarkDestroyed();
+        DestroyObjectNow(roots_[i].get());
+    }
+    components_.clear();
+    roots_.clear();
+    unloading_ = false;
+}
+
+void Scene::MoveRootTo(GameObject* root, Scene& target) {
+    auto it = std::find_if(roots_.begin(), roots_.end(), [root](const auto& p) { return p.get() == root; });
+    if (it == roots_.end() || &target == this) return;
+    std::unique_ptr<GameObject> owned = std::move(*it);
+    roots_.erase(it);
+    struct Mover {
+        Scene& from;
+        Scene& to;
+        void Move(GameObject& object) {
+            object.scene_ = &to;
+            for (auto& c : object.components_) {
+                auto pos = std::find(from.components_.begin(), from.components_.end(), c.get());
+                if (pos != from.components_.end()) from.components_.erase(pos);
+                to.components_.push_back(c.get());
+            }
+            for (auto& child : object.children_) Move(*child);
+        }
+    } mover{*this, target};
+    mover.Move(*owned);
+    target.roots_.push_back(std::move(owned));
+}
+
+// ----------------------------------------------------------------------------------------------------------
+
+SceneManager::SceneManager() : persistent_(std::make_unique<Scene>("Persistent")) {}
+
+SceneManager::~SceneManager() { UnloadAll(); }
+
+void SceneManager::RegisterScene(std::string name, Builder builder) { builders_[std::move(name)] = std::move(builder); }
+
+bool SceneManager::HasScene(std::string_view name) const { return builders_.find(name) != builders_.end(); }
+
+bool SceneManager::LoadScene(std::string_view name) {
+    if (!HasScene(name)) {
+        LogError(kTag, "no scene named '", name, "'");
+        return false;
+    }
+    pending_ = std::string(name);
+    if (!inFrame_) ApplyPendingLoad();
+    return true;
+}
+
+void SceneManager::ApplyPendingLoad() {
+    if (pending_.empty()) return;
+    std::string name;
+    name.swap(pending_);
+    LoadNow(name);
+}
+
+void SceneManager::LoadNow(const std::string& name) {
+    if (active_) {
+        const std::string oldName = active_->name();
+        active_->DestroyAll();
+        active_.reset();
+        for (auto& listener : unloadListeners_) listener(oldName);
+    }
+    active_ = std::make_unique<Scene>(name);
+    LogInfo(kTag, "loading scene ", name);
+    auto it = builders_.find(name);
+    if (it != builders_.end()) it->second(*active_);
+}
+
+void SceneManager::DontDestroyOnLoad(GameObject* root) {
+    if (!root || !active_ || &root->scene() != active_.get()) return;
+    while (root->parent()) root = root->parent();
+    active_->MoveRootTo(root, *persistent_);
+}
+
+GameObject* SceneManager::Find(std::string_view path) const {
+    if (active_)
+        if (GameObject* found = active_->Find(path)) return found;
+    return persistent_->Find(path);
+}
+
+void SceneManager::AddUnloadListener(std::function<void(const std::string&)> listener) {
+    unloadListeners_.push_back(std::move(listener));
+}
+
+void SceneManager::UnloadAll() {
+    if (active_) {
+        active_->DestroyAll();
+        active_.reset();
+    }
+    if (persistent_) persistent_->DestroyAll();
+    pending_.clear();
+}
+
+namespace {
+SceneManager*& CurrentManager() {
+    static SceneManager* current = nullptr;
+    return current;
+}
+} // namespace
+
+void SetCurrentSceneManager(SceneManager* manager) { CurrentManager() = manager; }
+
+SceneManager& Scenes() {
+    SceneManager*& current = CurrentManager();
+    if (!current) {
+        static SceneManager fallback;
+        current = &fallback;
+    }
+    return *current;
+}
+
+} // namespace platform

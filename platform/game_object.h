@@ -1,0 +1,113 @@
+#pragma once
+
+#include "platform/component.h"
+#include "platform/math.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace platform {
+
+class Scene;
+
+// A named object of a scene: a local transform under an optional parent, an active flag, a layer (0-31) for
+// physics masks, and components. Children and components are owned by the object.
+class GameObject {
+public:
+    GameObject(Scene& scene, std::string name);
+    GameObject(const GameObject&) = delete;
+    GameObject& operator=(const GameObject&) = delete;
+    ~GameObject();
+
+    const std::string& name() const { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+    Scene& scene() const { return *scene_; }
+
+    int layer = 0;
+    std::string tag;
+
+    // Activation: an object is active in the hierarchy when it and all its parents are active.
+    void SetActive(bool active) { active_ = active; }
+    bool activeSelf() const { return active_; }
+    bool activeInHierarchy() const;
+
+    // Hierarchy.
+    GameObject* parent() const { return parent_; }
+    const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }
+    GameObject* CreateChild(std::string name);
+    // Moves this object under `newParent` (nullptr: the scene root), keeping its world pose by default.
+    void SetParent(GameObject* newParent, bool keepWorldPose = true);
+    GameObject* FindChild(std::string_view name) const;
+    // Path of child names below this object, "Umpire/Hand".
+    GameObject* Find(std::string_view path) const;
+    std::string Path() const;
+
+    // Local transform.
+    Vec3 localPosition{0.0f};
+    Quat localRotation = kIdentityQuat;
+    Vec3 localScale{1.0f};
+
+    // World transform.
+    Mat4 LocalToWorld() const;
+    Vec3 Position() const;
+    void SetPosition(const Vec3& world);
+    Quat Rotation() const;
+    void SetRotation(const Quat& world);
+    Vec3 LossyScale() const;
+    Vec3 TransformPoint(const Vec3& local) const;
+    Vec3 InverseTransformPoint(const Vec3& world) const;
+    Vec3 TransformDirection(const Vec3& local) const;
+    Vec3 Forward() const { return TransformDirection(Vec3(0, 0, 1)); }
+    Vec3 Right() const { return TransformDirection(Vec3(1, 0, 0)); }
+    Vec3 Up() const { return TransformDirection(Vec3(0, 1, 0)); }
+    void LookAt(const Vec3& worldTarget, const Vec3& up = Vec3(0, 1, 0));
+
+    // Components.
+    template <typename T, typename... Args>
+    T* AddComponent(Args&&... args) {
+        static_assert(std::is_base_of_v<Component, T>);
+        auto component = std::make_unique<T>(std::forward<Args>(args)...);
+        T* raw = component.get();
+        Attach(std::move(component));
+        return raw;
+    }
+    template <typename T>
+    T* GetComponent() const {
+        for (const auto& c : components_)
+            if (auto* typed = dynamic_cast<T*>(c.get()); typed && !c->destroyed_) return typed;
+        return nullptr;
+    }
+    template <typename T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy()) return nullptr;
+        if (T* own = GetComponent<T>()) return own;
+        for (const auto& child : children_)
+            if (T* found = child->GetComponentInChildren<T>(includeInactive)) return found;
+        return nullptr;
+    }
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    void RemoveComponent(Component* component);
+
+    // Marks this object and its children for destruction at the end of the frame.
+    void Destroy();
+    bool IsBeingDestroyed() const { return destroyed_; }
+
+private:
+    friend class Scene;
+    void Attach(std::unique_ptr<Component> component);
+    void MarkDestroyed();
+
+    Scene* scene_;
+    std::string name_;
+    bool active_ = true;
+    bool destroyed_ = false;
+    GameObject* parent_ = nullptr;
+    std::vector<std::unique_ptr<GameObject>> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+};
+
+} // namespace platform
