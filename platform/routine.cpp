@@ -11,12 +11,15 @@ Routine RoutinePromise::get_return_object() { return Routine(RoutineHandle::from
 
 namespace {
 
+// Clocks are sums of frame times; a wait of exactly n frames must not slip a frame through rounding.
+constexpr double kClockTolerance = 1e-7;
+
 bool WaitIsOver(RoutineWait& wait) {
     const GameTime& time = Time();
     switch (wait.kind) {
     case WaitKind::None: return true;
-    case WaitKind::GameSeconds: return time.time() >= wait.until;
-    case WaitKind::RealSeconds: return time.unscaledTime() >= wait.until;
+    case WaitKind::GameSeconds: return time.time() + kClockTolerance >= wait.until;
+    case WaitKind::RealSeconds: return time.unscaledTime() + kClockTolerance >= wait.until;
     case WaitKind::NextFrame: return time.frameCount() > wait.afterFrame;
     case WaitKind::Until: return !wait.predicate || wait.predicate();
     case WaitKind::Child: return !wait.child || wait.child.done();

@@ -8,6 +8,11 @@ namespace platform {
 namespace {
 constexpr std::string_view kTag = "scene";
 
+ObjectDestroyedHook& DestroyedHook() {
+    static ObjectDestroyedHook hook;
+    return hook;
+}
+
 size_t CountObjects(const GameObject& object) {
     size_t n = 1;
     for (const auto& child : object.children()) n += CountObjects(*child);
@@ -97,12 +102,14 @@ void Scene::StepRoutines() {
 }
 
 void Scene::DestroyObjectNow(GameObject* object) {
-    for (auto& child : object->children_) DestroyObjectNow(child.get());
-    for (auto& c : object->components_) {
+    for (size_t i = 0; i < object->children_.size(); ++i) DestroyObjectNow(object->children_[i].get());
+    for (size_t i = 0; i < object->components_.size(); ++i) {
+        Component* c = object->components_[i].get();
         c->destroyed_ = true;
         c->routines_.StopAll();
         c->OnDestroy();
     }
+    if (DestroyedHook()) DestroyedHook()(*object);
 }
 
 void Scene::SweepDestroyed() {
@@ -254,6 +261,8 @@ SceneManager*& CurrentManager() {
     return current;
 }
 } // namespace
+
+void SetObjectDestroyedHook(ObjectDestroyedHook hook) { DestroyedHook() = std::move(hook); }
 
 void SetCurrentSceneManager(SceneManager* manager) { CurrentManager() = manager; }
 

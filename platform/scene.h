@@ -129,6 +129,11 @@ private:
     std::vector<std::function<void(const std::string&)>> unloadListeners_;
 };
 
+// Called for every object just before it is freed (the engine uses it so tweens and other services never
+// touch a freed object).
+using ObjectDestroyedHook = std::function<void(GameObject&)>;
+void SetObjectDestroyedHook(ObjectDestroyedHook hook);
+
 // The scene manager of the running engine (a process-wide one when no engine has set its own).
 SceneManager& Scenes();
 void SetCurrentSceneManager(SceneManager* manager);
