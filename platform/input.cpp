@@ -168,11 +168,15 @@ bool Input::GetKeyUp(Key key) const {
 }
 
 void Input::SetScreenSize(int width, int height) {
-    if (width <= 0 || height <= 0) {
-        LogWarning(kTag, "screen size ", width, " x ", height, " refused");
+    SetScreenSize(Vec2(static_cast<float>(width), static_cast<float>(height)));
+}
+
+void Input::SetScreenSize(Vec2 size) {
+    if (!(size.x > 0.0f) || !(size.y > 0.0f) || !IsFinite(size)) {
+        LogWarning(kTag, "screen size ", size.x, " x ", size.y, " refused");
         return;
     }
-    screenSize_ = Vec2(static_cast<float>(width), static_cast<float>(height));
+    screenSize_ = size;
 }
 
 void Input::Queue(size_t frame, Event event) {

@@ -82,6 +82,7 @@ public:
 
     // Set by the backend when the window or canvas changes size.
     void SetScreenSize(int width, int height);
+    void SetScreenSize(Vec2 size);
     Vec2 ScreenSize() const { return screenSize_; }
 
     // --- Injection (backends and tests) ---

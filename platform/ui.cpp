@@ -528,11 +528,15 @@ Ui::Ui() : root_(std::make_unique<Widget>("Canvas")) {
 Ui::~Ui() = default;
 
 void Ui::SetScreenSize(int width, int height) {
-    if (width <= 0 || height <= 0) {
-        LogWarning(kTag, "screen size ", width, " x ", height, " refused");
+    SetScreenSize(Vec2(static_cast<float>(width), static_cast<float>(height)));
+}
+
+void Ui::SetScreenSize(Vec2 size) {
+    if (!(size.x > 0.0f) || !(size.y > 0.0f) || !IsFinite(size)) {
+        LogWarning(kTag, "screen size ", size.x, " x ", size.y, " refused");
         return;
     }
-    screenSize_ = Vec2(static_cast<float>(width), static_cast<float>(height));
+    screenSize_ = size;
     scale_ = CanvasScaleFor(screenSize_.x, screenSize_.y, match_);
 }
 

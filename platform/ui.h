@@ -486,6 +486,7 @@ public:
 
     // Set by the backend; 1280 x 720 until then.
     void SetScreenSize(int width, int height);
+    void SetScreenSize(Vec2 size);
     Vec2 ScreenSize() const { return screenSize_; }
     // 0..1, default 0.5 (see CanvasScaleFor).
     void SetMatchWidthOrHeight(float match);

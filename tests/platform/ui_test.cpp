@@ -2,6 +2,7 @@
 #include "platform/ui.h"
 #include "tests/common/log_capture.h"
 
+#include <cmath>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -170,7 +171,9 @@ TEST(UiScale, BadScreenSizeAndMatchAreRefused) {
     testing_common::LogCapture log;
     Ui ui;
     ui.SetScreenSize(-5, 100);
+    ui.SetScreenSize(Vec2(NAN, 100));
     EXPECT_EQ(ui.ScreenSize(), Vec2(1280, 720));
+    EXPECT_EQ(log.lines.size(), 2u);
     ui.SetScreenSize(1920, 1080);
     ui.SetMatchWidthOrHeight(3.0f);
     EXPECT_FLOAT_EQ(ui.MatchWidthOrHeight(), 1.0f);
