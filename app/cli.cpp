@@ -1,0 +1,87 @@
+#include "app/cli.h"
+
+#include "app/console.h"
+#include "app/game_app.h"
+#include "app/options.h"
+#include "core/game_info.h"
+#include "platform/backend/headless/headless_backend.h"
+#include "platform/engine.h"
+
+#include <ostream>
+
+namespace cricket {
+namespace {
+
+void PrintHelp(std::ostream& out) {
+    out << "cricket-cli: " << GameInfo::title << " without a window, for maintainers and checks.\n\n"
+        << "usage: cricket-cli [--data DIR] [--resources DIR] COMMAND [ARGS...]\n\n"
+        << "  --data DIR       keep the profile and saves in DIR instead of the player's data folder\n"
+        << "  --resources DIR  read the game's resources from DIR\n\n"
+        << "commands:\n";
+    for (const auto& command : CliCommands())
+        out << "  " << command.usage << "\n      " << command.summary << "\n";
+}
+
+int RunVersion(const std::vector<std::string>&, std::ostream& out, std::ostream&) {
+    out << GameInfo::title << " " << GameInfo::version << " (server build " << GameInfo::serverBuildNumber
+        << ")\n";
+    return 0;
+}
+
+// Starts the game headless, opens the menu, taps the given paths in order and prints the screen.
+int RunScreen(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    std::vector<std::string> taps;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--tap" && i + 1 < args.size()) {
+            taps.push_back(args[++i]);
+        } else {
+            err << "screen: unknown argument '" << args[i] << "'\n";
+            return 2;
+        }
+    }
+    auto engine = StartGame(std::make_unique<platform::HeadlessBackend>());
+    if (!RunUntilMainMenu(*engine)) {
+        err << "screen: the main menu did not open\n";
+        return 1;
+    }
+    HeadlessConsole console(*engine);
+    for (const auto& path : taps) {
+        if (!console.Execute("tap " + path, out)) break;
+    }
+    if (taps.empty()) console.PrintScreen(out);
+    return 0;
+}
+
+} // namespace
+
+const std::vector<CliCommand>& CliCommands() {
+    static const std::vector<CliCommand> commands = {
+        {"version", "version", "prints the game's version", RunVersion},
+        {"screen", "screen [--tap PATH]...",
+         "starts the game headless, taps widgets by path and prints the screen", RunScreen},
+    };
+    return commands;
+}
+
+int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    const CommonOptions options = ParseCommonOptions(args);
+    if (!options.error.empty()) {
+        err << "cricket-cli: " << options.error << "\n";
+        return 2;
+    }
+    if (options.rest.empty() || options.rest[0] == "--help" || options.rest[0] == "-h" ||
+        options.rest[0] == "help") {
+        PrintHelp(out);
+        return options.rest.empty() ? 2 : 0;
+    }
+    ApplyCommonOptions(options);
+    const std::string& name = options.rest[0];
+    for (const auto& command : CliCommands()) {
+        if (command.name == name)
+            return command.run({options.rest.begin() + 1, options.rest.end()}, out, err);
+    }
+    err << "cricket-cli: unknown command '" << name << "' (see cricket-cli --help)\n";
+    return 2;
+}
+
+} // namespace cricket

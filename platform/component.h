@@ -12,8 +12,8 @@ struct Collision;
 
 // Behaviour attached to a scene object. The engine calls Start once before the first Update or FixedUpdate,
 // Update once per frame, FixedUpdate at 50 steps per second of game time, the physics callbacks after each
-// fixed step, OnAnimationEvent when a clip played on the object reaches an event frame, and OnDestroy when the
-// object or the component goes (at the end of the frame, or when the scene is unloaded).
+// fixed step, OnAnimationEvent when a clip played on the object reaches an event frame, and OnDestroy when
+// the object or the component goes (at the end of the frame, or when the scene is unloaded).
 class Component {
 public:
     Component() = default;

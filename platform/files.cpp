@@ -51,21 +51,26 @@ void SyncFolder(const std::filesystem::path& folder) {
 std::filesystem::path DataFolder() {
     FileState& state = State();
     if (!state.override.empty()) return state.override;
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / state.appName;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return std::filesystem::path(xdg) / state.appName;
     if (const char* home = std::getenv("HOME"); home && *home)
         return std::filesystem::path(home) / ".local" / "share" / state.appName;
     return std::filesystem::current_path() / ("." + state.appName);
 }
 
-void SetDataFolder(const std::filesystem::path& folder) { State().override = folder; }
+void SetDataFolder(const std::filesystem::path& folder) {
+    State().override = folder;
+}
 
-void SetDataFolderAppName(std::string_view appName) { State().appName = std::string(appName); }
+void SetDataFolderAppName(std::string_view appName) {
+    State().appName = std::string(appName);
+}
 
 bool IsPlainFileName(std::string_view name) {
     if (name.empty() || name.size() > 200 || name.front() == '.') return false;
     for (const char c : name) {
-        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
-                        c == '-' || c == '_';
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                        c == '.' || c == '-' || c == '_';
         if (!ok) return false;
     }
     return true;
@@ -121,6 +126,8 @@ bool AtomicWriteFile(const std::filesystem::path& path, std::string_view bytes, 
     return true;
 }
 
-void SetWriteInterruptHookForTests(WriteInterruptHook hook) { State().interruptHook = std::move(hook); }
+void SetWriteInterruptHookForTests(WriteInterruptHook hook) {
+    State().interruptHook = std::move(hook);
+}
 
 } // namespace platform

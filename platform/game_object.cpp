@@ -16,7 +16,9 @@ bool GameObject::activeInHierarchy() const {
     return true;
 }
 
-GameObject* GameObject::CreateChild(std::string name) { return scene_->CreateObject(std::move(name), this); }
+GameObject* GameObject::CreateChild(std::string name) {
+    return scene_->CreateObject(std::move(name), this);
+}
 
 void GameObject::SetParent(GameObject* newParent, bool keepWorldPose) {
     if (newParent == parent_) return;
@@ -65,19 +67,25 @@ Mat4 GameObject::LocalToWorld() const {
     return parent_ ? parent_->LocalToWorld() * local : local;
 }
 
-Vec3 GameObject::Position() const { return parent_ ? parent_->TransformPoint(localPosition) : localPosition; }
+Vec3 GameObject::Position() const {
+    return parent_ ? parent_->TransformPoint(localPosition) : localPosition;
+}
 
 void GameObject::SetPosition(const Vec3& world) {
     localPosition = parent_ ? parent_->InverseTransformPoint(world) : world;
 }
 
-Quat GameObject::Rotation() const { return parent_ ? parent_->Rotation() * localRotation : localRotation; }
+Quat GameObject::Rotation() const {
+    return parent_ ? parent_->Rotation() * localRotation : localRotation;
+}
 
 void GameObject::SetRotation(const Quat& world) {
     localRotation = parent_ ? glm::inverse(parent_->Rotation()) * world : world;
 }
 
-Vec3 GameObject::LossyScale() const { return parent_ ? parent_->LossyScale() * localScale : localScale; }
+Vec3 GameObject::LossyScale() const {
+    return parent_ ? parent_->LossyScale() * localScale : localScale;
+}
 
 Vec3 GameObject::TransformPoint(const Vec3& local) const {
     return Vec3(LocalToWorld() * Vec4(local, 1.0f));
@@ -87,7 +95,9 @@ Vec3 GameObject::InverseTransformPoint(const Vec3& world) const {
     return Vec3(glm::inverse(LocalToWorld()) * Vec4(world, 1.0f));
 }
 
-Vec3 GameObject::TransformDirection(const Vec3& local) const { return Rotation() * local; }
+Vec3 GameObject::TransformDirection(const Vec3& local) const {
+    return Rotation() * local;
+}
 
 void GameObject::LookAt(const Vec3& worldTarget, const Vec3& up) {
     const Vec3 direction = worldTarget - Position();
@@ -112,8 +122,10 @@ void GameObject::RemoveComponent(Component* component) {
 
 void GameObject::MarkDestroyed() {
     destroyed_ = true;
-    for (auto& c : components_) c->destroyed_ = true;
-    for (auto& child : children_) child->MarkDestroyed();
+    for (auto& c : components_)
+        c->destroyed_ = true;
+    for (auto& child : children_)
+        child->MarkDestroyed();
 }
 
 void GameObject::Destroy() {

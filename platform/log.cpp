@@ -8,10 +8,14 @@ namespace {
 
 const char* LevelName(LogLevel level) {
     switch (level) {
-    case LogLevel::Debug: return "debug";
-    case LogLevel::Info: return "info";
-    case LogLevel::Warning: return "warning";
-    case LogLevel::Error: return "error";
+    case LogLevel::Debug:
+        return "debug";
+    case LogLevel::Info:
+        return "info";
+    case LogLevel::Warning:
+        return "warning";
+    case LogLevel::Error:
+        return "error";
     }
     return "?";
 }
@@ -38,7 +42,9 @@ LogSink SetLogSink(LogSink sink) {
     return std::exchange(Sink(), std::move(sink));
 }
 
-void SetMinLogLevel(LogLevel level) { MinLevel() = level; }
+void SetMinLogLevel(LogLevel level) {
+    MinLevel() = level;
+}
 
 void LogMessage(LogLevel level, std::string_view tag, std::string_view message) {
     if (level < MinLevel()) return;

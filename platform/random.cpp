@@ -4,7 +4,9 @@
 
 namespace platform {
 
-Random::Random(uint64_t seed, uint64_t stream) { Seed(seed, stream); }
+Random::Random(uint64_t seed, uint64_t stream) {
+    Seed(seed, stream);
+}
 
 void Random::Seed(uint64_t seed, uint64_t stream) {
     state_ = 0;
@@ -28,7 +30,8 @@ int Random::Range(int min, int max) {
     // Rejection sampling keeps every value equally likely.
     const uint64_t limit = (uint64_t{1} << 32) - ((uint64_t{1} << 32) % span);
     uint64_t draw = NextU32();
-    while (draw >= limit) draw = NextU32();
+    while (draw >= limit)
+        draw = NextU32();
     return static_cast<int>(static_cast<int64_t>(min) + static_cast<int64_t>(draw % span));
 }
 
@@ -44,7 +47,9 @@ float Random::Range(float min, float max) {
     return value;
 }
 
-float Random::Value() { return Range(0.0f, 1.0f); }
+float Random::Value() {
+    return Range(0.0f, 1.0f);
+}
 
 long long RoundHalfEven(double value) {
     const double floor = std::floor(value);

@@ -45,7 +45,9 @@ std::filesystem::path ResourceRoot() {
     return state.root;
 }
 
-void SetResourceRoot(const std::filesystem::path& root) { State().root = root; }
+void SetResourceRoot(const std::filesystem::path& root) {
+    State().root = root;
+}
 
 void SetExecutablePath(const std::filesystem::path& argv0) {
     State().executable = argv0;
@@ -58,7 +60,8 @@ bool IsSafeResourceName(std::string_view name) {
     size_t start = 0;
     while (start <= name.size()) {
         const size_t end = name.find('/', start);
-        const auto part = name.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        const auto part =
+            name.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
         if (part.empty() || part == "." || part == "..") return false;
         if (end == std::string_view::npos) break;
         start = end + 1;

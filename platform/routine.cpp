@@ -7,7 +7,9 @@
 namespace platform {
 namespace detail {
 
-Routine RoutinePromise::get_return_object() { return Routine(RoutineHandle::from_promise(*this)); }
+Routine RoutinePromise::get_return_object() {
+    return Routine(RoutineHandle::from_promise(*this));
+}
 
 namespace {
 
@@ -17,12 +19,18 @@ constexpr double kClockTolerance = 1e-7;
 bool WaitIsOver(RoutineWait& wait) {
     const GameTime& time = Time();
     switch (wait.kind) {
-    case WaitKind::None: return true;
-    case WaitKind::GameSeconds: return time.time() + kClockTolerance >= wait.until;
-    case WaitKind::RealSeconds: return time.unscaledTime() + kClockTolerance >= wait.until;
-    case WaitKind::NextFrame: return time.frameCount() > wait.afterFrame;
-    case WaitKind::Until: return !wait.predicate || wait.predicate();
-    case WaitKind::Child: return !wait.child || wait.child.done();
+    case WaitKind::None:
+        return true;
+    case WaitKind::GameSeconds:
+        return time.time() + kClockTolerance >= wait.until;
+    case WaitKind::RealSeconds:
+        return time.unscaledTime() + kClockTolerance >= wait.until;
+    case WaitKind::NextFrame:
+        return time.frameCount() > wait.afterFrame;
+    case WaitKind::Until:
+        return !wait.predicate || wait.predicate();
+    case WaitKind::Child:
+        return !wait.child || wait.child.done();
     }
     return true;
 }
@@ -83,7 +91,8 @@ void WaitRealSeconds::await_suspend(detail::RoutineHandle h) const noexcept {
 void NextFrame::await_suspend(detail::RoutineHandle h) const noexcept {
     auto& wait = h.promise().wait;
     wait.kind = detail::WaitKind::NextFrame;
-    wait.afterFrame = Time().frameCount();
+    // Outside a frame (a routine started before the loop runs) the next frame still carries this count.
+    wait.afterFrame = Time().inFrame() ? Time().frameCount() : Time().frameCount() - 1;
 }
 
 void WaitUntil::await_suspend(detail::RoutineHandle h) noexcept {
@@ -104,7 +113,8 @@ void DestroyChain(detail::RoutineHandle handle) {
 } // namespace
 
 RoutineRunner::~RoutineRunner() {
-    for (auto& entry : entries_) DestroyChain(entry.handle);
+    for (auto& entry : entries_)
+        DestroyChain(entry.handle);
 }
 
 RoutineRunner::Id RoutineRunner::Start(Routine routine) {
@@ -131,7 +141,8 @@ void RoutineRunner::Stop(Id id) {
 }
 
 void RoutineRunner::StopAll() {
-    for (auto& entry : entries_) entry.stopped = true;
+    for (auto& entry : entries_)
+        entry.stopped = true;
     if (stepping_ == 0) Sweep();
 }
 

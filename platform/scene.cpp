@@ -15,14 +15,17 @@ ObjectDestroyedHook& DestroyedHook() {
 
 size_t CountObjects(const GameObject& object) {
     size_t n = 1;
-    for (const auto& child : object.children()) n += CountObjects(*child);
+    for (const auto& child : object.children())
+        n += CountObjects(*child);
     return n;
 }
 } // namespace
 
 Scene::Scene(std::string name) : name_(std::move(name)) {}
 
-Scene::~Scene() { DestroyAll(); }
+Scene::~Scene() {
+    DestroyAll();
+}
 
 GameObject* Scene::CreateObject(std::string name, GameObject* parent) {
     auto object = std::make_unique<GameObject>(*this, std::move(name));
@@ -49,11 +52,14 @@ GameObject* Scene::Find(std::string_view path) const {
 
 size_t Scene::ObjectCount() const {
     size_t n = 0;
-    for (const auto& root : roots_) n += CountObjects(*root);
+    for (const auto& root : roots_)
+        n += CountObjects(*root);
     return n;
 }
 
-void Scene::Register(Component* component) { components_.push_back(component); }
+void Scene::Register(Component* component) {
+    components_.push_back(component);
+}
 
 void Scene::Unregister(Component* component) {
     auto it = std::find(components_.begin(), components_.end(), component);
@@ -102,7 +108,8 @@ void Scene::StepRoutines() {
 }
 
 void Scene::DestroyObjectNow(GameObject* object) {
-    for (size_t i = 0; i < object->children_.size(); ++i) DestroyObjectNow(object->children_[i].get());
+    for (size_t i = 0; i < object->children_.size(); ++i)
+        DestroyObjectNow(object->children_[i].get());
     for (size_t i = 0; i < object->components_.size(); ++i) {
         Component* c = object->components_[i].get();
         c->destroyed_ = true;
@@ -129,7 +136,8 @@ void Scene::SweepDestroyed() {
                     c->routines_.StopAll();
                     c->OnDestroy();
                 }
-            for (size_t i = 0; i < object.children_.size(); ++i) CallOnDestroy(*object.children_[i]);
+            for (size_t i = 0; i < object.children_.size(); ++i)
+                CallOnDestroy(*object.children_[i]);
         }
         void Free(std::vector<std::unique_ptr<GameObject>>& list) {
             for (auto& object : list) {
@@ -143,15 +151,19 @@ void Scene::SweepDestroyed() {
             }
             for (auto& object : list)
                 if (object->destroyed_) UnregisterTree(*object);
-            list.erase(std::remove_if(list.begin(), list.end(), [](auto& o) { return o->destroyed_; }), list.end());
+            list.erase(std::remove_if(list.begin(), list.end(), [](auto& o) { return o->destroyed_; }),
+                       list.end());
         }
         void UnregisterTree(GameObject& object) {
-            for (auto& c : object.components_) scene.Unregister(c.get());
-            for (auto& child : object.children_) UnregisterTree(*child);
+            for (auto& c : object.components_)
+                scene.Unregister(c.get());
+            for (auto& child : object.children_)
+                UnregisterTree(*child);
         }
     } sweeper{*this};
 
-    for (size_t i = 0; i < roots_.size(); ++i) sweeper.CallOnDestroy(*roots_[i]);
+    for (size_t i = 0; i < roots_.size(); ++i)
+        sweeper.CallOnDestroy(*roots_[i]);
     sweeper.Free(roots_);
     components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
 }
@@ -183,7 +195,8 @@ void Scene::MoveRootTo(GameObject* root, Scene& target) {
                 if (pos != from.components_.end()) from.components_.erase(pos);
                 to.components_.push_back(c.get());
             }
-            for (auto& child : object.children_) Move(*child);
+            for (auto& child : object.children_)
+                Move(*child);
         }
     } mover{*this, target};
     mover.Move(*owned);
@@ -194,11 +207,17 @@ void Scene::MoveRootTo(GameObject* root, Scene& target) {
 
 SceneManager::SceneManager() : persistent_(std::make_unique<Scene>("Persistent")) {}
 
-SceneManager::~SceneManager() { UnloadAll(); }
+SceneManager::~SceneManager() {
+    UnloadAll();
+}
 
-void SceneManager::RegisterScene(std::string name, Builder builder) { builders_[std::move(name)] = std::move(builder); }
+void SceneManager::RegisterScene(std::string name, Builder builder) {
+    builders_[std::move(name)] = std::move(builder);
+}
 
-bool SceneManager::HasScene(std::string_view name) const { return builders_.find(name) != builders_.end(); }
+bool SceneManager::HasScene(std::string_view name) const {
+    return builders_.find(name) != builders_.end();
+}
 
 bool SceneManager::LoadScene(std::string_view name) {
     if (!HasScene(name)) {
@@ -222,7 +241,8 @@ void SceneManager::LoadNow(const std::string& name) {
         const std::string oldName = active_->name();
         active_->DestroyAll();
         active_.reset();
-        for (auto& listener : unloadListeners_) listener(oldName);
+        for (auto& listener : unloadListeners_)
+            listener(oldName);
     }
     active_ = std::make_unique<Scene>(name);
     LogInfo(kTag, "loading scene ", name);
@@ -232,7 +252,8 @@ void SceneManager::LoadNow(const std::string& name) {
 
 void SceneManager::DontDestroyOnLoad(GameObject* root) {
     if (!root || !active_ || &root->scene() != active_.get()) return;
-    while (root->parent()) root = root->parent();
+    while (root->parent())
+        root = root->parent();
     active_->MoveRootTo(root, *persistent_);
 }
 
@@ -262,9 +283,13 @@ SceneManager*& CurrentManager() {
 }
 } // namespace
 
-void SetObjectDestroyedHook(ObjectDestroyedHook hook) { DestroyedHook() = std::move(hook); }
+void SetObjectDestroyedHook(ObjectDestroyedHook hook) {
+    DestroyedHook() = std::move(hook);
+}
 
-void SetCurrentSceneManager(SceneManager* manager) { CurrentManager() = manager; }
+void SetCurrentSceneManager(SceneManager* manager) {
+    CurrentManager() = manager;
+}
 
 SceneManager& Scenes() {
     SceneManager*& current = CurrentManager();

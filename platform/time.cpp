@@ -10,6 +10,7 @@ GameTime& Time() {
 }
 
 void GameTime::BeginFrame(double realSeconds) {
+    inFrame_ = true;
     realSeconds = std::clamp(realSeconds, 0.0, 10.0);
     unscaledDeltaTime_ = static_cast<float>(realSeconds);
     unscaledTime_ += realSeconds;

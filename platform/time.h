@@ -22,6 +22,8 @@ public:
     double fixedTime() const { return fixedTime_; }
     int64_t frameCount() const { return frameCount_; }
     bool inFixedStep() const { return inFixedStep_; }
+    // Between BeginFrame and EndFrame.
+    bool inFrame() const { return inFrame_; }
 
     // Called by the engine at the start of a frame with the real seconds since the previous one.
     void BeginFrame(double realSeconds);
@@ -29,7 +31,10 @@ public:
     int TakeFixedSteps();
     void BeginFixedStep();
     void EndFixedStep() { inFixedStep_ = false; }
-    void EndFrame() { ++frameCount_; }
+    void EndFrame() {
+        ++frameCount_;
+        inFrame_ = false;
+    }
     void Reset() { *this = GameTime(); }
 
 private:
@@ -41,6 +46,7 @@ private:
     double fixedAccumulator_ = 0;
     int64_t frameCount_ = 0;
     bool inFixedStep_ = false;
+    bool inFrame_ = false;
 };
 
 // The clock of the running engine.

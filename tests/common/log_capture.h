@@ -11,9 +11,10 @@ namespace testing_common {
 class LogCapture {
 public:
     LogCapture() {
-        previous_ = platform::SetLogSink([this](platform::LogLevel level, std::string_view tag, std::string_view msg) {
-            lines.push_back({level, std::string(tag), std::string(msg)});
-        });
+        previous_ = platform::SetLogSink(
+            [this](platform::LogLevel level, std::string_view tag, std::string_view msg) {
+                lines.push_back({level, std::string(tag), std::string(msg)});
+            });
     }
     ~LogCapture() { platform::SetLogSink(previous_); }
     LogCapture(const LogCapture&) = delete;

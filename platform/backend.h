@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/math.h"
+
+namespace platform {
+
+class Engine;
+class Input;
+
+// What a platform gives the engine: input events, the frame clock, drawing and the window's life. The
+// headless backend (tests, tools, simulation) draws nothing and steps a fixed frame time; the desktop and web
+// backends draw the scene and the widget tree.
+class Backend {
+public:
+    virtual ~Backend() = default;
+
+    virtual const char* Name() const = 0;
+    virtual bool Init(Engine& /*engine*/) { return true; }
+    // Moves the platform's pending events into `input` (the engine applies them at the start of the frame).
+    virtual void PollEvents(Input& /*input*/) {}
+    // Real seconds since the previous frame.
+    virtual double FrameSeconds() = 0;
+    virtual void Draw(Engine& /*engine*/) {}
+    virtual bool QuitRequested() const { return false; }
+    virtual Vec2 ScreenSize() const = 0;
+    virtual void Shutdown() {}
+};
+
+} // namespace platform

@@ -1,0 +1,61 @@
+#include "app/app_scenes.h"
+#include "app/game_app.h"
+#include "platform/backend/headless/headless_backend.h"
+#include "platform/engine.h"
+#include "platform/input.h"
+#include "platform/scene.h"
+#include "platform/ui.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class MainMenuTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine = cricket::StartGame(std::make_unique<platform::HeadlessBackend>());
+        ASSERT_TRUE(cricket::RunUntilMainMenu(*engine));
+    }
+    platform::Widget* Modes() { return engine->ui().Find("MainMenu/Modes"); }
+
+    std::unique_ptr<platform::Engine> engine;
+};
+
+TEST_F(MainMenuTest, StartUpGoesFromPreloaderToTheMenuWithTheTitle) {
+    EXPECT_EQ(engine->scenes().Active()->name(), cricket::kMainMenuScene);
+    EXPECT_EQ(engine->ui().Find("Preloader"), nullptr);
+    auto* title = engine->ui().Find<platform::Text>("MainMenu/Title");
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->GetText(), "Willow Cricket");
+}
+
+TEST_F(MainMenuTest, PlayButtonOpensTheModePageAndBackClosesIt) {
+    ASSERT_NE(Modes(), nullptr);
+    EXPECT_FALSE(Modes()->ActiveInHierarchy());
+    EXPECT_TRUE(engine->ui().Tap("MainMenu/Play"));
+    engine->Frame();
+    EXPECT_TRUE(Modes()->ActiveInHierarchy());
+
+    // The page's own button, then the device back key.
+    EXPECT_TRUE(engine->ui().Tap("MainMenu/Modes/Back"));
+    EXPECT_FALSE(Modes()->ActiveInHierarchy());
+    EXPECT_TRUE(engine->ui().Tap("MainMenu/Play"));
+    engine->input().InjectBack();
+    engine->RunFrames(2);
+    EXPECT_FALSE(Modes()->ActiveInHierarchy());
+}
+
+TEST_F(MainMenuTest, ButtonsOfAHiddenPageCannotBeTapped) {
+    EXPECT_FALSE(engine->ui().Tap("MainMenu/Modes/Back"));
+    EXPECT_FALSE(engine->ui().Tap("MainMenu/NoSuchButton"));
+}
+
+TEST_F(MainMenuTest, APointerTapOnThePlayButtonWorksLikeATapByPath) {
+    auto* play = engine->ui().Find("MainMenu/Play");
+    ASSERT_NE(play, nullptr);
+    engine->input().Tap(play->ScreenRect().Center());
+    engine->RunFrames(3);
+    EXPECT_TRUE(Modes()->ActiveInHierarchy());
+}
+
+} // namespace
