@@ -144,7 +144,7 @@ void LocalPurchaseService::Restore() {
 
 void LocalAdService::Record(std::string_view call, std::string_view placement) {
     std::string line(call);
-    if (!placement.empty()) line += " " + std::string(placement);
+    if (!placement.empty()) line.append(" ").append(placement);
     LogDebug(kTag, "ads: ", line);
     calls_.push_back(std::move(line));
 }
@@ -254,7 +254,7 @@ void LocalAnalyticsService::LogEvent(std::string_view name, const AnalyticsParam
 
 void LocalSystemServices::Record(std::string_view call, std::string_view argument) {
     std::string line(call);
-    if (!argument.empty()) line += " " + std::string(argument);
+    if (!argument.empty()) line.append(" ").append(argument);
     LogDebug(kTag, "system: ", line);
     calls_.push_back(std::move(line));
 }

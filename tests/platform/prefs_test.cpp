@@ -260,6 +260,13 @@ TEST_P(FileStoreTest, ADamagedFileIsSetAsideAndTheBackupRead) {
             return bytes;
         };
     };
+    auto flipIndex = [](size_t index, unsigned char mask) {
+        return [index, mask](std::string bytes) {
+            if (index < bytes.size())
+                bytes[index] = static_cast<char>(static_cast<unsigned char>(bytes[index]) ^ mask);
+            return bytes;
+        };
+    };
     const std::vector<Damage> damages = {
         {"truncated", [](std::string b) { return b.substr(0, b.size() / 2); }, true},
         {"cut-last-byte", [](std::string b) { return b.substr(0, b.size() - 2); }, true},
@@ -267,24 +274,9 @@ TEST_P(FileStoreTest, ADamagedFileIsSetAsideAndTheBackupRead) {
         {"garbage", [](std::string) { return std::string("\x01\x02garbage{{{", 12); }, true},
         {"other-json", [](std::string) { return std::string("[1, 2, 3]"); }, true},
         {"first-byte", flipAt(0.0), true},
-        {"version-byte",
-         [](std::string b) {
-             b[4] = static_cast<char>(b[4] ^ 0x01);
-             return b;
-         },
-         false},
-        {"nonce-byte",
-         [](std::string b) {
-             b[10] = static_cast<char>(b[10] ^ 0x80);
-             return b;
-         },
-         false},
-        {"mac-byte",
-         [](std::string b) {
-             b[30] = static_cast<char>(b[30] ^ 0x10);
-             return b;
-         },
-         false},
+        {"version-byte", flipIndex(4, 0x01), false},
+        {"nonce-byte", flipIndex(10, 0x80), false},
+        {"mac-byte", flipIndex(30, 0x10), false},
         {"middle-byte", flipAt(0.5), false},
         {"last-byte", flipAt(1.0), false},
     };
