@@ -17,6 +17,8 @@ if(CRICKET_SANITIZE)
 endif()
 if(EMSCRIPTEN)
   target_compile_definitions(cricket_options INTERFACE CRICKET_WEB=1)
+  # The web toolchain's libc++ has only the experimental coroutine header (see platform/coroutine.h).
+  target_compile_options(cricket_options INTERFACE -Wno-deprecated-experimental-coroutine)
 endif()
 
 # Third-party headers are marked as system headers so their warnings stay out of ours.
