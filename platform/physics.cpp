@@ -256,11 +256,7 @@ bool CapsuleBoxTouch(const WorldShape& capsule, const WorldShape& box, Touching&
             f2 = distance2(x2);
         }
     }
-    float best = 0.5f * (lo + hi);
-    // The ends are candidates too (the search keeps to the open interval).
-    if (distance2(0.0f) <= distance2(best)) best = 0.0f;
-    if (distance2(1.0f) < distance2(best)) best = 1.0f;
-    return SphereBoxTouch(glm::mix(capsule.p0, capsule.p1, best), capsule.radius, box, out);
+    return SphereBoxTouch(glm::mix(capsule.p0, capsule.p1, 0.5f * (lo + hi)), capsule.radius, box, out);
 }
 
 float BoxExtentAlong(const WorldShape& box, const Vec3& axis) {

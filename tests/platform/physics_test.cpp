@@ -777,6 +777,7 @@ TEST_F(PhysicsTest, DestroyingInsideTriggerEnterIsSafe) {
     BoxCollider* net = Box("Net", Vec3(0.5f, 0, 0), Vec3(2.0f));
     net->isTrigger = true;
     Recorder* gateLog = Record(gate);
+    Recorder* gateSecondLog = Record(gate); // must not be called with the ball the first one freed
     Recorder* netLog = Record(net);
     gateLog->onEnter = [this](Collider& other) {
         other.gameObject().Destroy();
@@ -791,9 +792,22 @@ TEST_F(PhysicsTest, DestroyingInsideTriggerEnterIsSafe) {
     }
     EXPECT_EQ(gateLog->enters, 3);
     EXPECT_EQ(gateLog->exits, 3); // each called from the ball's OnDestroy, inside the gate's own handler
+    EXPECT_EQ(gateSecondLog->exits, 3);
+    EXPECT_EQ(gateSecondLog->enters, 0);
     EXPECT_EQ(netLog->enters, 0);
     EXPECT_EQ(netLog->exits, 0);
     EXPECT_EQ(world.ColliderCount(), 2u);
+
+    // Destroyed but not yet freed: the net, told later in the same step, does not hear of it either.
+    gateLog->onEnter = [](Collider& other) { other.gameObject().Destroy(); };
+    SphereCollider* doomed = Sphere("Doomed", Vec3(0.2f, 0, 0), 0.1f);
+    doomed->isKinematicBody = true;
+    world.Step();
+    world.Step();
+    scene.SweepDestroyed();
+    EXPECT_EQ(netLog->enters, 0);
+    EXPECT_EQ(netLog->exits, 0);
+    EXPECT_EQ(gateLog->exits, 4);
     EXPECT_EQ(world.ContactCount(), 0u);
 
     // The zone destroying itself, and a handler adding a collider during the step.
