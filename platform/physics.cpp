@@ -300,7 +300,7 @@ bool BoxesTouch(const WorldShape& a, const WorldShape& b, Touching& out) {
 bool PlaneTouch(const WorldShape& shape, const WorldShape& plane, Touching& out) {
     const Vec3 n = plane.axes[1];
     auto height = [&](const Vec3& p) { return glm::dot(p - plane.center, n); };
-    Vec3 deepest;
+    Vec3 deepest = shape.center;
     float reach = 0.0f;
     switch (shape.kind) {
     case ColliderShape::Sphere:
