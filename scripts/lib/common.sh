@@ -8,6 +8,14 @@ BUILD_PACKAGES=(cmake ninja-build g++ pkg-config ccache git
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libglm-dev libsodium-dev libcurl4-openssl-dev ca-certificates)
 
+# The desktop window: GLFW, OpenGL, OpenAL, text shaping and the fonts, and what its window tests need.
+DESKTOP_PACKAGES=()
+DESKTOP_TEST_PACKAGES=()
+
+# The web build (Emscripten, offline) and its browser tests.
+WEB_PACKAGES=()
+WEB_TEST_PACKAGES=()
+
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then
     "$@"
