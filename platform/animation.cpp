@@ -1,5 +1,6 @@
 #include "platform/animation.h"
 
+#include "platform/current.h"
 #include "platform/game_object.h"
 #include "platform/json.h"
 #include "platform/log.h"
@@ -565,24 +566,12 @@ void AnimationSystem::Update() {
     animators_.erase(std::remove(animators_.begin(), animators_.end(), nullptr), animators_.end());
 }
 
-namespace {
-AnimationSystem*& CurrentAnimations() {
-    static AnimationSystem* current = nullptr;
-    return current;
-}
-} // namespace
-
 void SetCurrentAnimationSystem(AnimationSystem* system) {
-    CurrentAnimations() = system;
+    CurrentInstance<AnimationSystem>::Set(system);
 }
 
 AnimationSystem& Animations() {
-    AnimationSystem*& current = CurrentAnimations();
-    if (!current) {
-        static AnimationSystem fallback;
-        current = &fallback;
-    }
-    return *current;
+    return CurrentInstance<AnimationSystem>::Get();
 }
 
 } // namespace platform

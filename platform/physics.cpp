@@ -1,5 +1,6 @@
 #include "platform/physics.h"
 
+#include "platform/current.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
 #include "platform/scene.h"
@@ -534,11 +535,6 @@ bool PrepareRay(const Vec3& origin, const Vec3& direction, float maxDistance, Ve
     unit = direction / len;
     return maxDistance >= 0.0f;
 }
-
-PhysicsWorld*& CurrentWorld() {
-    static PhysicsWorld* current = nullptr;
-    return current;
-}
 } // namespace
 
 // ---- Layers -----------------------------------------------------------------------------------------------
@@ -602,7 +598,7 @@ PhysicsWorld::PhysicsWorld() = default;
 
 PhysicsWorld::~PhysicsWorld() {
     Clear();
-    if (CurrentWorld() == this) CurrentWorld() = nullptr;
+    CurrentInstance<PhysicsWorld>::Forget(this);
 }
 
 void PhysicsWorld::Register(Collider* collider) {
@@ -919,16 +915,11 @@ void PhysicsWorld::CallCollision(uint64_t receiver, uint64_t other, const Vec3& 
 // ---- The current world ------------------------------------------------------------------------------------
 
 void SetCurrentPhysicsWorld(PhysicsWorld* world) {
-    CurrentWorld() = world;
+    CurrentInstance<PhysicsWorld>::Set(world);
 }
 
 PhysicsWorld& Physics() {
-    PhysicsWorld*& current = CurrentWorld();
-    if (!current) {
-        static PhysicsWorld fallback;
-        current = &fallback;
-    }
-    return *current;
+    return CurrentInstance<PhysicsWorld>::Get();
 }
 
 } // namespace platform

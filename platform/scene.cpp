@@ -1,5 +1,6 @@
 #include "platform/scene.h"
 
+#include "platform/current.h"
 #include "platform/log.h"
 
 #include <algorithm>
@@ -276,28 +277,16 @@ void SceneManager::UnloadAll() {
     pending_.clear();
 }
 
-namespace {
-SceneManager*& CurrentManager() {
-    static SceneManager* current = nullptr;
-    return current;
-}
-} // namespace
-
 void SetObjectDestroyedHook(ObjectDestroyedHook hook) {
     DestroyedHook() = std::move(hook);
 }
 
 void SetCurrentSceneManager(SceneManager* manager) {
-    CurrentManager() = manager;
+    CurrentInstance<SceneManager>::Set(manager);
 }
 
 SceneManager& Scenes() {
-    SceneManager*& current = CurrentManager();
-    if (!current) {
-        static SceneManager fallback;
-        current = &fallback;
-    }
-    return *current;
+    return CurrentInstance<SceneManager>::Get();
 }
 
 } // namespace platform

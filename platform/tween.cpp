@@ -1,5 +1,6 @@
 #include "platform/tween.h"
 
+#include "platform/current.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
 #include "platform/time.h"
@@ -452,24 +453,12 @@ size_t TweenManager::Count() const {
                                              [](const std::unique_ptr<Tween>& t) { return !t->dead; }));
 }
 
-namespace {
-TweenManager*& CurrentTweens() {
-    static TweenManager* current = nullptr;
-    return current;
-}
-} // namespace
-
 void SetCurrentTweenManager(TweenManager* manager) {
-    CurrentTweens() = manager;
+    CurrentInstance<TweenManager>::Set(manager);
 }
 
 TweenManager& Tweens() {
-    TweenManager*& current = CurrentTweens();
-    if (!current) {
-        static TweenManager fallback;
-        current = &fallback;
-    }
-    return *current;
+    return CurrentInstance<TweenManager>::Get();
 }
 
 } // namespace platform
