@@ -1,6 +1,9 @@
 #pragma once
 
+#include "platform/audio.h"
 #include "platform/math.h"
+
+#include <memory>
 
 namespace platform {
 
@@ -23,6 +26,8 @@ public:
     virtual void Draw(Engine& /*engine*/) {}
     virtual bool QuitRequested() const { return false; }
     virtual Vec2 ScreenSize() const = 0;
+    // The platform's sound output, asked once after Init; nullptr (the default) runs the game silent.
+    virtual std::unique_ptr<AudioDevice> CreateAudio() { return nullptr; }
     virtual void Shutdown() {}
 };
 

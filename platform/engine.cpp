@@ -1,6 +1,7 @@
 #include "platform/engine.h"
 
 #include "platform/animation.h"
+#include "platform/audio.h"
 #include "platform/backend.h"
 #include "platform/http.h"
 #include "platform/input.h"
@@ -39,6 +40,7 @@ struct Engine::Systems {
     Ui ui;
     std::unique_ptr<HttpClient> http;
     std::unique_ptr<Services> services;
+    std::unique_ptr<AudioDevice> audio;
 };
 
 Engine::Engine(std::unique_ptr<Backend> backend, EngineOptions options)
@@ -63,6 +65,9 @@ Engine::Engine(std::unique_ptr<Backend> backend, EngineOptions options)
     systems_->services = options.services ? std::move(options.services) : MakeLocalServices();
 
     if (!backend_->Init(*this)) LogError(kTag, "the ", backend_->Name(), " backend failed to start");
+    systems_->audio = options.audio ? std::move(options.audio) : backend_->CreateAudio();
+    if (!systems_->audio) systems_->audio = std::make_unique<SilentAudio>();
+    SetCurrentAudio(systems_->audio.get());
     const Vec2 screen = backend_->ScreenSize();
     systems_->input.SetScreenSize(screen);
     systems_->ui.SetScreenSize(screen);
@@ -71,6 +76,8 @@ Engine::Engine(std::unique_ptr<Backend> backend, EngineOptions options)
 Engine::~Engine() {
     SyncStores();
     systems_->scenes.UnloadAll();
+    SetCurrentAudio(nullptr);
+    systems_->audio.reset();
     backend_->Shutdown();
     SetObjectDestroyedHook(nullptr);
     SetCurrentAnimationSystem(nullptr);
@@ -110,6 +117,9 @@ HttpClient& Engine::http() {
 }
 Services& Engine::services() {
     return *systems_->services;
+}
+AudioDevice& Engine::audio() {
+    return *systems_->audio;
 }
 int64_t Engine::frameCount() const {
     return Time().frameCount();
@@ -155,6 +165,7 @@ void Engine::Frame(double realSeconds) {
     s.scenes.ForEachScene([](Scene& scene) { scene.StepRoutines(); });
     s.tweens.Update();
     s.animations.Update();
+    s.audio->Update();
     s.scenes.ForEachScene([](Scene& scene) { scene.RunLateUpdate(); });
     s.scenes.ForEachScene([](Scene& scene) { scene.SweepDestroyed(); });
     s.ui.EndFrame();

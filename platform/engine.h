@@ -10,6 +10,7 @@
 namespace platform {
 
 class AnimationSystem;
+class AudioDevice;
 class Backend;
 class GameTime;
 class HttpClient;
@@ -32,6 +33,8 @@ struct EngineOptions {
     std::unique_ptr<HttpClient> http;
     // The outside services; when empty the engine makes the local stand-ins.
     std::unique_ptr<Services> services;
+    // The sound output; when empty the backend's own, or silence when it has none.
+    std::unique_ptr<AudioDevice> audio;
 };
 
 // The frame loop and the facilities it drives. One engine runs at a time; constructing it makes its scene
@@ -61,6 +64,7 @@ public:
     AnimationSystem& animations();
     HttpClient& http();
     Services& services();
+    AudioDevice& audio();
     Random& random() { return random_; }
 
     // Stores that the engine saves at the end of every frame they changed in, and syncs to disk at pause and

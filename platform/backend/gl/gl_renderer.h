@@ -1,0 +1,55 @@
+#pragma once
+
+#include "platform/ui.h"
+
+#include <memory>
+
+// Draws the frame with OpenGL ES 3.0 / WebGL 2 (desktop GL 3.3 core runs the same shaders): the clear of the
+// 3D view, then the widget tree through a sprite and text batcher. Sprites that have no image are drawn
+// procedurally ("UI/ButtonRounded", "UI/Panel", ...), so the menus look finished before there is any art.
+// Needs a current GL context for every call from Init to Shutdown.
+namespace platform {
+
+class TextRasteriser;
+
+struct RendererStats {
+    int drawCalls = 0;
+    int quads = 0;
+    // Text textures alive in the cache and their bytes.
+    int cachedTexts = 0;
+    size_t cachedTextBytes = 0;
+    // Texts rasterised this frame (cache misses).
+    int textsRasterised = 0;
+};
+
+class GlRenderer {
+public:
+    GlRenderer();
+    ~GlRenderer();
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    // Compiles the shaders and makes the buffers; false (with a log line) when the context cannot.
+    bool Init();
+    // Frees every GL object; called by the destructor too while the context is still current.
+    void Shutdown();
+
+    // Starts a frame of the given framebuffer size, cleared to `clearColour` (the sky of the 3D view).
+    void BeginFrame(int framebufferWidth, int framebufferHeight, Color clearColour);
+    // Draws the visible widgets. The Ui's screen size may differ from the framebuffer (HiDPI): widget
+    // rectangles are scaled by framebuffer / screen size and texts are rasterised at framebuffer resolution.
+    void DrawUi(const Ui& ui, TextRasteriser& text);
+    // Flushes the batch and ages the text cache.
+    void EndFrame();
+
+    const RendererStats& Stats() const { return stats_; }
+    // Texts unused for this many frames are dropped; the cache also stays under the byte budget.
+    void SetTextCacheLimits(int maxIdleFrames, size_t maxBytes);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    RendererStats stats_;
+};
+
+} // namespace platform

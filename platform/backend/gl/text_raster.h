@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Turns a UTF-8 text into an 8-bit coverage bitmap that the renderer uploads as a texture. Each platform
+// shapes with what it has: FreeType + HarfBuzz on desktop, the browser's canvas text on the web, so Indic
+// scripts join correctly on both.
+namespace platform {
+
+struct TextStyle {
+    // Font size in framebuffer pixels (the em size).
+    float pixelSize = 24.0f;
+    bool bold = false;
+    // A family to prefer ("Devanagari", "Tamil", ...); empty picks the font by each run's script.
+    std::string fontHint;
+};
+
+struct TextBitmap {
+    int width = 0;
+    int height = 0;
+    // Distance in pixels from the bitmap's top row to the first line's baseline.
+    float baseline = 0.0f;
+    // 8-bit alpha, row-major, width * height, no row padding.
+    std::vector<uint8_t> coverage;
+};
+
+class TextRasteriser {
+public:
+    virtual ~TextRasteriser() = default;
+    // Lines break at '\n' and, when maxWidth > 0, between words so that no line is wider than maxWidth pixels
+    // (a single word wider than that keeps its own line). Returns false, leaving `out` empty, when nothing can
+    // be drawn (no font, empty text); an empty text is not an error worth a log line.
+    virtual bool Rasterise(std::string_view utf8, const TextStyle& style, float maxWidth, TextBitmap& out) = 0;
+};
+
+} // namespace platform
