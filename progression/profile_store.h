@@ -1,0 +1,83 @@
+#pragma once
+
+#include "platform/files.h"
+
+#include <memory>
+#include <optional>
+#include <string_view>
+
+namespace platform {
+class Engine;
+class PrefStore;
+} // namespace platform
+
+// The two stores of the player's profile. Every page reads and writes its own keys through PlainPrefs() and
+// ProtectedPrefs(); the wallet and settings go through SavePlayerPrefs.
+//
+// Writing: a change is made in memory and then committed, which replaces the store's file whole (temporary
+// file and rename; the engine syncs it to disk at pause and quit). An operation that sets several keys sets
+// them all and commits once, so that a kill at any moment leaves the file wholly before or wholly after it.
+namespace cricket {
+
+enum class ProfileStoreKind;
+
+platform::PrefStore& PlainPrefs();
+platform::PrefStore& ProtectedPrefs();
+platform::PrefStore& PrefsOf(ProfileStoreKind store);
+
+// Owns the two stores and makes them the ones PlainPrefs() and ProtectedPrefs() return while it lives (the
+// one made before comes back when it goes). With none, both are in-memory stores, with a log warning.
+class ProfileStores {
+public:
+    ProfileStores(std::unique_ptr<platform::PrefStore> plain, std::unique_ptr<platform::PrefStore> prot);
+    ~ProfileStores();
+    ProfileStores(const ProfileStores&) = delete;
+    ProfileStores& operator=(const ProfileStores&) = delete;
+
+    // The plain and the protected file stores of the data folder.
+    static std::unique_ptr<ProfileStores> OpenFiles();
+    // Two stores in memory only (tests and tools).
+    static std::unique_ptr<ProfileStores> InMemory();
+
+    // The engine saves the stores after every frame they changed in and syncs them at pause and quit.
+    void WatchWith(platform::Engine& engine);
+
+    platform::PrefStore& plain() { return *plain_; }
+    platform::PrefStore& prot() { return *prot_; }
+
+private:
+    std::unique_ptr<platform::PrefStore> plain_;
+    std::unique_ptr<platform::PrefStore> prot_;
+    ProfileStores* previous_ = nullptr;
+    platform::Engine* engine_ = nullptr;
+};
+
+// Writes whatever changed in either store now. Inside a ProfileTransaction the write waits for the end of
+// the outermost transaction and this returns true. False, with a log line, when a store could not be written
+// (the engine tries again after the next change).
+bool CommitProfile(platform::Durability durability = platform::Durability::Flush);
+
+// Groups the changes of one operation into one commit: operations that commit inside it only mark the
+// change, and the outermost transaction commits once when it ends (or at Commit). Runs inside one call on
+// the game thread; never keep one open across frames.
+class ProfileTransaction {
+public:
+    ProfileTransaction();
+    ~ProfileTransaction();
+    ProfileTransaction(const ProfileTransaction&) = delete;
+    ProfileTransaction& operator=(const ProfileTransaction&) = delete;
+
+    // Ends the transaction now; the result of the write for the outermost one, true for a nested one.
+    bool Commit(platform::Durability durability = platform::Durability::Flush);
+
+private:
+    bool open_ = true;
+};
+
+// The stored int of `key`, if the key holds an int.
+std::optional<int> StoredInt(const platform::PrefStore& store, std::string_view key);
+// The stored int of `key` when it is an int within [min, max]; otherwise `def`, with a log line when a value
+// was there but could not be taken.
+int CheckedInt(const platform::PrefStore& store, std::string_view key, int def, int min, int max);
+
+} // namespace cricket
