@@ -31,9 +31,10 @@ class TextRasteriser {
 public:
     virtual ~TextRasteriser() = default;
     // Lines break at '\n' and, when maxWidth > 0, between words so that no line is wider than maxWidth pixels
-    // (a single word wider than that keeps its own line). Returns false, leaving `out` empty, when nothing can
-    // be drawn (no font, empty text); an empty text is not an error worth a log line.
-    virtual bool Rasterise(std::string_view utf8, const TextStyle& style, float maxWidth, TextBitmap& out) = 0;
+    // (a single word wider than that keeps its own line). Returns false, leaving `out` empty, when nothing
+    // can be drawn (no font, empty text); an empty text is not an error worth a log line.
+    virtual bool Rasterise(std::string_view utf8, const TextStyle& style, float maxWidth,
+                           TextBitmap& out) = 0;
 };
 
 } // namespace platform

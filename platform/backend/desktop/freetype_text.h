@@ -1,0 +1,59 @@
+#pragma once
+
+#include "platform/backend/gl/text_raster.h"
+
+#include <filesystem>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+// Text drawn natively: HarfBuzz shapes each run of one script with the Noto font for that script (so
+// Devanagari, Bengali, Tamil... join into their proper conjuncts) and FreeType renders the glyphs.
+namespace platform {
+
+// Font families by script, as TextStyle::fontHint names them.
+enum class FontFamily { Latin, Devanagari, Bengali, Gujarati, Tamil, Telugu, Kannada, Malayalam, Count };
+std::string_view FontFamilyName(FontFamily family);
+// "Devanagari", "hindi"... (case-insensitive family names and the languages written in them); Latin when
+// the hint is empty or unknown.
+FontFamily FontFamilyForHint(std::string_view hint);
+// The family whose script the code point belongs to, or Count for characters of no particular script
+// (spaces, digits, punctuation, joiners).
+FontFamily FontFamilyForCodePoint(char32_t codePoint);
+
+// A run of the text set in one family: [begin, end) in bytes.
+struct ScriptRun {
+    size_t begin = 0;
+    size_t end = 0;
+    FontFamily family = FontFamily::Latin;
+};
+// Splits one line into runs by script. Characters of no script join the run before them (or, at the start,
+// the one after); a text with no script at all is one run in `fallback`.
+std::vector<ScriptRun> SplitScriptRuns(std::string_view utf8, FontFamily fallback);
+
+// Where the fonts are looked for, in order: $CRICKET_FONTS, <resources>/Fonts, the fonts copied into the
+// build, the system's Noto folder.
+std::vector<std::filesystem::path> DefaultFontFolders();
+
+class FreeTypeTextRasteriser : public TextRasteriser {
+public:
+    explicit FreeTypeTextRasteriser(std::vector<std::filesystem::path> fontFolders = DefaultFontFolders());
+    ~FreeTypeTextRasteriser() override;
+    FreeTypeTextRasteriser(const FreeTypeTextRasteriser&) = delete;
+    FreeTypeTextRasteriser& operator=(const FreeTypeTextRasteriser&) = delete;
+
+    bool Rasterise(std::string_view utf8, const TextStyle& style, float maxWidth, TextBitmap& out) override;
+
+    // The Latin regular font was found (without it nothing is drawn).
+    bool HasFonts();
+    // Width in pixels of one line as shaped (no wrapping), for layout and tests.
+    float MeasureLine(std::string_view utf8, const TextStyle& style);
+    // Glyphs HarfBuzz produced for one line (a conjunct is fewer glyphs than its code points).
+    int GlyphCount(std::string_view utf8, const TextStyle& style);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace platform

@@ -1,0 +1,514 @@
+#include "platform/backend/gl/gl_renderer.h"
+
+#include "platform/backend/gl/gl_api.h"
+#include "platform/backend/gl/text_raster.h"
+#include "platform/backend/gl/ui_paint.h"
+#include "platform/log.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace platform {
+namespace {
+
+constexpr std::string_view kTag = "gl";
+constexpr int kMaxQuads = 4096;
+
+// Vertex shader and fragment shader bodies in GLSL ES 3.00; the version line is chosen at run time, since
+// desktop GL 3.3 core reads the same body under "#version 330 core".
+constexpr const char* kVertexBody = R"(
+uniform vec2 uViewport;
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec2 aLocal;
+layout(location = 3) in vec4 aShape;
+layout(location = 4) in vec4 aParams;
+layout(location = 5) in vec4 aColor;
+out vec2 vUv;
+out vec2 vLocal;
+out vec4 vShape;
+out vec4 vParams;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vLocal = aLocal;
+    vShape = aShape;
+    vParams = aParams;
+    vColor = aColor;
+    vec2 ndc = aPos / uViewport * 2.0 - 1.0;
+    gl_Position = vec4(ndc.x, -ndc.y, 0.0, 1.0);
+}
+)";
+
+// vShape: half size, corner radius, softness. vParams: kind, radial amount, radial direction.
+constexpr const char* kFragmentBody = R"(
+uniform sampler2D uTexture;
+in vec2 vUv;
+in vec2 vLocal;
+in vec4 vShape;
+in vec4 vParams;
+in vec4 vColor;
+layout(location = 0) out vec4 outColor;
+float RoundedBox(vec2 p, vec2 halfSize, float radius) {
+    vec2 q = abs(p) - halfSize + radius;
+    return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - radius;
+}
+void main() {
+    vec4 color = vColor;
+    if (vParams.x > 1.5) {
+        color *= texture(uTexture, vUv);
+    } else if (vParams.x > 0.5) {
+        color.a *= texture(uTexture, vUv).r;
+    }
+    float softness = vShape.w;
+    if (vShape.z > 0.0 || softness > 0.0) {
+        float d = RoundedBox(vLocal, vShape.xy, vShape.z);
+        float w = max(softness, 0.001);
+        color.a *= 1.0 - smoothstep(-0.5 * w, 0.5 * w, d);
+    }
+    if (vParams.y < 1.0) {
+        float turn = atan(vLocal.x, -vLocal.y) / 6.28318530718;
+        turn = fract(turn + 1.0);
+        if (vParams.z > 0.5) turn = 1.0 - turn;
+        if (turn > vParams.y) discard;
+    }
+    if (color.a <= 0.0) discard;
+    outColor = color;
+}
+)";
+
+struct Vertex {
+    float x, y;
+    float u, v;
+    float lx, ly;
+    float hw, hh, radius, softness;
+    float kind, radial, reversed, pad;
+    uint8_t r, g, b, a;
+};
+
+uint8_t ToByte(float value) {
+    return static_cast<uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
+}
+
+Color Lerp(const Color& a, const Color& b, float t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+}
+
+GLuint Compile(GLenum type, const std::string& source) {
+    const GLuint shader = glCreateShader(type);
+    const char* text = source.c_str();
+    glShaderSource(shader, 1, &text, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetShaderInfoLog(shader, sizeof(log), nullptr, log);
+        LogError(kTag, "shader did not compile: ", log);
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+struct TextKey {
+    std::string text;
+    int size100 = 0; // pixel size in hundredths
+    int maxWidth = 0;
+    bool bold = false;
+    std::string hint;
+    bool operator==(const TextKey&) const = default;
+};
+
+struct TextKeyHash {
+    size_t operator()(const TextKey& k) const {
+        size_t h = std::hash<std::string>()(k.text);
+        h ^= std::hash<std::string>()(k.hint) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+        h ^= static_cast<size_t>(k.size100) * 0x100000001b3ull + static_cast<size_t>(k.maxWidth) * 31u +
+             (k.bold ? 7u : 0u);
+        return h;
+    }
+};
+
+struct TextEntry {
+    GLuint texture = 0;
+    int width = 0;
+    int height = 0;
+    float baseline = 0.0f;
+    int64_t lastUsed = 0;
+    size_t bytes = 0;
+    // Nothing to draw (empty or unshapeable text): remembered so it is not tried every frame.
+    bool empty = false;
+};
+
+} // namespace
+
+struct GlRenderer::Impl {
+    bool ready = false;
+    GLuint program = 0;
+    GLint viewportUniform = -1;
+    GLuint vao = 0;
+    GLuint vbo = 0;
+    GLuint ibo = 0;
+    GLuint white = 0;
+    int fbWidth = 0;
+    int fbHeight = 0;
+    int64_t frame = 0;
+
+    std::vector<Vertex> vertices;
+    GLuint batchTexture = 0;
+    Rect batchClip;
+    bool batchClipSet = false;
+    std::vector<UiQuad> quads;
+
+    std::unordered_map<TextKey, TextEntry, TextKeyHash> texts;
+    size_t textBytes = 0;
+    int maxIdleFrames = 600;
+    size_t maxTextBytes = 32u * 1024u * 1024u;
+
+    RendererStats* stats = nullptr;
+
+    void Flush() {
+        if (vertices.empty()) return;
+        glBindTexture(GL_TEXTURE_2D, batchTexture ? batchTexture : white);
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)),
+                        vertices.data());
+        const GLsizei quadCount = static_cast<GLsizei>(vertices.size() / 4);
+        glDrawElements(GL_TRIANGLES, quadCount * 6, GL_UNSIGNED_SHORT, nullptr);
+        stats->drawCalls++;
+        stats->quads += quadCount;
+        vertices.clear();
+    }
+
+    void SetClip(const Rect& clip) {
+        if (batchClipSet && clip == batchClip) return;
+        Flush();
+        batchClip = clip;
+        batchClipSet = true;
+        const int x = static_cast<int>(std::floor(clip.x));
+        const int y = static_cast<int>(std::floor(clip.y));
+        const int right = static_cast<int>(std::ceil(clip.x + clip.width));
+        const int bottom = static_cast<int>(std::ceil(clip.y + clip.height));
+        glScissor(x, fbHeight - bottom, std::max(0, right - x), std::max(0, bottom - y));
+    }
+
+    void Emit(const UiQuad& q) {
+        if (q.rect.width <= 0.0f || q.rect.height <= 0.0f) return;
+        const GLuint texture = q.kind == QuadKind::Colour ? 0 : q.texture;
+        if (texture != batchTexture) {
+            Flush();
+            batchTexture = texture;
+        }
+        if (vertices.size() + 4 > static_cast<size_t>(kMaxQuads) * 4) Flush();
+
+        const Vec2 centre = q.shape.Center();
+        const float kind = q.kind == QuadKind::Colour ? 0.0f : (q.kind == QuadKind::Coverage ? 1.0f : 2.0f);
+        const float span = std::max(q.shape.height, 1e-3f);
+        const float xs[2] = {q.rect.x, q.rect.x + q.rect.width};
+        const float ys[2] = {q.rect.y, q.rect.y + q.rect.height};
+        const float us[2] = {q.uvMin.x, q.uvMax.x};
+        const float vs[2] = {q.uvMin.y, q.uvMax.y};
+        for (int corner = 0; corner < 4; ++corner) {
+            const int ix = corner & 1;
+            const int iy = corner >> 1;
+            const float t = std::clamp((ys[iy] - q.shape.y) / span, 0.0f, 1.0f);
+            const Color c = Lerp(q.top, q.bottom, t);
+            Vertex v{};
+            v.x = xs[ix];
+            v.y = ys[iy];
+            v.u = us[ix];
+            v.v = vs[iy];
+            v.lx = xs[ix] - centre.x;
+            v.ly = ys[iy] - centre.y;
+            v.hw = 0.5f * q.shape.width;
+            v.hh = 0.5f * q.shape.height;
+            v.radius = q.radius;
+            v.softness = q.softness;
+            v.kind = kind;
+            v.radial = q.radialAmount;
+            v.reversed = q.radialReversed ? 1.0f : 0.0f;
+            v.r = ToByte(c.r);
+            v.g = ToByte(c.g);
+            v.b = ToByte(c.b);
+            v.a = ToByte(c.a);
+            vertices.push_back(v);
+        }
+    }
+
+    TextEntry* FindText(const Text& widget, const Rect& rect, float fbScale, TextRasteriser& raster) {
+        TextStyle style;
+        style.pixelSize = std::max(1.0f, widget.ScreenFontSize() * fbScale);
+        style.bold = widget.Bold();
+        style.fontHint = widget.FontHint();
+        TextKey key;
+        key.text = widget.GetText();
+        key.size100 = static_cast<int>(std::lround(style.pixelSize * 100.0f));
+        key.maxWidth = widget.Wrap() ? static_cast<int>(std::floor(rect.width)) : 0;
+        key.bold = style.bold;
+        key.hint = style.fontHint;
+        auto it = texts.find(key);
+        if (it == texts.end()) {
+            TextEntry entry;
+            TextBitmap bitmap;
+            stats->textsRasterised++;
+            if (key.text.empty() ||
+                !raster.Rasterise(key.text, style, static_cast<float>(key.maxWidth), bitmap) ||
+                bitmap.width <= 0 || bitmap.height <= 0 ||
+                bitmap.coverage.size() != static_cast<size_t>(bitmap.width) * bitmap.height) {
+                entry.empty = true;
+            } else {
+                glGenTextures(1, &entry.texture);
+                glBindTexture(GL_TEXTURE_2D, entry.texture);
+                glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+                glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, bitmap.width, bitmap.height, 0, GL_RED,
+                             GL_UNSIGNED_BYTE, bitmap.coverage.data());
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+                entry.width = bitmap.width;
+                entry.height = bitmap.height;
+                entry.baseline = bitmap.baseline;
+                entry.bytes = bitmap.coverage.size();
+                textBytes += entry.bytes;
+                // The batch's texture binding was just changed under it.
+                glBindTexture(GL_TEXTURE_2D, batchTexture ? batchTexture : white);
+            }
+            it = texts.emplace(std::move(key), entry).first;
+        }
+        it->second.lastUsed = frame;
+        return &it->second;
+    }
+
+    void DrawText(const Text& widget, const Rect& rect, float fbScale, TextRasteriser& raster) {
+        const Color color = widget.DrawColor();
+        if (color.a <= 0.0f) return;
+        TextEntry* entry = FindText(widget, rect, fbScale, raster);
+        if (!entry || entry->empty) return;
+        const Vec2 at = AlignText(widget.Alignment(), rect, static_cast<float>(entry->width),
+                                  static_cast<float>(entry->height));
+        UiQuad q;
+        q.kind = QuadKind::Coverage;
+        q.texture = entry->texture;
+        q.rect = {at.x, at.y, static_cast<float>(entry->width), static_cast<float>(entry->height)};
+        q.shape = q.rect;
+        // Light text gets a soft dark drop shadow so it reads on any background.
+        const float luma = 0.3f * color.r + 0.59f * color.g + 0.11f * color.b;
+        if (luma > 0.6f) {
+            UiQuad shadow = q;
+            const float drop = std::max(1.0f, std::round(widget.ScreenFontSize() * fbScale * 0.06f));
+            shadow.rect = {at.x, at.y + drop, q.rect.width, q.rect.height};
+            shadow.shape = shadow.rect;
+            shadow.top = shadow.bottom = Color{0.0f, 0.0f, 0.0f, 0.45f * color.a};
+            Emit(shadow);
+        }
+        q.top = q.bottom = color;
+        Emit(q);
+    }
+
+    void Evict() {
+        // Idle entries go first; then, if the cache is still too big, the least recently used.
+        for (auto it = texts.begin(); it != texts.end();) {
+            if (frame - it->second.lastUsed > maxIdleFrames) {
+                Drop(it->second);
+                it = texts.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        while (textBytes > maxTextBytes && !texts.empty()) {
+            auto oldest = std::min_element(texts.begin(), texts.end(), [](const auto& a, const auto& b) {
+                return a.second.lastUsed < b.second.lastUsed;
+            });
+            if (oldest->second.lastUsed == frame) break; // everything left is on screen now
+            Drop(oldest->second);
+            texts.erase(oldest);
+        }
+    }
+
+    void Drop(TextEntry& entry) {
+        if (entry.texture) glDeleteTextures(1, &entry.texture);
+        textBytes -= entry.bytes;
+        entry = {};
+    }
+};
+
+GlRenderer::GlRenderer() : impl_(std::make_unique<Impl>()) {
+    impl_->stats = &stats_;
+}
+
+GlRenderer::~GlRenderer() {
+    Shutdown();
+}
+
+bool GlRenderer::Init() {
+    Impl& s = *impl_;
+    if (s.ready) return true;
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    if (!version) {
+        LogError(kTag, "no current GL context");
+        return false;
+    }
+    const bool es = std::strncmp(version, "OpenGL ES", 9) == 0;
+    const std::string header = es ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n";
+    const GLuint vs = Compile(GL_VERTEX_SHADER, header + kVertexBody);
+    const GLuint fs = Compile(GL_FRAGMENT_SHADER, header + kFragmentBody);
+    if (!vs || !fs) {
+        if (vs) glDeleteShader(vs);
+        if (fs) glDeleteShader(fs);
+        return false;
+    }
+    s.program = glCreateProgram();
+    glAttachShader(s.program, vs);
+    glAttachShader(s.program, fs);
+    glLinkProgram(s.program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint linked = 0;
+    glGetProgramiv(s.program, GL_LINK_STATUS, &linked);
+    if (!linked) {
+        char log[1024] = {};
+        glGetProgramInfoLog(s.program, sizeof(log), nullptr, log);
+        LogError(kTag, "shader program did not link: ", log);
+        glDeleteProgram(s.program);
+        s.program = 0;
+        return false;
+    }
+    s.viewportUniform = glGetUniformLocation(s.program, "uViewport");
+    glUseProgram(s.program);
+    glUniform1i(glGetUniformLocation(s.program, "uTexture"), 0);
+
+    glGenVertexArrays(1, &s.vao);
+    glBindVertexArray(s.vao);
+    glGenBuffers(1, &s.vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, s.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(Vertex)) * kMaxQuads * 4, nullptr,
+                 GL_DYNAMIC_DRAW);
+    std::vector<uint16_t> indices;
+    indices.reserve(static_cast<size_t>(kMaxQuads) * 6);
+    for (int q = 0; q < kMaxQuads; ++q) {
+        const auto base = static_cast<uint16_t>(q * 4);
+        for (int i : {0, 1, 2, 2, 1, 3})
+            indices.push_back(static_cast<uint16_t>(base + i));
+    }
+    glGenBuffers(1, &s.ibo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)),
+                 indices.data(), GL_STATIC_DRAW);
+
+    const auto stride = static_cast<GLsizei>(sizeof(Vertex));
+    auto attrib = [stride](GLuint index, GLint size, GLenum type, GLboolean normalise, size_t offset) {
+        glEnableVertexAttribArray(index);
+        glVertexAttribPointer(index, size, type, normalise, stride,
+                              reinterpret_cast<const void*>(static_cast<uintptr_t>(offset)));
+    };
+    attrib(0, 2, GL_FLOAT, GL_FALSE, offsetof(Vertex, x));
+    attrib(1, 2, GL_FLOAT, GL_FALSE, offsetof(Vertex, u));
+    attrib(2, 2, GL_FLOAT, GL_FALSE, offsetof(Vertex, lx));
+    attrib(3, 4, GL_FLOAT, GL_FALSE, offsetof(Vertex, hw));
+    attrib(4, 4, GL_FLOAT, GL_FALSE, offsetof(Vertex, kind));
+    attrib(5, 4, GL_UNSIGNED_BYTE, GL_TRUE, offsetof(Vertex, r));
+
+    const uint8_t whitePixel[4] = {255, 255, 255, 255};
+    glGenTextures(1, &s.white);
+    glBindTexture(GL_TEXTURE_2D, s.white);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, whitePixel);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    s.vertices.reserve(static_cast<size_t>(kMaxQuads) * 4);
+    s.ready = true;
+    LogInfo(kTag, "renderer ready on ", version);
+    return true;
+}
+
+void GlRenderer::Shutdown() {
+    Impl& s = *impl_;
+    if (!s.ready) return;
+    for (auto& [key, entry] : s.texts)
+        s.Drop(entry);
+    s.texts.clear();
+    glDeleteTextures(1, &s.white);
+    glDeleteBuffers(1, &s.vbo);
+    glDeleteBuffers(1, &s.ibo);
+    glDeleteVertexArrays(1, &s.vao);
+    glDeleteProgram(s.program);
+    s = Impl{};
+    s.stats = &stats_;
+}
+
+void GlRenderer::SetTextCacheLimits(int maxIdleFrames, size_t maxBytes) {
+    impl_->maxIdleFrames = std::max(0, maxIdleFrames);
+    impl_->maxTextBytes = maxBytes;
+}
+
+void GlRenderer::BeginFrame(int framebufferWidth, int framebufferHeight, Color clearColour) {
+    Impl& s = *impl_;
+    const int cachedTexts = stats_.cachedTexts;
+    stats_ = {};
+    stats_.cachedTexts = cachedTexts;
+    s.fbWidth = std::max(1, framebufferWidth);
+    s.fbHeight = std::max(1, framebufferHeight);
+    glViewport(0, 0, s.fbWidth, s.fbHeight);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(clearColour.r, clearColour.g, clearColour.b, 1.0f);
+    glClearDepthf(1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void GlRenderer::DrawUi(const Ui& ui, TextRasteriser& text) {
+    Impl& s = *impl_;
+    if (!s.ready) return;
+    const Vec2 screen = ui.ScreenSize();
+    const float fbScaleX = screen.x > 0.0f ? static_cast<float>(s.fbWidth) / screen.x : 1.0f;
+    const float fbScaleY = screen.y > 0.0f ? static_cast<float>(s.fbHeight) / screen.y : 1.0f;
+    const float fbScale = std::min(fbScaleX, fbScaleY);
+    auto toFramebuffer = [&](const Rect& r) {
+        return Rect{r.x * fbScaleX, r.y * fbScaleY, r.width * fbScaleX, r.height * fbScaleY};
+    };
+
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_SCISSOR_TEST);
+    glUseProgram(s.program);
+    glUniform2f(s.viewportUniform, static_cast<float>(s.fbWidth), static_cast<float>(s.fbHeight));
+    glBindVertexArray(s.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, s.vbo);
+    glActiveTexture(GL_TEXTURE0);
+    s.batchTexture = 0;
+    s.batchClipSet = false;
+
+    const float unit = ui.Scale() * fbScale;
+    ui.ForEachVisibleClipped([&](const Widget& widget, const Rect& screenRect, const Rect& clip) {
+        const Rect rect = toFramebuffer(screenRect);
+        if (const Image* image = widget.As<Image>()) {
+            s.quads.clear();
+            PaintImage(*image, rect, unit, s.quads);
+            if (s.quads.empty()) return;
+            s.SetClip(toFramebuffer(clip));
+            for (const UiQuad& q : s.quads)
+                s.Emit(q);
+        } else if (const Text* label = widget.As<Text>()) {
+            s.SetClip(toFramebuffer(clip));
+            s.DrawText(*label, rect, fbScale, text);
+        }
+    });
+    s.Flush();
+    glDisable(GL_SCISSOR_TEST);
+}
+
+void GlRenderer::EndFrame() {
+    Impl& s = *impl_;
+    s.Flush();
+    s.Evict();
+    ++s.frame;
+    stats_.cachedTexts = static_cast<int>(s.texts.size());
+    stats_.cachedTextBytes = s.textBytes;
+}
+
+} // namespace platform

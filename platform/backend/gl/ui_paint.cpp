@@ -1,0 +1,165 @@
+#include "platform/backend/gl/ui_paint.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+namespace {
+
+constexpr std::string_view kButtonRounded = "UI/ButtonRounded";
+constexpr std::string_view kButtonPill = "UI/ButtonPill";
+constexpr std::string_view kPanel = "UI/Panel";
+constexpr std::string_view kCircle = "UI/Circle";
+constexpr std::string_view kGradient = "UI/Gradient";
+
+Color Lighten(Color c, float amount) {
+    return {c.r + (1.0f - c.r) * amount, c.g + (1.0f - c.g) * amount, c.b + (1.0f - c.b) * amount, c.a};
+}
+Color Darken(Color c, float factor) {
+    return {c.r * factor, c.g * factor, c.b * factor, c.a};
+}
+Color Black(float alpha) {
+    return {0.0f, 0.0f, 0.0f, alpha};
+}
+Color White(float alpha) {
+    return {1.0f, 1.0f, 1.0f, alpha};
+}
+
+Rect Offset(const Rect& r, float dx, float dy) {
+    return {r.x + dx, r.y + dy, r.width, r.height};
+}
+Rect Inset(const Rect& r, float left, float top, float right, float bottom) {
+    return {r.x + left, r.y + top, std::max(0.0f, r.width - left - right),
+            std::max(0.0f, r.height - top - bottom)};
+}
+Rect Grow(const Rect& r, float by) {
+    return {r.x - by, r.y - by, r.width + 2 * by, r.height + 2 * by};
+}
+
+UiQuad Shape(const Rect& shape, float radius, float softness, Color top, Color bottom) {
+    UiQuad q;
+    q.shape = shape;
+    // A blurred edge reaches `softness` beyond the box, so the quad must too.
+    q.rect = softness > 1.0f ? Grow(shape, softness) : shape;
+    q.radius = std::min(radius, 0.5f * std::min(shape.width, shape.height));
+    q.softness = softness;
+    q.top = top;
+    q.bottom = bottom;
+    return q;
+}
+
+// The raised face of a button: a soft drop shadow, a darker lip below the face, the face with a light-to-dark
+// gradient, and a gloss across its upper part.
+void PaintButton(const SpriteParams& p, const Rect& r, float radius, std::vector<UiQuad>& out) {
+    const Color c = p.color;
+    const float h = r.height;
+    const float lip = std::max(2.0f, std::round(h * 0.075f));
+    const float blur = std::max(3.0f, h * 0.2f);
+    out.push_back(Shape(Offset(r, 0, lip + h * 0.05f), radius, blur, Black(0.42f * c.a), Black(0.42f * c.a)));
+    out.push_back(Shape(r, radius, 1.0f, Darken(c, 0.58f), Darken(c, 0.5f)));
+    const Rect face = p.pressed ? Inset(r, 0, lip * 0.6f, 0, lip * 0.4f) : Inset(r, 0, 0, 0, lip);
+    out.push_back(Shape(face, radius, 1.0f, Lighten(c, 0.24f), Darken(c, 0.88f)));
+    const float side = std::max(radius * 0.45f, 4.0f);
+    const Rect gloss = Inset(face, side, face.height * 0.07f, side, face.height * 0.5f);
+    out.push_back(Shape(gloss, radius * 0.6f, 1.0f, White(0.32f * c.a), White(0.04f * c.a)));
+}
+
+void PaintPanel(const SpriteParams& p, const Rect& r, std::vector<UiQuad>& out) {
+    const Color c = p.color;
+    const float radius = 22.0f * p.unit;
+    const float blur = std::max(4.0f, 26.0f * p.unit);
+    out.push_back(Shape(Offset(r, 0, 8.0f * p.unit), radius, blur, Black(0.5f * c.a), Black(0.5f * c.a)));
+    // A fine light rim shows around an opaque panel; a see-through one would show it through the body.
+    const float rim = std::max(1.0f, 2.0f * p.unit);
+    if (c.a >= 0.99f) out.push_back(Shape(r, radius, 1.0f, Lighten(c, 0.35f), Lighten(c, 0.1f)));
+    const Rect body = c.a >= 0.99f ? Inset(r, rim, rim, rim, rim) : r;
+    out.push_back(Shape(body, radius - rim, 1.0f, Lighten(c, 0.08f), Darken(c, 0.82f)));
+}
+
+} // namespace
+
+bool IsProceduralSprite(std::string_view sprite) {
+    return sprite.empty() || sprite == kButtonRounded || sprite == kButtonPill || sprite == kPanel ||
+           sprite == kCircle || sprite == kGradient;
+}
+
+Rect FillRect(const Rect& rect, FillMethod method, float amount, bool fromEnd) {
+    const float a = std::clamp(amount, 0.0f, 1.0f);
+    Rect r = rect;
+    if (method == FillMethod::Horizontal) {
+        r.width = rect.width * a;
+        if (fromEnd) r.x = rect.x + rect.width - r.width;
+    } else if (method == FillMethod::Vertical) {
+        r.height = rect.height * a;
+        if (!fromEnd) r.y = rect.y + rect.height - r.height;
+    }
+    return r;
+}
+
+void PaintSprite(const SpriteParams& p, const Rect& rect, std::vector<UiQuad>& out) {
+    if (p.color.a <= 0.0f || rect.width <= 0.0f || rect.height <= 0.0f) return;
+    const size_t first = out.size();
+    const Color c = p.color;
+    if (p.sprite == kButtonRounded) {
+        PaintButton(p, rect, std::min(rect.height * 0.3f, 26.0f * p.unit), out);
+    } else if (p.sprite == kButtonPill) {
+        PaintButton(p, rect, rect.height * 0.5f, out);
+    } else if (p.sprite == kPanel) {
+        PaintPanel(p, rect, out);
+    } else if (p.sprite == kCircle) {
+        out.push_back(
+            Shape(rect, 0.5f * std::min(rect.width, rect.height), 1.0f, Lighten(c, 0.12f), Darken(c, 0.9f)));
+    } else if (p.sprite == kGradient) {
+        out.push_back(Shape(rect, 0.0f, 0.0f, c, Darken(c, 0.55f)));
+    } else {
+        out.push_back(Shape(rect, 0.0f, 0.0f, c, c));
+    }
+
+    const bool radial = p.fillMethod == FillMethod::Radial360;
+    const bool linear = p.fillMethod == FillMethod::Horizontal || p.fillMethod == FillMethod::Vertical;
+    if (!radial && !linear) return;
+    const Rect shown = FillRect(rect, p.fillMethod, p.fillAmount, p.fillFromEnd);
+    size_t kept = first;
+    for (size_t i = first; i < out.size(); ++i) {
+        UiQuad q = out[i];
+        if (radial) {
+            q.radialAmount = std::clamp(p.fillAmount, 0.0f, 1.0f);
+            q.radialReversed = p.fillFromEnd;
+            if (q.radialAmount <= 0.0f) continue;
+        } else {
+            // A shadow or lip outside the filled part is cut with it, so an empty meter shows nothing.
+            q.rect = q.rect.Intersection(shown);
+            if (q.rect.width <= 0.0f || q.rect.height <= 0.0f) continue;
+        }
+        out[kept++] = q;
+    }
+    out.resize(kept);
+}
+
+void PaintImage(const Image& image, const Rect& rect, float unit, std::vector<UiQuad>& out) {
+    SpriteParams p;
+    p.sprite = image.Sprite();
+    p.color = image.DrawColor();
+    p.unit = unit;
+    const Selectable* selectable = image.AsSelectable();
+    p.pressed = selectable && selectable->IsPressed();
+    p.fillMethod = image.GetFillMethod();
+    p.fillAmount = image.FillAmount();
+    p.fillFromEnd = image.FillFromEnd();
+    PaintSprite(p, rect, out);
+}
+
+Vec2 AlignText(TextAlign alignment, const Rect& rect, float width, float height) {
+    const int index = static_cast<int>(alignment);
+    const int column = index % 3;
+    const int row = index / 3;
+    float x = rect.x;
+    if (column == 1) x = rect.x + 0.5f * (rect.width - width);
+    if (column == 2) x = rect.x + rect.width - width;
+    float y = rect.y;
+    if (row == 1) y = rect.y + 0.5f * (rect.height - height);
+    if (row == 2) y = rect.y + rect.height - height;
+    return {std::round(x), std::round(y)};
+}
+
+} // namespace platform
