@@ -18,20 +18,16 @@ namespace {
 
 constexpr std::string_view kTag = "desktop";
 
-int g_glfwUsers = 0;
-
+// GLFW starts once and stays up for the life of the process. Terminating it unloads the GL driver, whose
+// own allocations would then show up as leaks of an unknown module under the leak checker; a windowed game
+// changes no video mode, so there is nothing to restore at exit.
 bool AcquireGlfw() {
-    if (g_glfwUsers == 0) {
+    static const bool started = [] {
         glfwSetErrorCallback(
             [](int code, const char* text) { LogWarning(kTag, "GLFW error ", code, ": ", text); });
-        if (!glfwInit()) return false;
-    }
-    ++g_glfwUsers;
-    return true;
-}
-
-void ReleaseGlfw() {
-    if (g_glfwUsers > 0 && --g_glfwUsers == 0) glfwTerminate();
+        return glfwInit() == GLFW_TRUE;
+    }();
+    return started;
 }
 
 bool MapKey(int glfwKey, Key& key) {
@@ -152,7 +148,6 @@ bool DesktopBackend::Init(Engine& engine) {
                                           options_.title.c_str(), nullptr, nullptr);
     if (!handle) {
         LogError(kTag, "no OpenGL 3.3 window could be opened");
-        ReleaseGlfw();
         return false;
     }
     window_ = std::make_unique<Window>();
@@ -311,7 +306,6 @@ void DesktopBackend::Shutdown() {
     text_.reset();
     glfwDestroyWindow(window_->handle);
     window_.reset();
-    ReleaseGlfw();
 }
 
 } // namespace platform

@@ -343,15 +343,16 @@ bool FreeTypeTextRasteriser::HasFonts() {
     return f && f->face && std::string_view(f->face->family_name ? f->face->family_name : "").size() > 0;
 }
 
-float FreeTypeTextRasteriser::MeasureLine(std::string_view utf8, const TextStyle& style) {
+FreeTypeTextRasteriser::LineShape FreeTypeTextRasteriser::ShapeLine(std::string_view utf8,
+                                                                    const TextStyle& style) {
     Line line;
-    return impl_->Shape(utf8, style, line) ? line.width : 0.0f;
-}
-
-int FreeTypeTextRasteriser::GlyphCount(std::string_view utf8, const TextStyle& style) {
-    Line line;
-    impl_->Shape(utf8, style, line);
-    return static_cast<int>(line.glyphs.size());
+    LineShape shape;
+    if (!impl_->Shape(utf8, style, line)) return shape;
+    shape.width = line.width;
+    shape.glyphs = static_cast<int>(line.glyphs.size());
+    shape.missing = static_cast<int>(
+        std::count_if(line.glyphs.begin(), line.glyphs.end(), [](const Glyph& g) { return g.index == 0; }));
+    return shape;
 }
 
 bool FreeTypeTextRasteriser::Rasterise(std::string_view utf8, const TextStyle& style, float maxWidth,

@@ -46,10 +46,14 @@ public:
 
     // The Latin regular font was found (without it nothing is drawn).
     bool HasFonts();
-    // Width in pixels of one line as shaped (no wrapping), for layout and tests.
-    float MeasureLine(std::string_view utf8, const TextStyle& style);
-    // Glyphs HarfBuzz produced for one line (a conjunct is fewer glyphs than its code points).
-    int GlyphCount(std::string_view utf8, const TextStyle& style);
+    // One line as shaped, without wrapping: its width in pixels, the glyphs HarfBuzz produced (a conjunct
+    // is fewer glyphs than its code points) and how many of them the font lacks (drawn as empty boxes).
+    struct LineShape {
+        float width = 0.0f;
+        int glyphs = 0;
+        int missing = 0;
+    };
+    LineShape ShapeLine(std::string_view utf8, const TextStyle& style);
 
 private:
     struct Impl;
