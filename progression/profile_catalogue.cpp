@@ -101,7 +101,7 @@ std::vector<ProfileKeyInfo> BuildFixedKeys() {
 
         Int(GetUserId, kProt, account, 0, 0, INT_MAX),
         Int(GuestUserId, kProt, account, -1, -1, INT_MAX),
-        Int(userStatus, kPlain, account, 0, 1, 2),
+        Int(userStatus, kPlain, account, 0, 0, 2),
         // The paid entitlement and the one-time reward guard: protected, so they cannot be set by hand.
         Switch(ud_removeads, kProt, account),
         Switch(AdsRemoved, kProt, account),

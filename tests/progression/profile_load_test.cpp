@@ -219,6 +219,7 @@ TEST_F(ProfileLoadTest, StoredValuesOutsideTheirRangesFallBackToTheirDefaults) {
         {K::Protected, "remainingDays", i("remainingDays", 8), false},
         {K::Protected, "userSpins", i("userSpins", -3), false},
         {K::Plain, "userStatus", i("userStatus", 3), false},
+        {K::Plain, "userStatus", i("userStatus", 2), true},
         {K::Protected, "2Refund", i("2Refund", -5), false},
         {K::Protected, "perMatchEdgeCount4", i("perMatchEdgeCount4", -1), false},
         {K::Protected, "QuickPlayTeams", t("QuickPlayTeams", "99|-3|42"), false},
