@@ -4,6 +4,7 @@
 #include "core/game_info.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/engine.h"
+#include "platform/log.h"
 #include "platform/resources.h"
 #include "platform/ui.h"
 
@@ -12,6 +13,7 @@
 #endif
 
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <iostream>
 #include <optional>
@@ -172,11 +174,16 @@ int RunWindow(const RunOptions& run) {
     }
     ShownReporter reporter(run.reports);
     long frames = 0;
+    const auto start = std::chrono::steady_clock::now();
     while (!engine->QuitRequested() && !window->QuitRequested() && (!run.frames || frames < *run.frames)) {
         engine->Frame();
         reporter.Check(engine->ui());
         ++frames;
     }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (seconds > 0.0)
+        platform::LogInfo("cricket", frames, " frames in ", seconds, " s (", frames / seconds,
+                          " per second)");
     engine->Quit();
     return 0;
 }
