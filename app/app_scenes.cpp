@@ -60,6 +60,11 @@ void AddGroundBackdrop(platform::Widget& menu) {
     field->SetAnchors(Vec2(0, 0), Vec2(1, 1));
     field->layout.anchoredPosition = Vec2(0, 185);
     field->layout.sizeDelta = Vec2(0, -370);
+    auto* rope = AddDecor(*field, "Rope", {}, Color{1, 1, 1, 0.7f});
+    rope->SetAnchors(Vec2(0, 0), Vec2(1, 0));
+    rope->SetPivot(Vec2(0.5f, 0));
+    rope->SetPosition(Vec2(0, 10));
+    rope->SetSize(Vec2(0, 4));
     for (int band = 0; band < 8; band += 2) {
         auto* stripe = AddDecor(*field, "Stripe" + std::to_string(band), {}, Color{1, 1, 1, 0.05f});
         stripe->SetAnchors(Vec2(0, band / 8.0f), Vec2(1, (band + 1) / 8.0f));
@@ -139,7 +144,9 @@ public:
 
         modes_ = menu->AddChild<platform::Image>("Modes");
         modes_->Stretch();
-        modes_->SetColor(Color{0.0f, 0.0f, 0.0f, 0.72f});
+        modes_->SetColor(Color{0.0f, 0.0f, 0.0f, 0.6f});
+        AddDecor(*modes_, "Card", "UI/Panel", Color::Bytes(18, 52, 36))
+            ->Place(Vec2(0.5f, 0.5f), Vec2(0, -10), Vec2(760, 500));
         AddText(*modes_, "Heading", "Choose a mode", 56, Vec2(0.5f, 0.0f), Vec2(0, 140), Vec2(900, 80),
                 kCream)
             ->SetBold(true);
