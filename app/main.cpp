@@ -36,7 +36,8 @@ void PrintUsage() {
               << "  --size WxH     window size (default 1280x720); the UI scales from 1280 x 720\n"
               << "  --frames N     quit after N frames (headless: print the screen after N frames)\n"
               << "  --report PATH  print 'shown PATH X Y' (the widget's centre in window pixels) each time\n"
-              << "                 the widget at PATH comes into view, for scripts that click it\n";
+              << "                 the widget at PATH comes into view, and 'hidden PATH' when it leaves it,\n"
+              << "                 for scripts that click it\n";
 }
 
 struct RunOptions {
@@ -105,7 +106,8 @@ std::optional<int> ParseRunOptions(const std::vector<std::string>& args, RunOpti
     return std::nullopt;
 }
 
-// Prints a line when a watched widget comes into view, so a script can click it and see the effect.
+// Prints a line when a watched widget comes into view or leaves it, so a script can click it and see the
+// effect.
 class ShownReporter {
 public:
     explicit ShownReporter(const std::vector<std::string>& paths) {
@@ -120,6 +122,8 @@ public:
                 const auto centre = widget->ScreenRect().Center();
                 std::cout << "shown " << w.path << " " << std::lround(centre.x) << " "
                           << std::lround(centre.y) << std::endl;
+            } else if (!shown && w.shown) {
+                std::cout << "hidden " << w.path << std::endl;
             }
             w.shown = shown;
         }

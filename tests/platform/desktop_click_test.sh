@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Starts the game in a window, clicks its Play button with the X pointer as a player would, and checks that
-# the mode page came into view. Needs a display (scripts/test runs it under xvfb-run) and xdotool; without
+# Starts the game in a window, clicks its Play button with the X pointer as a player would, checks that the
+# mode page came into view, then presses Escape (the back key) and checks that the page closed. Needs a display (scripts/test runs it under xvfb-run) and xdotool; without
 # them it reports itself skipped (exit 77).
 # usage: desktop_click_test.sh PATH/TO/cricket
 set -uo pipefail
@@ -41,4 +41,8 @@ if grep -q "^shown MainMenu/Modes " "$work/out"; then echo "FAIL: the mode page 
 
 xdotool mousemove --window "$window" "$x" "$y" click 1
 wait_for "shown MainMenu/Modes " || exit 1
-echo "PASS: clicking Play at $x,$y opened the mode page"
+echo "clicking Play at $x,$y opened the mode page"
+
+xdotool key --window "$window" Escape
+wait_for "hidden MainMenu/Modes" || exit 1
+echo "PASS: Escape closed it again"

@@ -400,10 +400,9 @@ bool GlRenderer::Init() {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)),
                  indices.data(), GL_STATIC_DRAW);
 
-    const auto stride = static_cast<GLsizei>(sizeof(Vertex));
-    auto attrib = [stride](GLuint index, GLint size, GLenum type, GLboolean normalise, size_t offset) {
+    auto attrib = [](GLuint index, GLint size, GLenum type, GLboolean normalise, size_t offset) {
         glEnableVertexAttribArray(index);
-        glVertexAttribPointer(index, size, type, normalise, stride,
+        glVertexAttribPointer(index, size, type, normalise, static_cast<GLsizei>(sizeof(Vertex)),
                               reinterpret_cast<const void*>(static_cast<uintptr_t>(offset)));
     };
     attrib(0, 2, GL_FLOAT, GL_FALSE, offsetof(Vertex, x));
