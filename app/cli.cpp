@@ -1,5 +1,6 @@
 #include "app/cli.h"
 
+#include "app/cli_profile.h"
 #include "app/console.h"
 #include "app/game_app.h"
 #include "app/options.h"
@@ -59,6 +60,9 @@ const std::vector<CliCommand>& CliCommands() {
         {"version", "version", "prints the game's version", RunVersion},
         {"screen", "screen [--tap PATH]...",
          "starts the game headless, taps widgets by path and prints the screen", RunScreen},
+        {"profile", "profile [--json] [--set KEY=VALUE]...",
+         "prints the player's profile (running the first start on an empty folder), or sets values by name",
+         RunProfile},
     };
     return commands;
 }

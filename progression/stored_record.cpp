@@ -12,6 +12,12 @@ namespace {
 
 constexpr std::string_view kTag = "profile";
 
+// A range end as the field's kind writes it (an int field's ends are whole numbers).
+std::string RangeEnd(const FieldRule& rule, double end) {
+    return rule.isFloat ? FormatProfileFloat(static_cast<float>(end))
+                        : FormatProfileInt(static_cast<int>(end));
+}
+
 } // namespace
 
 RecordReadResult ParseRecordText(std::string_view key, std::string_view text, char separator,
@@ -48,8 +54,8 @@ RecordReadResult ParseRecordText(std::string_view key, std::string_view text, ch
         }
         if (!ok) {
             platform::LogWarning(kTag, "'", key, "' field ", rule.name, " is '", piece, "', not a ",
-                                 rule.isFloat ? "number" : "whole number", " from ", rule.min, " to ",
-                                 rule.max, "; its fields keep their values");
+                                 rule.isFloat ? "number" : "whole number", " from ", RangeEnd(rule, rule.min),
+                                 " to ", RangeEnd(rule, rule.max), "; its fields keep their values");
             return RecordReadResult::Malformed;
         }
         ++taken;
