@@ -51,7 +51,7 @@ void AddGroundBackdrop(platform::Widget& menu) {
     sky->SetAnchors(Vec2(0, 0), Vec2(1, 0));
     sky->SetPivot(Vec2(0.5f, 0));
     sky->SetSize(Vec2(0, 360));
-    auto* stands = AddDecor(menu, "Stands", "UI/Gradient", kStands);
+    auto* stands = AddDecor(menu, "Stands", "UI/Crowd", kStands);
     stands->SetAnchors(Vec2(0, 0), Vec2(1, 0));
     stands->SetPivot(Vec2(0.5f, 0));
     stands->SetPosition(Vec2(0, 290));

@@ -1,5 +1,7 @@
 #include "platform/backend/desktop/desktop_backend.h"
+#include "platform/backend/desktop/freetype_text.h"
 #include "platform/backend/desktop/openal_audio.h"
+#include "platform/backend/gl/gl_api.h"
 #include "platform/backend/gl/gl_renderer.h"
 #include "platform/engine.h"
 #include "platform/ui.h"
@@ -115,6 +117,47 @@ TEST_F(DesktopWindowTest, TheUiScalesWithTheWindow) {
     EXPECT_EQ(h, 360);
     EXPECT_TRUE(Near(At(640 - 30, 360 - 30), Color::Bytes(250, 220, 30)));
     EXPECT_TRUE(Near(At(640 - 140, 360 - 30), kSky));
+}
+
+// A HiDPI screen: the UI is laid out in half as many pixels as the framebuffer has, so every rectangle is
+// drawn twice as large and texts are rasterised at the framebuffer's resolution.
+TEST_F(DesktopWindowTest, AFramebufferLargerThanTheScreenScalesTheDrawingAndAQuarterRadialFill) {
+    platform::Ui ui;
+    ui.SetScreenSize(640, 360);
+    auto* box = ui.Root().AddChild<platform::Image>("Box");
+    box->Place(Vec2(0, 0), Vec2(50, 50), Vec2(100, 50)); // reference units: 25 px at scale 0.5
+    box->SetColor(Color::Bytes(250, 220, 30));
+    auto* ring = ui.Root().AddChild<platform::Image>("Ring", "UI/Circle");
+    ring->Place(Vec2(0, 0), Vec2(600, 100), Vec2(200, 200));
+    ring->SetColor(Color::Bytes(200, 30, 40));
+    ring->SetFillMethod(platform::FillMethod::Radial360);
+    ring->SetFillAmount(0.25f);
+    auto* label = ui.Root().AddChild<platform::Text>("Label", "Hi");
+    label->Place(Vec2(0, 0), Vec2(0, 400), Vec2(400, 100));
+    label->SetFontSize(40);
+
+    platform::FreeTypeTextRasteriser text;
+    platform::GlRenderer& renderer = *window->renderer();
+    renderer.BeginFrame(1280, 720, kSky);
+    renderer.DrawUi(ui, text);
+    renderer.EndFrame();
+    std::vector<uint8_t> pixels(1280u * 720u * 4u);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, 1280, 720, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    auto at = [&](int x, int y) {
+        const size_t i = (static_cast<size_t>(719 - y) * 1280u + static_cast<size_t>(x)) * 4u;
+        return Pixel{pixels[i], pixels[i + 1], pixels[i + 2]};
+    };
+    // The box spans 25..75 x 25..50 screen pixels, so 50..150 x 50..100 in the framebuffer.
+    EXPECT_TRUE(Near(at(140, 90), Color::Bytes(250, 220, 30)));
+    EXPECT_TRUE(Near(at(160, 90), kSky));
+    // The ring's centre is at (350, 100) screen pixels, (700, 200) in the framebuffer, radius 100: the
+    // quarter clockwise from the top is the upper right, and only that.
+    EXPECT_TRUE(Near(at(740, 160), Color::Bytes(200, 30, 40), 20));
+    EXPECT_TRUE(Near(at(660, 160), kSky));
+    EXPECT_TRUE(Near(at(740, 240), kSky));
+    EXPECT_TRUE(Near(at(660, 240), kSky));
+    EXPECT_EQ(renderer.Stats().textsRasterised, 1);
 }
 
 TEST_F(DesktopWindowTest, TextsNoLongerShownLeaveTheCache) {

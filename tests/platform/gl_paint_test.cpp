@@ -101,6 +101,21 @@ TEST(GlPaintTest, ARadialFillPassesItsAmountAndDirection) {
     EXPECT_FLOAT_EQ(quads[0].radius, 32.0f);
 }
 
+TEST(GlPaintTest, TheCrowdIsTheSameEveryFrameAndStaysInItsStand) {
+    const Rect stand{0, 290, 1280, 80};
+    const auto first = Paint("UI/Crowd", stand, Color::Bytes(34, 46, 66));
+    const auto second = Paint("UI/Crowd", stand, Color::Bytes(34, 46, 66));
+    ASSERT_GT(first.size(), 200u);
+    ASSERT_EQ(first.size(), second.size());
+    for (size_t i = 0; i < first.size(); ++i) {
+        EXPECT_EQ(first[i].shape, second[i].shape);
+        EXPECT_EQ(first[i].top, second[i].top);
+        EXPECT_LE(first[i].shape.x, stand.x + stand.width);
+        EXPECT_GE(first[i].shape.y + first[i].shape.height, stand.y);
+        EXPECT_LE(first[i].shape.y, stand.y + stand.height);
+    }
+}
+
 TEST(GlPaintTest, TextIsAlignedInItsRectangleOnWholePixels) {
     const Rect r{100, 50, 300, 100};
     struct Case {

@@ -11,6 +11,7 @@ constexpr std::string_view kButtonPill = "UI/ButtonPill";
 constexpr std::string_view kPanel = "UI/Panel";
 constexpr std::string_view kCircle = "UI/Circle";
 constexpr std::string_view kGradient = "UI/Gradient";
+constexpr std::string_view kCrowd = "UI/Crowd";
 
 Color Lighten(Color c, float amount) {
     return {c.r + (1.0f - c.r) * amount, c.g + (1.0f - c.g) * amount, c.b + (1.0f - c.b) * amount, c.a};
@@ -76,11 +77,45 @@ void PaintPanel(const SpriteParams& p, const Rect& r, std::vector<UiQuad>& out) 
     out.push_back(Shape(body, radius - rim, 1.0f, Lighten(c, 0.08f), Darken(c, 0.82f)));
 }
 
+// A packed stand seen from afar: rows of heads in shirt colours over the stand's shade, the back rows in
+// shadow. The colours come from a fixed hash of the seat, so the crowd does not flicker between frames.
+void PaintCrowd(const SpriteParams& p, const Rect& r, std::vector<UiQuad>& out) {
+    static constexpr Color kShirts[] = {
+        Color::Bytes(40, 90, 200),   Color::Bytes(250, 140, 30), Color::Bytes(245, 210, 60),
+        Color::Bytes(235, 235, 235), Color::Bytes(30, 150, 90),  Color::Bytes(210, 50, 60),
+        Color::Bytes(120, 170, 230), Color::Bytes(90, 60, 150),
+    };
+    const Color c = p.color;
+    out.push_back(Shape(r, 0.0f, 0.0f, Darken(c, 0.7f), c));
+    const float spacing = std::max(4.0f, 13.0f * p.unit);
+    const int rows = static_cast<int>(r.height / spacing);
+    const int columns = static_cast<int>(r.width / spacing) + 1;
+    for (int row = 0; row < rows; ++row) {
+        const float shade = 0.4f + 0.35f * static_cast<float>(row + 1) / static_cast<float>(rows);
+        const float y = r.y + (static_cast<float>(row) + 0.5f) * spacing;
+        for (int column = 0; column < columns; ++column) {
+            const uint32_t seat =
+                static_cast<uint32_t>(row) * 7919u + static_cast<uint32_t>(column) * 104729u;
+            const uint32_t hash = (seat ^ (seat >> 13)) * 0x5bd1e995u;
+            const float jitter = static_cast<float>((hash >> 8) % 100u) / 100.0f - 0.5f;
+            const float x =
+                r.x + (static_cast<float>(column) + (row % 2 ? 0.5f : 0.0f) + 0.3f * jitter) * spacing;
+            if (x > r.x + r.width) continue;
+            Color shirt = kShirts[(hash >> 16) % (sizeof(kShirts) / sizeof(kShirts[0]))];
+            shirt = Darken(shirt, shade * (0.8f + 0.2f * jitter));
+            shirt.a = c.a;
+            const float size = spacing * 0.78f;
+            const Rect head{x - 0.5f * size, y - 0.5f * size + jitter * spacing * 0.15f, size, size};
+            out.push_back(Shape(head, 0.5f * size, 1.0f, Lighten(shirt, 0.15f), shirt));
+        }
+    }
+}
+
 } // namespace
 
 bool IsProceduralSprite(std::string_view sprite) {
     return sprite.empty() || sprite == kButtonRounded || sprite == kButtonPill || sprite == kPanel ||
-           sprite == kCircle || sprite == kGradient;
+           sprite == kCircle || sprite == kGradient || sprite == kCrowd;
 }
 
 Rect FillRect(const Rect& rect, FillMethod method, float amount, bool fromEnd) {
@@ -109,6 +144,8 @@ void PaintSprite(const SpriteParams& p, const Rect& rect, std::vector<UiQuad>& o
     } else if (p.sprite == kCircle) {
         out.push_back(
             Shape(rect, 0.5f * std::min(rect.width, rect.height), 1.0f, Lighten(c, 0.12f), Darken(c, 0.9f)));
+    } else if (p.sprite == kCrowd) {
+        PaintCrowd(p, rect, out);
     } else if (p.sprite == kGradient) {
         out.push_back(Shape(rect, 0.0f, 0.0f, c, Darken(c, 0.55f)));
     } else {
