@@ -1,6 +1,7 @@
 #include "app/cli.h"
 
 #include "app/cli_profile.h"
+#include "app/cli_replay.h"
 #include "app/console.h"
 #include "app/game_app.h"
 #include "app/options.h"
@@ -60,6 +61,8 @@ const std::vector<CliCommand>& CliCommands() {
         {"version", "version", "prints the game's version", RunVersion},
         {"screen", "screen [--tap PATH]...",
          "starts the game headless, taps widgets by path and prints the screen", RunScreen},
+        {"replay", "replay FILE|--csv FILE --match ID --overs N [--json]",
+         "plays delivery reports (or a real match's ball-by-ball rows) and prints the scorecard", RunReplay},
         {"profile", "profile [--json] [--set KEY=VALUE]...",
          "prints the player's profile (running the first start on an empty folder), or sets values by name",
          RunProfile},

@@ -1,0 +1,119 @@
+#include "app/cli_replay.h"
+
+#include "core/replay/match_card.h"
+#include "core/replay/match_replay.h"
+#include "core/replay/replay_input.h"
+#include "platform/files.h"
+#include "platform/json.h"
+
+#include <charconv>
+#include <iostream>
+#include <iterator>
+#include <ostream>
+
+namespace cricket {
+namespace {
+
+struct ReplayOptions {
+    std::string file;
+    bool csv = false;
+    std::string matchId;
+    int overs = 0;
+    bool json = false;
+};
+
+bool ParseOptions(const std::vector<std::string>& args, ReplayOptions& options, std::ostream& err) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        const bool hasValue = i + 1 < args.size();
+        if (arg == "--json") {
+            options.json = true;
+        } else if (arg == "--csv" && hasValue) {
+            options.csv = true;
+            options.file = args[++i];
+        } else if (arg == "--match" && hasValue) {
+            options.matchId = args[++i];
+        } else if (arg == "--overs" && hasValue) {
+            const std::string& text = args[++i];
+            const auto result = std::from_chars(text.data(), text.data() + text.size(), options.overs);
+            if (result.ec != std::errc() || result.ptr != text.data() + text.size() || options.overs < 1 ||
+                options.overs > 500) {
+                err << "replay: --overs needs a whole number from 1 to 500, not '" << text << "'\n";
+                return false;
+            }
+        } else if ((arg.empty() || arg[0] != '-' || arg == "-") && options.file.empty()) {
+            options.file = arg;
+        } else {
+            err << "replay: unknown or incomplete argument '" << arg << "'\n";
+            return false;
+        }
+    }
+    if (options.file.empty()) {
+        err << "replay: give a file of delivery reports, or --csv FILE --match ID --overs N\n";
+        return false;
+    }
+    if (options.csv && (options.matchId.empty() || options.overs == 0)) {
+        err << "replay: --csv needs --match ID and --overs N\n";
+        return false;
+    }
+    if (!options.csv && (!options.matchId.empty() || options.overs != 0)) {
+        err << "replay: --match and --overs go with --csv\n";
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int RunReplay(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    ReplayOptions options;
+    if (!ParseOptions(args, options, err)) return 2;
+    std::string text;
+    if (options.file == "-") {
+        text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+    } else {
+        const auto contents = platform::ReadWholeFile(options.file);
+        if (!contents) {
+            err << "replay: cannot read '" << options.file << "'\n";
+            return 1;
+        }
+        text = *contents;
+    }
+    ReplayInput input;
+    std::string error;
+    const bool read = options.csv ? ReadBallByBallCsv(text, options.matchId, options.overs, input, error)
+                                  : ReadGameReports(text, input, error);
+    if (!read) {
+        err << "replay: " << options.file << ": " << error << "\n";
+        if (options.csv) {
+            const auto ids = BallByBallMatchIds(text);
+            if (!ids.empty())
+                err << "replay: the file holds matches " << ids.front() << " to " << ids.back() << "\n";
+        }
+        return 1;
+    }
+    MatchReplay replay;
+    if (!replay.Start(input.setup)) {
+        err << "replay: the set-up cannot start a match (see the log)\n";
+        return 1;
+    }
+    for (const ReplayEvent& event : input.events)
+        replay.Apply(event);
+    if (input.endsWithRecord) {
+        // The record is the whole match: an innings its rows leave unfinished ends with them.
+        for (int innings = 0; innings < 2 && !replay.MatchOver(); ++innings)
+            replay.EndInnings();
+    }
+    if (replay.reportsRefused > 0)
+        err << "replay: " << replay.reportsRefused << " report(s) did not fit the match and were left out\n";
+    if (replay.eventsSkipped > 0)
+        err << "replay: " << replay.eventsSkipped << " ball(s) came after their innings had ended\n";
+    const MatchCard card = replay.Card();
+    if (options.json)
+        out << MatchCardToJson(card).Dump(2) << "\n";
+    else
+        WriteMatchCardText(card, out);
+    return replay.reportsRefused > 0 ? 1 : 0;
+}
+
+} // namespace cricket

@@ -1,0 +1,94 @@
+#include "core/replay/match_card.h"
+
+#include "platform/json.h"
+
+#include <iomanip>
+#include <ostream>
+
+namespace cricket {
+
+platform::JsonValue MatchCardToJson(const MatchCard& card) {
+    using platform::JsonValue;
+    JsonValue innings = JsonValue::Array();
+    for (const InningsCard& i : card.innings) {
+        JsonValue batsmen = JsonValue::Array();
+        for (const BatsmanLine& b : i.batsmen) {
+            JsonValue line = JsonValue::Object();
+            line.Set("name", b.name);
+            line.Set("short", b.shortName);
+            line.Set("runs", b.runs);
+            line.Set("balls", b.balls);
+            line.Set("fours", b.fours);
+            line.Set("sixes", b.sixes);
+            line.Set("status", b.status);
+            batsmen.Append(line);
+        }
+        JsonValue bowlers = JsonValue::Array();
+        for (const BowlerLine& b : i.bowlers) {
+            JsonValue line = JsonValue::Object();
+            line.Set("name", b.name);
+            line.Set("short", b.shortName);
+            line.Set("balls", b.balls);
+            line.Set("maidens", b.maidens);
+            line.Set("runs", b.runs);
+            line.Set("wickets", b.wickets);
+            bowlers.Append(line);
+        }
+        JsonValue falls = JsonValue::Array();
+        for (const FallOfWicket& f : i.fallOfWickets) {
+            JsonValue line = JsonValue::Object();
+            line.Set("wicket", f.wicket);
+            line.Set("runs", f.runs);
+            line.Set("batsman", f.batsman);
+            line.Set("overs", f.overs);
+            falls.Append(line);
+        }
+        JsonValue one = JsonValue::Object();
+        one.Set("batting", i.batting);
+        one.Set("runs", i.runs);
+        one.Set("wickets", i.wickets);
+        one.Set("balls", i.balls);
+        one.Set("extras", i.extras);
+        one.Set("overs", i.overs);
+        one.Set("batsmen", batsmen);
+        one.Set("bowlers", bowlers);
+        one.Set("fallOfWickets", falls);
+        innings.Append(one);
+    }
+    JsonValue root = JsonValue::Object();
+    root.Set("innings", innings);
+    root.Set("result", card.result ? JsonValue::String(*card.result) : JsonValue());
+    return root;
+}
+
+void WriteMatchCardText(const MatchCard& card, std::ostream& out) {
+    for (const InningsCard& i : card.innings) {
+        out << i.batting << "  " << i.runs << "/" << i.wickets << "  (" << i.overs << " overs, extras "
+            << i.extras << ")\n";
+        for (const BatsmanLine& b : i.batsmen) {
+            out << "  " << std::left << std::setw(24) << b.name << std::setw(26) << b.status << std::right
+                << std::setw(4) << b.runs << " (" << b.balls << ")";
+            if (b.fours || b.sixes) out << "  4s " << b.fours << "  6s " << b.sixes;
+            out << "\n";
+        }
+        if (!i.fallOfWickets.empty()) {
+            out << "  Fall of wickets:";
+            const char* separator = " ";
+            for (const FallOfWicket& f : i.fallOfWickets) {
+                out << separator << f.wicket << "-" << f.runs << " (" << f.batsman << ", " << f.overs << ")";
+                separator = ", ";
+            }
+            out << "\n";
+        }
+        out << "  " << std::left << std::setw(24) << "Bowling"
+            << "O-M-R-W\n";
+        for (const BowlerLine& b : i.bowlers) {
+            out << "  " << std::left << std::setw(24) << b.name << (b.balls / 6) << "." << (b.balls % 6)
+                << "-" << b.maidens << "-" << b.runs << "-" << b.wickets << "\n";
+        }
+        out << std::right << "\n";
+    }
+    out << "Result: " << (card.result ? *card.result : std::string("match not finished")) << "\n";
+}
+
+} // namespace cricket

@@ -1,0 +1,310 @@
+#include "core/replay/match_replay.h"
+
+#include "core/controller/controller.h"
+#include "core/rules/scoring_rules.h"
+#include "platform/log.h"
+
+#include <algorithm>
+
+namespace cricket {
+namespace {
+
+constexpr const char* kTag = "replay";
+
+std::string OversText(int balls) {
+    return std::to_string(balls / 6) + "." + std::to_string(balls % 6);
+}
+
+TeamInfo MakeTeam(const ReplayTeam& team) {
+    TeamInfo info;
+    info.teamName = team.name;
+    info.abbrevation = team.name.substr(0, 3);
+    info.KeeperIndex = team.keeper;
+    for (const ReplayPlayer& p : team.players) {
+        PlayerInfo player;
+        player.PlayerName = p.name;
+        player.BatsmanList.BattingHand = p.battingHand;
+        player.BowlerList.BowlingHand = p.bowlingHand;
+        player.BowlerList.bowlingRank = p.bowlingRank;
+        player.ConfidenceLevel = p.confidence;
+        player.ConfidenceInc = p.confidenceInc;
+        player.ConfidenceDec = p.confidenceDec;
+        info.PlayerList.push_back(std::move(player));
+    }
+    return info;
+}
+
+} // namespace
+
+MatchReplay::MatchReplay(platform::PrefStore* store) : services_(std::make_unique<HeadlessMatch>(store)) {
+    services_->offerAnswer = HeadlessMatch::OfferAnswer::Hold;
+}
+
+MatchReplay::~MatchReplay() = default;
+
+bool MatchReplay::Start(const ReplaySetup& setup) {
+    setup_ = setup;
+    started_ = false;
+    if (setup.overs < 1 || setup.overs > 500) {
+        platform::LogError(kTag, "an innings of ", setup.overs, " overs cannot be played");
+        return false;
+    }
+    if (setup.battingFirst < 0 || setup.battingFirst > 1 || setup.userTeam < 0 || setup.userTeam > 1) {
+        platform::LogError(kTag, "the side batting first and the user's side must be team 0 or 1");
+        return false;
+    }
+    if (setup.mode < 0 || setup.mode > 3) {
+        platform::LogError(kTag, "mode ", setup.mode, " is not a limited-overs match mode (0 to 3)");
+        return false;
+    }
+    for (const ReplayTeam& team : setup.teams) {
+        if (team.players.size() < 2 || team.players.size() > 40) {
+            platform::LogError(kTag, "team '", team.name, "' needs 2 to 40 players, not ",
+                               team.players.size());
+            return false;
+        }
+    }
+    CONTROLLER::ResetToDefaults();
+    CONTROLLER::TeamList = {MakeTeam(setup.teams[0]), MakeTeam(setup.teams[1])};
+    CONTROLLER::myTeamIndex = setup.userTeam;
+    CONTROLLER::opponentTeamIndex = 1 - setup.userTeam;
+    CONTROLLER::meFirstBatting = setup.battingFirst == setup.userTeam ? 1 : 0;
+    CONTROLLER::PlayModeSelected = setup.mode;
+    CONTROLLER::difficultyMode = setup.difficulty;
+    CONTROLLER::Overs = {};
+    CONTROLLER::Overs[0] = setup.overs;
+    CONTROLLER::oversSelectedIndex = 0;
+    teamOfInnings_ = {setup.battingFirst, 1 - setup.battingFirst};
+    for (auto& order : bowlerOrder_)
+        order.clear();
+    for (auto& fall : fallOfWickets_)
+        fall.clear();
+    reportsApplied = reportsRefused = eventsSkipped = 0;
+
+    random_.Seed(setup.seed);
+    services_->queue.Clear();
+    model_ = std::make_unique<GameModel>(services_->services(), random_);
+    model_->BeginMatch();
+    Pump();
+    started_ = model_->AwaitingDelivery();
+    if (!started_) platform::LogError(kTag, "the match did not start");
+    return started_;
+}
+
+void MatchReplay::Pump() {
+    services_->Pump(*model_);
+}
+
+bool MatchReplay::MatchOver() const {
+    return model_ && model_->MatchOver();
+}
+
+void MatchReplay::NoteBowler(int innings, int bowler) {
+    auto& order = bowlerOrder_[static_cast<size_t>(innings) % 2];
+    if (std::find(order.begin(), order.end(), bowler) == order.end()) order.push_back(bowler);
+}
+
+void MatchReplay::NoteWicket(int inningsNumber, int batsmanOut) {
+    const int innings = inningsNumber % 2;
+    const TeamInfo& team =
+        CONTROLLER::TeamList[static_cast<size_t>(teamOfInnings_[static_cast<size_t>(innings)])];
+    const auto& players =
+        setup_.teams[static_cast<size_t>(teamOfInnings_[static_cast<size_t>(innings)])].players;
+    FallOfWicket fall;
+    fall.wicket = team.currentMatchWickets;
+    fall.runs = team.currentMatchScores;
+    fall.batsman = batsmanOut >= 0 && batsmanOut < static_cast<int>(players.size())
+                       ? players[static_cast<size_t>(batsmanOut)].name
+                       : std::string();
+    fall.overs = OversText(team.currentMatchBalls);
+    fallOfWickets_[static_cast<size_t>(innings)].push_back(std::move(fall));
+}
+
+bool MatchReplay::Apply(const ReplayEvent& event) {
+    if (!started_) return false;
+    GameModel& model = *model_;
+    const auto battingSize = [] {
+        return static_cast<int>(
+            CONTROLLER::TeamList[static_cast<size_t>(CONTROLLER::BattingTeamIndex)].PlayerList.size());
+    };
+    switch (event.kind) {
+    case ReplayEvent::Kind::Innings:
+        if (!MatchOver() && event.player > CONTROLLER::currentInnings) {
+            platform::LogInfo(kTag, "innings ", CONTROLLER::currentInnings + 1,
+                              " ends early, as it did in the record");
+            EndInnings();
+        }
+        return true;
+    case ReplayEvent::Kind::Bowler: {
+        const int size = static_cast<int>(
+            CONTROLLER::TeamList[static_cast<size_t>(CONTROLLER::BowlingTeamIndex)].PlayerList.size());
+        if (event.player < 0 || event.player >= size) {
+            platform::LogWarning(kTag, "bowler ", event.player, " is not in the bowling side");
+            return false;
+        }
+        CONTROLLER::CurrentBowlerIndex = event.player;
+        return true;
+    }
+    case ReplayEvent::Kind::Batsmen: {
+        if (MatchOver() || (event.innings >= 0 && event.innings != CONTROLLER::currentInnings)) return true;
+        const int size = battingSize();
+        if (event.player < 0 || event.player >= size || event.other < 0 || event.other >= size ||
+            event.player == event.other) {
+            platform::LogWarning(kTag, "batsmen ", event.player, " and ", event.other,
+                                 " cannot be at the crease");
+            return false;
+        }
+        CONTROLLER::StrikerIndex = event.player;
+        CONTROLLER::NonStrikerIndex = event.other;
+        auto& list = CONTROLLER::TeamList[static_cast<size_t>(CONTROLLER::BattingTeamIndex)].PlayerList;
+        for (const int id : {event.player, event.other}) {
+            std::string& status = list[static_cast<size_t>(id)].BatsmanList.Status;
+            // A batsman who comes in without a wicket (after a retirement), or comes back, is batting again.
+            if (status.empty() || status.rfind("retired", 0) == 0) status = "not out";
+            if (id > model.NewBatsmanIndex) model.NewBatsmanIndex = id;
+        }
+        return true;
+    }
+    case ReplayEvent::Kind::Retire: {
+        if (event.player < 0 || event.player >= battingSize()) return false;
+        CONTROLLER::TeamList[static_cast<size_t>(CONTROLLER::BattingTeamIndex)]
+            .PlayerList[static_cast<size_t>(event.player)]
+            .BatsmanList.Status = event.status;
+        return true;
+    }
+    case ReplayEvent::Kind::Dismissal: {
+        if (MatchOver()) return true;
+        const int bowlers = static_cast<int>(
+            CONTROLLER::TeamList[static_cast<size_t>(CONTROLLER::BowlingTeamIndex)].PlayerList.size());
+        if (event.player < 0 || event.player >= battingSize() || event.other < 0 || event.other >= bowlers)
+            return false;
+        model.WicketBall(0, CONTROLLER::StrikerIndex, event.wicketType, event.other, 0, event.player);
+        auto& out = CONTROLLER::TeamList[static_cast<size_t>(CONTROLLER::BattingTeamIndex)]
+                        .PlayerList[static_cast<size_t>(event.player)];
+        if (!event.status.empty()) {
+            out.BatsmanList.Status = event.status;
+            if (event.statusNamesBowler)
+                out.BatsmanList.Status +=
+                    " b " + CONTROLLER::TeamList[static_cast<size_t>(CONTROLLER::BowlingTeamIndex)]
+                                .PlayerList[static_cast<size_t>(event.other)]
+                                .ScoreboardName;
+        }
+        NoteWicket(CONTROLLER::currentInnings, event.player);
+        const TeamInfo& team = CONTROLLER::TeamList[static_cast<size_t>(CONTROLLER::BattingTeamIndex)];
+        if (team.currentMatchWickets >= CONTROLLER::totalWickets) EndInnings();
+        return true;
+    }
+    case ReplayEvent::Kind::Ball:
+        break;
+    }
+
+    if (MatchOver() || (event.innings >= 0 && event.innings != CONTROLLER::currentInnings)) {
+        ++eventsSkipped;
+        return true;
+    }
+    services_->ground.facts = event.facts;
+    const int innings = CONTROLLER::currentInnings;
+    if (!model.UpdateCurrentBall(event.report)) {
+        ++reportsRefused;
+        return false;
+    }
+    ++reportsApplied;
+    NoteBowler(innings, event.report.bowlerID);
+    const bool offerOpen = model.rebowlStatus == -1;
+    if (!offerOpen && event.report.isWicket == 1 && model.IsWicketBall)
+        NoteWicket(innings, event.report.batsmanOut);
+    Pump();
+    if (offerOpen) {
+        if (event.rebowl == RebowlAnswer::Accept) {
+            model.RebowlSelected();
+        } else {
+            model.DisableRVPopUp();
+            if (event.report.isWicket == 1) NoteWicket(innings, event.report.batsmanOut);
+        }
+        Pump();
+    } else if (event.rebowl == RebowlAnswer::Accept) {
+        platform::LogWarning(kTag, "a rebowl was asked for but no offer was open; the ball stands");
+    }
+    if (!event.status.empty() && event.report.isWicket == 1) {
+        const int team = teamOfInnings_[static_cast<size_t>(innings) % 2];
+        auto& list = CONTROLLER::TeamList[static_cast<size_t>(team)].PlayerList;
+        std::string status = event.status;
+        if (event.statusNamesBowler) {
+            const auto& bowlers = CONTROLLER::TeamList[static_cast<size_t>(1 - team)].PlayerList;
+            status += " b " + bowlers[static_cast<size_t>(event.report.bowlerID)].ScoreboardName;
+        }
+        list[static_cast<size_t>(event.report.batsmanOut)].BatsmanList.Status = std::move(status);
+    }
+    services_->ground.facts = {};
+    return true;
+}
+
+void MatchReplay::EndInnings() {
+    if (!model_ || MatchOver()) return;
+    model_->EndInningsEarly();
+    Pump();
+}
+
+MatchCard MatchReplay::Card() const {
+    MatchCard card;
+    if (!model_) return card;
+    const int played = std::min(CONTROLLER::currentInnings, 1) + 1;
+    for (int i = 0; i < played; ++i) {
+        const int teamIndex = teamOfInnings_[static_cast<size_t>(i)];
+        const TeamInfo& team = CONTROLLER::TeamList[static_cast<size_t>(teamIndex)];
+        const TeamInfo& fielding = CONTROLLER::TeamList[static_cast<size_t>(1 - teamIndex)];
+        const auto& names = setup_.teams[static_cast<size_t>(teamIndex)].players;
+        const auto& fieldingNames = setup_.teams[static_cast<size_t>(1 - teamIndex)].players;
+        InningsCard innings;
+        innings.batting = setup_.teams[static_cast<size_t>(teamIndex)].name;
+        innings.runs = team.currentMatchScores;
+        innings.wickets = team.currentMatchWickets;
+        innings.balls = team.currentMatchBalls;
+        innings.extras = team.currentMatchExtras;
+        innings.overs = OversText(team.currentMatchBalls);
+        for (size_t p = 0; p < team.PlayerList.size(); ++p) {
+            const PlayerInfo& player = team.PlayerList[p];
+            if (player.BatsmanList.Status.empty()) continue;
+            BatsmanLine line;
+            line.name = names[p].name;
+            line.shortName = player.ScoreboardName;
+            line.status = player.BatsmanList.Status;
+            line.runs = player.BatsmanList.RunsScored;
+            line.balls = player.BatsmanList.BallsPlayed;
+            line.fours = player.BatsmanList.Fours;
+            line.sixes = player.BatsmanList.Sixes;
+            innings.batsmen.push_back(std::move(line));
+        }
+        for (const int id : bowlerOrder_[static_cast<size_t>(i)]) {
+            const PlayerInfo& player = fielding.PlayerList[static_cast<size_t>(id)];
+            BowlerLine line;
+            line.name = fieldingNames[static_cast<size_t>(id)].name;
+            line.shortName = player.ScoreboardName;
+            line.balls = player.BowlerList.BallsBowled;
+            line.maidens = player.BowlerList.Maiden;
+            line.runs = player.BowlerList.RunsGiven;
+            line.wickets = player.BowlerList.Wicket;
+            innings.bowlers.push_back(std::move(line));
+        }
+        innings.fallOfWickets = fallOfWickets_[static_cast<size_t>(i)];
+        card.innings.push_back(std::move(innings));
+    }
+    if (MatchOver() && card.innings.size() == 2) {
+        const InningsCard& first = card.innings[0];
+        const InningsCard& second = card.innings[1];
+        if (second.runs > first.runs) {
+            const int margin = CONTROLLER::totalWickets - second.wickets;
+            card.result =
+                second.batting + " won by " + std::to_string(margin) + (margin == 1 ? " wicket" : " wickets");
+        } else if (second.runs < first.runs) {
+            const int margin = first.runs - second.runs;
+            card.result =
+                first.batting + " won by " + std::to_string(margin) + (margin == 1 ? " run" : " runs");
+        } else {
+            card.result = "Match tied";
+        }
+    }
+    return card;
+}
+
+} // namespace cricket

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "core/replay/replay_types.h"
+#include "platform/random.h"
+
+#include <memory>
+
+namespace cricket {
+
+// Plays a match from its set-up and events through the real GameModel on the headless stand-ins, and reads
+// the scorecard back. It uses CONTROLLER, so one replay runs at a time.
+class MatchReplay {
+public:
+    explicit MatchReplay(platform::PrefStore* store = nullptr);
+    ~MatchReplay();
+    MatchReplay(const MatchReplay&) = delete;
+    MatchReplay& operator=(const MatchReplay&) = delete;
+
+    // Loads the teams into CONTROLLER and starts the match; false (with a log line) when the set-up is
+    // unusable.
+    bool Start(const ReplaySetup& setup);
+    // Applies one event; false when the match refused it (the reason is logged).
+    bool Apply(const ReplayEvent& event);
+    // Ends the innings being played, and the match with it when it is the second (a real match whose rows
+    // end before the game's rules end it).
+    void EndInnings();
+
+    MatchCard Card() const;
+    bool MatchOver() const;
+    GameModel& model() { return *model_; }
+    HeadlessMatch& services() { return *services_; }
+
+    int reportsApplied = 0;
+    int reportsRefused = 0;
+    int eventsSkipped = 0; // balls of an innings the match had already finished
+
+private:
+    void Pump();
+    void NoteWicket(int innings, int batsmanOut);
+    void NoteBowler(int innings, int bowler);
+
+    ReplaySetup setup_;
+    platform::Random random_;
+    std::unique_ptr<HeadlessMatch> services_;
+    std::unique_ptr<GameModel> model_;
+    std::array<int, 2> teamOfInnings_{};
+    std::array<std::vector<int>, 2> bowlerOrder_;
+    std::array<std::vector<FallOfWicket>, 2> fallOfWickets_;
+    bool started_ = false;
+};
+
+} // namespace cricket
