@@ -222,7 +222,7 @@ bool MatchReplay::Apply(const ReplayEvent& event) {
             if (event.report.isWicket == 1) NoteWicket(innings, event.report.batsmanOut);
         }
         Pump();
-    } else if (event.rebowl == RebowlAnswer::Accept) {
+    } else if (event.rebowl == RebowlAnswer::Accept && warnUnusedAnswers) {
         platform::LogWarning(kTag, "a rebowl was asked for but no offer was open; the ball stands");
     }
     if (!event.status.empty() && event.report.isWicket == 1) {

@@ -30,6 +30,9 @@ public:
     GameModel& model() { return *model_; }
     HeadlessMatch& services() { return *services_; }
 
+    // An answer to a rebowl offer that never opened is reported, unless the caller answers blindly.
+    bool warnUnusedAnswers = true;
+
     int reportsApplied = 0;
     int reportsRefused = 0;
     int eventsSkipped = 0; // balls of an innings the match had already finished

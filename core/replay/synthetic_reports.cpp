@@ -49,6 +49,7 @@ ReplayInput SyntheticMatch(int overs, uint64_t seed) {
     platform::Random random(seed * 2654435761u + 1);
 
     MatchReplay replay;
+    replay.warnUnusedAnswers = false;
     if (!replay.Start(input.setup)) return input;
     int overKey = -1;
     int lastBowler = -1;
@@ -110,7 +111,10 @@ ReplayInput SyntheticMatch(int overs, uint64_t seed) {
             if (r.extraRun == 4) ball.facts.keeperStatus = "catchMissed";
         }
         ball.rebowl = random.Range(0, 4) == 0 ? RebowlAnswer::Accept : RebowlAnswer::Decline;
+        const int offersBefore = replay.services().presentation.offersShown;
         if (!replay.Apply(ball)) break;
+        // Only a delivery that opened an offer carries an answer in the record.
+        if (replay.services().presentation.offersShown == offersBefore) ball.rebowl = RebowlAnswer::None;
         input.events.push_back(std::move(ball));
     }
     return input;
