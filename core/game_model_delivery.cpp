@@ -591,7 +591,7 @@ void GameModel::WicketBall(int validBall, int batsmanID, int wicketType, int bow
     // 4.-6.
     batsmanOutIndex = batsmanOut;
     IsWicketBall = true;
-    if (validBall == 1 && currentBall >= 0) team.ballUpdate[static_cast<size_t>(currentBall)] = "W";
+    if (validBall == 1 && currentBall >= 0) team.ballUpdate[static_cast<size_t>(currentBall)].assign(1, 'W');
     ++team.currentMatchWickets;
     out->BatsmanList.FOW = team.currentMatchScores;
     // 7. Bowler's credit.

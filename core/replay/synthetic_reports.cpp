@@ -15,8 +15,8 @@ ReplayTeam GeneratedTeam(const char* name, const char* const* surnames) {
     for (int i = 0; i < 11; ++i) {
         ReplayPlayer player;
         player.name = std::string(1, static_cast<char>('A' + i)) + " " + surnames[i];
-        player.battingHand = i % 4 == 1 ? "L" : "R";
-        player.bowlingHand = i % 5 == 3 ? "L" : "R";
+        player.battingHand.assign(1, i % 4 == 1 ? 'L' : 'R');
+        player.bowlingHand.assign(1, i % 5 == 3 ? 'L' : 'R');
         player.bowlingRank = std::to_string(i % 3);
         team.players.push_back(player);
     }
