@@ -14,6 +14,7 @@
 #include "progression/profile_text.h"
 #include "progression/save_player_prefs.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 

@@ -331,6 +331,8 @@ TEST_F(ProfileLoadTest, TheStartUpSceneLoadsTheProfileInTheEngine) {
     engine->RunFrames(2);
     ASSERT_NE(LoadPlayerPrefs::instance(), nullptr);
     EXPECT_FALSE(CONTROLLER::SceneIsLoading);
+    EXPECT_TRUE(CONTROLLER::fromPreloader);
+    EXPECT_EQ(plain().GetInt(prefkey::InstallationPopup), 1);
     EXPECT_TRUE(CONTROLLER::newUser);
     const platform::Vec2 screen = engine->ui().ScreenSize();
     EXPECT_FLOAT_EQ(CONTROLLER::xOffSet, (4.0f / 3.0f - screen.x / screen.y) * 300.0f);
