@@ -30,6 +30,26 @@ struct DeliveryReport {
     bool isBoundary = false;
 };
 
+// A batsman's figures that one delivery can change.
+struct BatsmanFigures {
+    std::string Status;
+    int currPatnerShipRuns = 0, currPatnerShipBalls = 0, RunsScored = 0, BallsPlayed = 0, Fours = 0,
+        Sixes = 0, FOW = 0;
+    float ConfidenceVal = 0, LoftMeterFillVal = 0;
+    bool reachedHalfCentury = false, reachedCentury = false, scoredHundredPlus = false;
+
+    void Take(const PlayerInfo& player);
+    void Restore(PlayerInfo& player) const;
+};
+
+// A bowler's figures that one delivery can change.
+struct BowlerFigures {
+    int RunsGiven = 0, BallsBowled = 0, Maiden = 0, Wicket = 0, WicketsInBallCount = 0;
+
+    void Take(const BowlerInfo& bowler);
+    void Restore(BowlerInfo& bowler) const;
+};
+
 // The figures one delivery can change, kept before it is bowled so that an accepted rebowl puts every card
 // back exactly as it was.
 struct DeliverySnapshot {
@@ -37,8 +57,8 @@ struct DeliverySnapshot {
     int teamScores = 0, teamBalls = 0, teamWickets = 0, teamExtras = 0;
     std::array<std::string, 6> ballUpdate{};
     int strikerId = -1, nonStrikerId = -1, incomingId = -1, bowlerId = -1;
-    PlayerInfo striker, nonStriker, incoming;
-    BowlerInfo bowler;
+    BatsmanFigures striker, nonStriker, incoming;
+    BowlerFigures bowler;
     int currentBall = -1, runsScoredInOver = 0, WicketsInOver = 0, currentPartnership = 0,
         NewBatsmanIndex = 0;
     int RunsInAOver = 0, WideInAOver = 0, DotInAOver = 0, totalFours = 0, totalSixes = 0;

@@ -147,6 +147,56 @@ void GameModel::RebowlLastBall() {
     CheckForOverComplete();
 }
 
+void BatsmanFigures::Take(const PlayerInfo& player) {
+    const BatsmenInfo& b = player.BatsmanList;
+    Status = b.Status;
+    currPatnerShipRuns = b.currPatnerShipRuns;
+    currPatnerShipBalls = b.currPatnerShipBalls;
+    RunsScored = b.RunsScored;
+    BallsPlayed = b.BallsPlayed;
+    Fours = b.Fours;
+    Sixes = b.Sixes;
+    FOW = b.FOW;
+    ConfidenceVal = player.ConfidenceVal;
+    LoftMeterFillVal = player.LoftMeterFillVal;
+    reachedHalfCentury = player.reachedHalfCentury;
+    reachedCentury = player.reachedCentury;
+    scoredHundredPlus = player.scoredHundredPlus;
+}
+
+void BatsmanFigures::Restore(PlayerInfo& player) const {
+    BatsmenInfo& b = player.BatsmanList;
+    b.Status = Status;
+    b.currPatnerShipRuns = currPatnerShipRuns;
+    b.currPatnerShipBalls = currPatnerShipBalls;
+    b.RunsScored = RunsScored;
+    b.BallsPlayed = BallsPlayed;
+    b.Fours = Fours;
+    b.Sixes = Sixes;
+    b.FOW = FOW;
+    player.ConfidenceVal = ConfidenceVal;
+    player.LoftMeterFillVal = LoftMeterFillVal;
+    player.reachedHalfCentury = reachedHalfCentury;
+    player.reachedCentury = reachedCentury;
+    player.scoredHundredPlus = scoredHundredPlus;
+}
+
+void BowlerFigures::Take(const BowlerInfo& bowler) {
+    RunsGiven = bowler.RunsGiven;
+    BallsBowled = bowler.BallsBowled;
+    Maiden = bowler.Maiden;
+    Wicket = bowler.Wicket;
+    WicketsInBallCount = bowler.WicketsInBallCount;
+}
+
+void BowlerFigures::Restore(BowlerInfo& bowler) const {
+    bowler.RunsGiven = RunsGiven;
+    bowler.BallsBowled = BallsBowled;
+    bowler.Maiden = Maiden;
+    bowler.Wicket = Wicket;
+    bowler.WicketsInBallCount = WicketsInBallCount;
+}
+
 void GameModel::TakeSnapshot() {
     DeliverySnapshot& s = snapshot_;
     const TeamInfo& team = BattingTeamInfo();
@@ -159,10 +209,10 @@ void GameModel::TakeSnapshot() {
     s.nonStrikerId = CONTROLLER::NonStrikerIndex;
     s.incomingId = NewBatsmanIndex + 1 < static_cast<int>(team.PlayerList.size()) ? NewBatsmanIndex + 1 : -1;
     s.bowlerId = CONTROLLER::CurrentBowlerIndex;
-    if (const PlayerInfo* p = BattingPlayer(s.strikerId)) s.striker = *p;
-    if (const PlayerInfo* p = BattingPlayer(s.nonStrikerId)) s.nonStriker = *p;
-    if (const PlayerInfo* p = BattingPlayer(s.incomingId)) s.incoming = *p;
-    if (const PlayerInfo* p = BowlingPlayer(s.bowlerId)) s.bowler = p->BowlerList;
+    if (const PlayerInfo* p = BattingPlayer(s.strikerId)) s.striker.Take(*p);
+    if (const PlayerInfo* p = BattingPlayer(s.nonStrikerId)) s.nonStriker.Take(*p);
+    if (const PlayerInfo* p = BattingPlayer(s.incomingId)) s.incoming.Take(*p);
+    if (const PlayerInfo* p = BowlingPlayer(s.bowlerId)) s.bowler.Take(p->BowlerList);
     s.currentBall = currentBall;
     s.runsScoredInOver = runsScoredInOver;
     s.WicketsInOver = WicketsInOver;
@@ -200,10 +250,10 @@ void GameModel::RestoreSnapshot() {
     team.currentMatchWickets = s.teamWickets;
     team.currentMatchExtras = s.teamExtras;
     team.ballUpdate = s.ballUpdate;
-    if (PlayerInfo* p = BattingPlayer(s.strikerId)) *p = s.striker;
-    if (PlayerInfo* p = BattingPlayer(s.nonStrikerId)) *p = s.nonStriker;
-    if (PlayerInfo* p = BattingPlayer(s.incomingId)) *p = s.incoming;
-    if (PlayerInfo* p = BowlingPlayer(s.bowlerId)) p->BowlerList = s.bowler;
+    if (PlayerInfo* p = BattingPlayer(s.strikerId)) s.striker.Restore(*p);
+    if (PlayerInfo* p = BattingPlayer(s.nonStrikerId)) s.nonStriker.Restore(*p);
+    if (PlayerInfo* p = BattingPlayer(s.incomingId)) s.incoming.Restore(*p);
+    if (PlayerInfo* p = BowlingPlayer(s.bowlerId)) s.bowler.Restore(p->BowlerList);
     CONTROLLER::StrikerIndex = s.strikerId;
     CONTROLLER::NonStrikerIndex = s.nonStrikerId;
     currentBall = s.currentBall;
