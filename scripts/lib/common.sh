@@ -9,7 +9,7 @@ BUILD_PACKAGES=(cmake ninja-build g++ pkg-config ccache git
   nlohmann-json3-dev libglm-dev libsodium-dev libcurl4-openssl-dev ca-certificates)
 
 # The desktop window: GLFW, OpenGL, OpenAL, text shaping and the fonts, and what its window tests need.
-DESKTOP_PACKAGES=(libglfw3-dev libgl-dev libopenal-dev libharfbuzz-dev libfreetype-dev fonts-noto-core)
+DESKTOP_PACKAGES=(libglfw3-dev libgl-dev libopenal-dev libharfbuzz-dev libfreetype-dev fonts-noto-core libstb-dev)
 DESKTOP_TEST_PACKAGES=(xvfb xauth xdotool libgl1-mesa-dri)
 
 # The web build (Emscripten, offline) and its browser tests.

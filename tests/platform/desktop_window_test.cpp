@@ -3,11 +3,15 @@
 #include "platform/backend/desktop/openal_audio.h"
 #include "platform/backend/gl/gl_api.h"
 #include "platform/backend/gl/gl_renderer.h"
+#include "platform/backend/gl/sprite_image.h"
 #include "platform/engine.h"
+#include "platform/resources.h"
 #include "platform/ui.h"
 #include "tests/common/log_capture.h"
+#include "tests/common/temp_folder.h"
 
 #include <cstdlib>
+#include <fstream>
 
 #include <gtest/gtest.h>
 
@@ -158,6 +162,30 @@ TEST_F(DesktopWindowTest, AFramebufferLargerThanTheScreenScalesTheDrawingAndAQua
     EXPECT_TRUE(Near(at(740, 240), kSky));
     EXPECT_TRUE(Near(at(660, 240), kSky));
     EXPECT_EQ(renderer.Stats().textsRasterised, 1);
+}
+
+TEST_F(DesktopWindowTest, ASpriteWithAnImageIsDrawnFromIt) {
+    // A 2 x 1 PNG: an opaque red pixel and a half-transparent blue one.
+    static const uint8_t kPng[] = {0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d,
+                                   0x49, 0x48, 0x44, 0x52, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x01,
+                                   0x08, 0x06, 0x00, 0x00, 0x00, 0xf4, 0x22, 0x7f, 0x8a, 0x00, 0x00, 0x00,
+                                   0x0e, 0x49, 0x44, 0x41, 0x54, 0x78, 0x9c, 0x63, 0xf8, 0xcf, 0xc0, 0x00,
+                                   0x42, 0x0d, 0x00, 0x0f, 0x7a, 0x03, 0x7e, 0x77, 0xe9, 0x7f, 0x97, 0x00,
+                                   0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
+    if (!platform::SpriteImagesSupported()) GTEST_SKIP() << "built without the PNG decoder";
+    testing_common::TempFolder folder;
+    std::filesystem::create_directories(folder.path() / "Sprites" / "Test");
+    std::ofstream(folder.path() / "Sprites" / "Test" / "Two.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(kPng), sizeof(kPng));
+    const auto previous = platform::ResourceRoot();
+    platform::SetResourceRoot(folder.path());
+    auto* image = engine->ui().Root().AddChild<platform::Image>("Picture", "Test/Two");
+    image->Place(Vec2(0, 0), Vec2(0, 0), Vec2(400, 100));
+    engine->RunFrames(2);
+    platform::SetResourceRoot(previous);
+    EXPECT_TRUE(Near(At(20, 50), Color::Bytes(255, 0, 0)));
+    // Half the blue over the sky.
+    EXPECT_TRUE(Near(At(380, 50), Color{kSky.r * 0.5f, kSky.g * 0.5f, kSky.b * 0.5f + 0.5f, 1}));
 }
 
 TEST_F(DesktopWindowTest, TextsNoLongerShownLeaveTheCache) {

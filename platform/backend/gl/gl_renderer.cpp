@@ -1,6 +1,7 @@
 #include "platform/backend/gl/gl_renderer.h"
 
 #include "platform/backend/gl/gl_api.h"
+#include "platform/backend/gl/sprite_image.h"
 #include "platform/backend/gl/text_raster.h"
 #include "platform/backend/gl/ui_paint.h"
 #include "platform/log.h"
@@ -145,6 +146,11 @@ struct TextEntry {
     bool empty = false;
 };
 
+struct SpriteTexture {
+    GLuint texture = 0; // 0: the sprite has no image and is drawn procedurally
+    Vec2 size{0.0f, 0.0f};
+};
+
 } // namespace
 
 struct GlRenderer::Impl {
@@ -165,6 +171,8 @@ struct GlRenderer::Impl {
     bool batchClipSet = false;
     std::vector<UiQuad> quads;
 
+    // Every sprite name asked for, with its image or the note that it has none; images are small and few.
+    std::unordered_map<std::string, SpriteTexture> sprites;
     std::unordered_map<TextKey, TextEntry, TextKeyHash> texts;
     size_t textBytes = 0;
     int maxIdleFrames = 600;
@@ -237,6 +245,26 @@ struct GlRenderer::Impl {
             v.a = ToByte(c.a);
             vertices.push_back(v);
         }
+    }
+
+    const SpriteTexture& FindSprite(const std::string& name) {
+        auto it = sprites.find(name);
+        if (it != sprites.end()) return it->second;
+        SpriteTexture sprite;
+        if (auto image = LoadSpriteImage(name)) {
+            glGenTextures(1, &sprite.texture);
+            glBindTexture(GL_TEXTURE_2D, sprite.texture);
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image->width, image->height, 0, GL_RGBA,
+                         GL_UNSIGNED_BYTE, image->pixels.data());
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            sprite.size = Vec2(static_cast<float>(image->width), static_cast<float>(image->height));
+            glBindTexture(GL_TEXTURE_2D, batchTexture ? batchTexture : white);
+        }
+        return sprites.emplace(name, sprite).first->second;
     }
 
     TextEntry* FindText(const Text& widget, const Rect& rect, float fbScale, TextRasteriser& raster) {
@@ -430,6 +458,9 @@ void GlRenderer::Shutdown() {
     for (auto& [key, entry] : s.texts)
         s.Drop(entry);
     s.texts.clear();
+    for (auto& [name, sprite] : s.sprites)
+        if (sprite.texture) glDeleteTextures(1, &sprite.texture);
+    s.sprites.clear();
     glDeleteTextures(1, &s.white);
     glDeleteBuffers(1, &s.vbo);
     glDeleteBuffers(1, &s.ibo);
@@ -487,7 +518,12 @@ void GlRenderer::DrawUi(const Ui& ui, TextRasteriser& text) {
         const Rect rect = toFramebuffer(screenRect);
         if (const Image* image = widget.As<Image>()) {
             s.quads.clear();
-            PaintImage(*image, rect, unit, s.quads);
+            const std::string& name = image->Sprite();
+            const SpriteTexture* sprite = IsProceduralSprite(name) ? nullptr : &s.FindSprite(name);
+            if (sprite && sprite->texture)
+                PaintTexture(*image, rect, sprite->texture, sprite->size, s.quads);
+            else
+                PaintImage(*image, rect, unit, s.quads);
             if (s.quads.empty()) return;
             s.SetClip(toFramebuffer(clip));
             for (const UiQuad& q : s.quads)

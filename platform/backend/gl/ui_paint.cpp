@@ -186,6 +186,37 @@ void PaintImage(const Image& image, const Rect& rect, float unit, std::vector<Ui
     PaintSprite(p, rect, out);
 }
 
+void PaintTexture(const Image& image, const Rect& rect, uint32_t texture, Vec2 textureSize,
+                  std::vector<UiQuad>& out) {
+    const Color c = image.DrawColor();
+    if (c.a <= 0.0f || rect.width <= 0.0f || rect.height <= 0.0f) return;
+    Rect box = rect;
+    if (image.PreserveAspect() && textureSize.x > 0.0f && textureSize.y > 0.0f) {
+        const float scale = std::min(rect.width / textureSize.x, rect.height / textureSize.y);
+        box.width = textureSize.x * scale;
+        box.height = textureSize.y * scale;
+        box.x = rect.x + 0.5f * (rect.width - box.width);
+        box.y = rect.y + 0.5f * (rect.height - box.height);
+    }
+    UiQuad q;
+    q.kind = QuadKind::Texture;
+    q.texture = texture;
+    q.shape = box;
+    q.top = q.bottom = c;
+    const FillMethod method = image.GetFillMethod();
+    if (method == FillMethod::Radial360) {
+        q.radialAmount = std::clamp(image.FillAmount(), 0.0f, 1.0f);
+        q.radialReversed = image.FillFromEnd();
+        if (q.radialAmount <= 0.0f) return;
+    }
+    q.rect = FillRect(box, method, image.FillAmount(), image.FillFromEnd());
+    if (q.rect.width <= 0.0f || q.rect.height <= 0.0f) return;
+    q.uvMin = {(q.rect.x - box.x) / box.width, (q.rect.y - box.y) / box.height};
+    q.uvMax = {(q.rect.x + q.rect.width - box.x) / box.width,
+               (q.rect.y + q.rect.height - box.y) / box.height};
+    out.push_back(q);
+}
+
 Vec2 AlignText(TextAlign alignment, const Rect& rect, float width, float height) {
     const int index = static_cast<int>(alignment);
     const int column = index % 3;

@@ -62,6 +62,12 @@ void PaintSprite(const SpriteParams& params, const Rect& rect, std::vector<UiQua
 // The same for an image, button or toggle widget.
 void PaintImage(const Image& image, const Rect& rect, float unit, std::vector<UiQuad>& out);
 
+// The quad of an image widget whose sprite has a texture of the given size: the widget's colour tints it,
+// PreserveAspect fits it inside the rectangle, and fills cut it (with its texture coordinates) or pass the
+// radial amount on.
+void PaintTexture(const Image& image, const Rect& rect, uint32_t texture, Vec2 textureSize,
+                  std::vector<UiQuad>& out);
+
 // Top-left corner of a text block of the given size aligned inside `rect`, on whole pixels.
 Vec2 AlignText(TextAlign alignment, const Rect& rect, float width, float height);
 
