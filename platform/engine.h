@@ -43,8 +43,8 @@ struct EngineOptions {
 //
 // One frame: platform events and input; UI pointer dispatch; HTTP answers and service callbacks; fixed steps
 // at 50 Hz of game time (FixedUpdate, then physics contacts); Update; timed routines; tweens; animation and
-// its events; LateUpdate; destruction of what was destroyed; a pending scene load; saving changed preference
-// stores; drawing.
+// its events; the sound device's update; LateUpdate; destruction of what was destroyed; a pending scene
+// load; saving changed preference stores; drawing.
 class Engine {
 public:
     explicit Engine(std::unique_ptr<Backend> backend, EngineOptions options = {});
