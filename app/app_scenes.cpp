@@ -13,7 +13,6 @@ namespace {
 using platform::Color;
 using platform::Vec2;
 
-const Color kGrass = Color::Bytes(22, 92, 52);
 const Color kDeepGrass = Color::Bytes(14, 64, 36);
 const Color kCream = Color::Bytes(246, 240, 222);
 const Color kGold = Color::Bytes(240, 186, 60);
@@ -126,7 +125,8 @@ public:
         platform::Widget& root = GameUi().Root();
         auto* menu = root.AddChild<platform::Image>("MainMenu");
         menu->Stretch();
-        menu->SetColor(kGrass);
+        // The backdrop covers the whole page, so the page itself draws nothing (one full-screen fill less).
+        menu->SetColor(Color{0, 0, 0, 0});
         menu->raycastTarget = false;
         AddGroundBackdrop(*menu);
 

@@ -298,9 +298,12 @@ const std::vector<uint8_t>& DesktopBackend::CapturedFrame(int& width, int& heigh
 
 void DesktopBackend::Shutdown() {
     if (!window_) return;
-    if (framesDrawn_ > 0)
-        LogInfo(kTag, framesDrawn_, " frames drawn, ",
-                drawSeconds_ * 1000.0 / static_cast<double>(framesDrawn_), " ms each on average");
+    if (framesDrawn_ > 0 && renderer_) {
+        const RendererStats& stats = renderer_->Stats();
+        LogInfo(
+            kTag, framesDrawn_, " frames drawn, ", drawSeconds_ * 1000.0 / static_cast<double>(framesDrawn_),
+            " ms each on average; the last one ", stats.quads, " quads in ", stats.drawCalls, " draw calls");
+    }
     glfwMakeContextCurrent(window_->handle);
     renderer_.reset();
     text_.reset();
