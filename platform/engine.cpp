@@ -16,6 +16,8 @@
 
 #ifndef __EMSCRIPTEN__
 #include "platform/backend/native/http_curl.h"
+#else
+#include "platform/backend/web/http_fetch.h"
 #endif
 
 #include <algorithm>
@@ -61,6 +63,8 @@ Engine::Engine(std::unique_ptr<Backend> backend, EngineOptions options)
     systems_->http = std::move(options.http);
 #ifndef __EMSCRIPTEN__
     if (!systems_->http) systems_->http = MakeNativeHttpClient();
+#else
+    if (!systems_->http) systems_->http = MakeFetchHttpClient();
 #endif
     systems_->services = options.services ? std::move(options.services) : MakeLocalServices();
 

@@ -14,6 +14,8 @@
 #include <nlohmann/json.hpp>
 #ifndef __EMSCRIPTEN__
 #include <sodium.h>
+#else
+#include "platform/backend/web/web_prefs.h"
 #endif
 
 namespace platform {
@@ -518,12 +520,31 @@ ProtectedPrefStore::ProtectedPrefStore(const PrefStoreOptions& options)
 // ---- Factories
 // ------------------------------------------------------------------------------------------------
 
+#ifdef __EMSCRIPTEN__
+// The browser's stores keep the same text as the files, each in one localStorage item.
+std::string StoreTextOf(const StoreValues& values) {
+    return Serialise(values);
+}
+
+std::optional<StoreValues> StoreValuesOf(std::string_view text, const std::string& label) {
+    return ParseValues(text, label);
+}
+#endif
+
 std::unique_ptr<PrefStore> OpenPlainStore(const PrefStoreOptions& options) {
+#ifdef __EMSCRIPTEN__
+    return OpenWebPlainStore(options);
+#else
     return std::make_unique<FilePrefStore>(options);
+#endif
 }
 
 std::unique_ptr<PrefStore> OpenProtectedStore(const PrefStoreOptions& options) {
+#ifdef __EMSCRIPTEN__
+    return OpenWebProtectedStore(options);
+#else
     return std::make_unique<ProtectedPrefStore>(options);
+#endif
 }
 
 std::optional<StoreKey> StoreKeyFromHex(std::string_view hex) {

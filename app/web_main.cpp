@@ -1,0 +1,145 @@
+// The game in a browser page (the web build's `cricket`): the engine runs one frame per animation frame of
+// the page. The page (web/index.html) has already loaded the fonts and unsealed the stores when main runs.
+#include "app/game_app.h"
+#include "platform/backend/web/web_backend.h"
+#include "platform/engine.h"
+#include "platform/files.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+#include "platform/resources.h"
+#include "platform/ui.h"
+
+#include <emscripten.h>
+#include <memory>
+#include <string>
+
+namespace {
+
+std::unique_ptr<platform::Engine> g_engine;
+
+// clang-format off
+EM_JS(void, cricket_console, (int level, const char* line), {
+    var text = UTF8ToString(line);
+    if (level >= 3) console.error(text);
+    else if (level === 2) console.warn(text);
+    else if (level === 1) console.info(text);
+    else console.debug(text);
+});
+
+EM_JS(void, cricket_fatal, (const char* message), {
+    if (typeof Module["showError"] === "function") Module["showError"](UTF8ToString(message));
+});
+// clang-format on
+
+// Log lines go to the browser's console at their own level, so a page test can tell an error from news.
+void ConsoleSink(platform::LogLevel level, std::string_view tag, std::string_view message) {
+    const std::string line = std::string("[") + std::string(tag) + "] " + std::string(message);
+    int code = 1;
+    switch (level) {
+    case platform::LogLevel::Debug:
+        code = 0;
+        break;
+    case platform::LogLevel::Info:
+        code = 1;
+        break;
+    case platform::LogLevel::Warning:
+        code = 2;
+        break;
+    case platform::LogLevel::Error:
+        code = 3;
+        break;
+    }
+    cricket_console(code, line.c_str());
+}
+
+void Tick() {
+    if (!g_engine || g_engine->QuitRequested()) {
+        emscripten_cancel_main_loop();
+        return;
+    }
+    g_engine->Frame();
+}
+
+// Two small stores that only the page's checks open (window.cricketDebug in web/index.html): they show that
+// a value survives a reload, sealed where it should be, without touching the player's profile.
+platform::PrefStore* CheckStore(int sealed) {
+    static std::unique_ptr<platform::PrefStore> stores[2];
+    if (!g_engine) return nullptr;
+    auto& store = stores[sealed ? 1 : 0];
+    if (!store) {
+        platform::PrefStoreOptions options;
+        options.fileName = sealed ? "check.protected" : "check.json";
+        store = sealed ? platform::OpenProtectedStore(options) : platform::OpenPlainStore(options);
+        g_engine->WatchStore(store.get());
+    }
+    return store.get();
+}
+
+} // namespace
+
+// Hooks for the page's checks and for people looking at the game from the browser's console.
+extern "C" {
+
+// The widget's rectangle in CSS pixels as JSON ({"x":..,"y":..,"width":..,"height":..}); empty when there is
+// no such widget.
+EMSCRIPTEN_KEEPALIVE const char* cricket_debug_widget_rect(const char* path) {
+    static std::string json;
+    json.clear();
+    const platform::Widget* widget = g_engine ? g_engine->ui().Find(path) : nullptr;
+    if (!widget) return json.c_str();
+    const platform::Rect rect = widget->ScreenRect();
+    json = "{\"x\":" + std::to_string(rect.x) + ",\"y\":" + std::to_string(rect.y) +
+           ",\"width\":" + std::to_string(rect.width) + ",\"height\":" + std::to_string(rect.height) + "}";
+    return json.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE int cricket_debug_widget_active(const char* path) {
+    const platform::Widget* widget = g_engine ? g_engine->ui().Find(path) : nullptr;
+    return widget && widget->ActiveInHierarchy() ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE double cricket_debug_frame_count() {
+    return g_engine ? static_cast<double>(g_engine->frameCount()) : 0.0;
+}
+
+EMSCRIPTEN_KEEPALIVE void cricket_debug_pref_set(int sealed, const char* key, const char* value) {
+    if (auto* store = CheckStore(sealed)) store->SetString(key, value);
+}
+
+// The stored text, or an empty text when the key is not there.
+EMSCRIPTEN_KEEPALIVE const char* cricket_debug_pref_get(int sealed, const char* key) {
+    static std::string value;
+    auto* store = CheckStore(sealed);
+    value = store ? store->GetString(key) : std::string();
+    return value.c_str();
+}
+
+// 1 when the browser has confirmed that the store holds its current values.
+EMSCRIPTEN_KEEPALIVE int cricket_debug_pref_saved(int sealed) {
+    auto* store = CheckStore(sealed);
+    return store && !store->IsDirty() ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE int cricket_debug_pref_sync(int sealed) {
+    auto* store = CheckStore(sealed);
+    return store && store->Sync() ? 1 : 0;
+}
+
+} // extern "C"
+
+int main() {
+    platform::SetLogSink(ConsoleSink);
+    // Preloaded into the page's memory file system by the build (--preload-file resources@/resources).
+    platform::SetResourceRoot("/resources");
+    platform::SetDataFolder("/data");
+
+    auto backend = std::make_unique<platform::WebBackend>();
+    platform::WebBackend* web = backend.get();
+    g_engine = cricket::StartGame(std::move(backend));
+    if (!web->Ready()) {
+        cricket_fatal("This browser cannot run the game: it needs WebGL 2.");
+        return 1;
+    }
+    emscripten_set_main_loop(Tick, 0, EM_TRUE);
+    return 0;
+}

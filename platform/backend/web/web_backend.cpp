@@ -1,0 +1,362 @@
+#include "platform/backend/web/web_backend.h"
+
+#include "platform/backend/gl/gl_api.h"
+#include "platform/backend/gl/gl_renderer.h"
+#include "platform/backend/web/web_audio.h"
+#include "platform/backend/web/web_services.h"
+#include "platform/backend/web/web_text.h"
+#include "platform/engine.h"
+#include "platform/input.h"
+#include "platform/log.h"
+#include "platform/services.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <emscripten.h>
+#include <emscripten/html5.h>
+#include <string_view>
+
+namespace platform {
+namespace {
+
+constexpr std::string_view kTag = "web";
+
+// The browser's back button as the device back key. An entry is pushed onto the page's history at the
+// player's first touch, click or key (browsers skip entries pushed without one when going back); going back
+// pops it, counts one back press and arms the next push for the next touch. A back press with no entry
+// armed leaves the page, as it should on the first screen of a site.
+// clang-format off
+EM_JS(void, cricket_back_install, (), {
+    var b = Module["cricketBack"] = { presses: 0, armed: false };
+    var arm = function() {
+        if (b.armed) return;
+        b.armed = true;
+        history.pushState({ cricket: true }, "");
+    };
+    ["pointerdown", "touchend", "keydown"].forEach(function(type) {
+        window.addEventListener(type, arm, { capture: true, passive: true });
+    });
+    window.addEventListener("popstate", function() {
+        if (!b.armed) return;
+        b.armed = false;
+        b.presses++;
+    });
+});
+
+EM_JS(int, cricket_back_take, (), {
+    var b = Module["cricketBack"];
+    if (!b) return 0;
+    var n = b.presses;
+    b.presses = 0;
+    return n;
+});
+
+EM_JS(void, cricket_first_frame, (), {
+    if (typeof Module["cricketFirstFrame"] === "function") Module["cricketFirstFrame"]();
+});
+// clang-format on
+
+bool MapCode(std::string_view code, Key& key) {
+    if (code.size() == 4 && code.substr(0, 3) == "Key" && code[3] >= 'A' && code[3] <= 'Z') {
+        key = static_cast<Key>(static_cast<int>(Key::A) + (code[3] - 'A'));
+        return true;
+    }
+    if (code.size() == 6 && code.substr(0, 5) == "Digit" && code[5] >= '0' && code[5] <= '9') {
+        key = static_cast<Key>(static_cast<int>(Key::Digit0) + (code[5] - '0'));
+        return true;
+    }
+    struct Named {
+        std::string_view code;
+        Key key;
+    };
+    static constexpr Named kNamed[] = {
+        {"ArrowLeft", Key::Left},
+        {"ArrowRight", Key::Right},
+        {"ArrowUp", Key::Up},
+        {"ArrowDown", Key::Down},
+        {"Space", Key::Space},
+        {"Enter", Key::Enter},
+        {"NumpadEnter", Key::Enter},
+        {"Escape", Key::Escape},
+        {"Backspace", Key::Backspace},
+        {"Tab", Key::Tab},
+        {"ShiftLeft", Key::LeftShift},
+        {"ShiftRight", Key::RightShift},
+        {"ControlLeft", Key::LeftControl},
+        {"ControlRight", Key::RightControl},
+    };
+    for (const Named& named : kNamed) {
+        if (named.code == code) {
+            key = named.key;
+            return true;
+        }
+    }
+    return false;
+}
+
+// One character typed (the key's value is a single code point, not a name such as "Shift").
+bool IsTypedCharacter(std::string_view key) {
+    if (key.empty()) return false;
+    const auto lead = static_cast<unsigned char>(key[0]);
+    const size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    return key.size() == length && lead >= 0x20 && lead != 0x7F;
+}
+
+EM_BOOL TouchCallback(int eventType, const EmscriptenTouchEvent* event, void* user) {
+    static_cast<WebBackend*>(user)->OnTouch(eventType, event);
+    // Handled here: no page scroll or zoom, and no mouse events made up from the touch.
+    return EM_TRUE;
+}
+
+EM_BOOL MouseCallback(int eventType, const EmscriptenMouseEvent* event, void* user) {
+    static_cast<WebBackend*>(user)->OnMouse(eventType, event);
+    return eventType == EMSCRIPTEN_EVENT_MOUSEDOWN ? EM_TRUE : EM_FALSE;
+}
+
+EM_BOOL KeyCallback(int eventType, const EmscriptenKeyboardEvent* event, void* user) {
+    return static_cast<WebBackend*>(user)->OnKey(eventType, event) ? EM_TRUE : EM_FALSE;
+}
+
+EM_BOOL VisibilityCallback(int, const EmscriptenVisibilityChangeEvent* event, void* user) {
+    static_cast<WebBackend*>(user)->OnVisibility(event->hidden != 0);
+    return EM_FALSE;
+}
+
+EM_BOOL BlurCallback(int, const EmscriptenFocusEvent*, void* user) {
+    static_cast<WebBackend*>(user)->OnBlur();
+    return EM_FALSE;
+}
+
+} // namespace
+
+WebBackend::WebBackend(WebOptions options) : options_(std::move(options)) {}
+
+WebBackend::~WebBackend() {
+    Shutdown();
+}
+
+bool WebBackend::Init(Engine& engine) {
+    engine_ = &engine;
+    // Toasts show on the page.
+    if (engine.services().system) engine.services().system = std::make_unique<WebSystemServices>();
+
+    MeasureCanvas();
+    EmscriptenWebGLContextAttributes attributes;
+    emscripten_webgl_init_context_attributes(&attributes);
+    attributes.majorVersion = 2;
+    attributes.minorVersion = 0;
+    attributes.alpha = EM_FALSE;
+    attributes.depth = EM_TRUE;
+    attributes.stencil = EM_FALSE;
+    // The widgets are anti-aliased by their shader; multisampling the whole canvas would only cost memory.
+    attributes.antialias = EM_FALSE;
+    attributes.premultipliedAlpha = EM_FALSE;
+    attributes.powerPreference = EM_WEBGL_POWER_PREFERENCE_DEFAULT;
+    context_ = emscripten_webgl_create_context(options_.canvas.c_str(), &attributes);
+    if (context_ <= 0) {
+        LogError(kTag, "this browser cannot give the game WebGL 2");
+        context_ = 0;
+        return false;
+    }
+    emscripten_webgl_make_context_current(static_cast<EMSCRIPTEN_WEBGL_CONTEXT_HANDLE>(context_));
+    renderer_ = std::make_unique<GlRenderer>();
+    if (!renderer_->Init()) {
+        LogError(kTag, "the renderer could not start on this WebGL");
+        renderer_.reset();
+        return false;
+    }
+    text_ = std::make_unique<WebTextRasteriser>();
+    fontEpoch_ = WebTextRasteriser::FontEpoch();
+    RegisterEvents();
+    cricket_back_install();
+    LogInfo(kTag, "canvas ", cssSize_.x, "x", cssSize_.y, " (framebuffer ", framebufferWidth_, "x",
+            framebufferHeight_, ")");
+    return true;
+}
+
+void WebBackend::RegisterEvents() {
+    const char* canvas = options_.canvas.c_str();
+    emscripten_set_touchstart_callback(canvas, this, EM_FALSE, TouchCallback);
+    emscripten_set_touchmove_callback(canvas, this, EM_FALSE, TouchCallback);
+    emscripten_set_touchend_callback(canvas, this, EM_FALSE, TouchCallback);
+    emscripten_set_touchcancel_callback(canvas, this, EM_FALSE, TouchCallback);
+    emscripten_set_mousedown_callback(canvas, this, EM_FALSE, MouseCallback);
+    // Moves and the release are followed on the whole window, so a drag that leaves the canvas still ends.
+    emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, MouseCallback);
+    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, MouseCallback);
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, KeyCallback);
+    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, KeyCallback);
+    emscripten_set_visibilitychange_callback(this, EM_FALSE, VisibilityCallback);
+    emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, BlurCallback);
+}
+
+int WebBackend::TouchId(long identifier, bool create) {
+    if (auto it = touchIds_.find(identifier); it != touchIds_.end()) return it->second;
+    if (!create) return -1;
+    // Touches get the smallest id from 1 up that no live touch has.
+    int id = 1;
+    for (bool taken = true; taken; ++id) {
+        taken =
+            std::any_of(touchIds_.begin(), touchIds_.end(), [id](const auto& t) { return t.second == id; });
+        if (!taken) break;
+    }
+    touchIds_.emplace(identifier, id);
+    return id;
+}
+
+// Positions are client pixels: the page keeps the canvas at its top-left corner, filling the window.
+void WebBackend::OnTouch(int eventType, const void* raw) {
+    if (!engine_) return;
+    const auto* event = static_cast<const EmscriptenTouchEvent*>(raw);
+    Input& input = engine_->input();
+    for (int i = 0; i < event->numTouches && i < 32; ++i) {
+        const EmscriptenTouchPoint& touch = event->touches[i];
+        if (!touch.isChanged) continue;
+        const Vec2 at(static_cast<float>(touch.clientX), static_cast<float>(touch.clientY));
+        switch (eventType) {
+        case EMSCRIPTEN_EVENT_TOUCHSTART:
+            input.InjectPointer(TouchId(touch.identifier, true), PointerPhase::Began, at);
+            break;
+        case EMSCRIPTEN_EVENT_TOUCHMOVE:
+            if (const int id = TouchId(touch.identifier, false); id > 0)
+                input.InjectPointer(id, PointerPhase::Moved, at);
+            break;
+        case EMSCRIPTEN_EVENT_TOUCHEND:
+        case EMSCRIPTEN_EVENT_TOUCHCANCEL:
+            if (const int id = TouchId(touch.identifier, false); id > 0) {
+                input.InjectPointer(
+                    id, eventType == EMSCRIPTEN_EVENT_TOUCHEND ? PointerPhase::Ended : PointerPhase::Canceled,
+                    at);
+                touchIds_.erase(touch.identifier);
+            }
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void WebBackend::OnMouse(int eventType, const void* raw) {
+    if (!engine_) return;
+    const auto* event = static_cast<const EmscriptenMouseEvent*>(raw);
+    Input& input = engine_->input();
+    const Vec2 at(static_cast<float>(event->clientX), static_cast<float>(event->clientY));
+    switch (eventType) {
+    case EMSCRIPTEN_EVENT_MOUSEDOWN:
+        if (event->button != 0 || mouseDown_) return;
+        mouseDown_ = true;
+        input.InjectMousePosition(at);
+        input.InjectPointer(kMousePointerId, PointerPhase::Began, at);
+        break;
+    case EMSCRIPTEN_EVENT_MOUSEMOVE:
+        input.InjectMousePosition(at);
+        if (mouseDown_) input.InjectPointer(kMousePointerId, PointerPhase::Moved, at);
+        break;
+    case EMSCRIPTEN_EVENT_MOUSEUP:
+        if (event->button != 0 || !mouseDown_) return;
+        mouseDown_ = false;
+        input.InjectPointer(kMousePointerId, PointerPhase::Ended, at);
+        break;
+    default:
+        break;
+    }
+}
+
+bool WebBackend::OnKey(int eventType, const void* raw) {
+    if (!engine_) return false;
+    const auto* event = static_cast<const EmscriptenKeyboardEvent*>(raw);
+    Input& input = engine_->input();
+    const bool down = eventType == EMSCRIPTEN_EVENT_KEYDOWN;
+    const bool command = event->ctrlKey || event->metaKey || event->altKey;
+    if (down && !command && IsTypedCharacter(event->key)) input.InjectText(event->key);
+    Key key{};
+    if (!MapCode(event->code, key)) return false;
+    if (down && event->repeat) return true;
+    input.InjectKey(key, down);
+    // Escape is the back key for players with a keyboard, as on the desktop.
+    if (key == Key::Escape && down) input.InjectBack();
+    // Keys the game reads must not scroll the page or move the focus; shortcuts stay the browser's.
+    return !command;
+}
+
+void WebBackend::OnVisibility(bool hidden) {
+    if (engine_) engine_->SetPaused(hidden);
+}
+
+void WebBackend::OnBlur() {
+    mouseDown_ = false;
+    if (engine_) engine_->input().CancelAllPointers();
+}
+
+void WebBackend::PollEvents(Input& input) {
+    for (int presses = cricket_back_take(); presses > 0; --presses)
+        input.InjectBack();
+}
+
+double WebBackend::FrameSeconds() {
+    const double now = emscripten_get_now() / 1000.0;
+    const double last = lastTime_;
+    lastTime_ = now;
+    if (last < 0.0) return 1.0 / 60.0;
+    // A tab in the background gets no frames: coming back must not be one huge step of game time.
+    return std::clamp(now - last, 0.0, 0.1);
+}
+
+void WebBackend::MeasureCanvas() {
+    double width = 0.0;
+    double height = 0.0;
+    if (emscripten_get_element_css_size(options_.canvas.c_str(), &width, &height) !=
+            EMSCRIPTEN_RESULT_SUCCESS ||
+        width < 1.0 || height < 1.0)
+        return;
+    cssSize_ = Vec2(static_cast<float>(width), static_cast<float>(height));
+    const double ratio = std::clamp(emscripten_get_device_pixel_ratio(), 1.0, options_.maxPixelRatio);
+    const int fbWidth = std::max(1, static_cast<int>(std::lround(width * ratio)));
+    const int fbHeight = std::max(1, static_cast<int>(std::lround(height * ratio)));
+    if (fbWidth != framebufferWidth_ || fbHeight != framebufferHeight_) {
+        framebufferWidth_ = fbWidth;
+        framebufferHeight_ = fbHeight;
+        emscripten_set_canvas_element_size(options_.canvas.c_str(), fbWidth, fbHeight);
+    }
+}
+
+void WebBackend::Draw(Engine& engine) {
+    if (!renderer_) return;
+    // The page may have turned or been resized since the last frame; the engine reads ScreenSize() next.
+    MeasureCanvas();
+    const int epoch = WebTextRasteriser::FontEpoch();
+    if (epoch != fontEpoch_) {
+        // A face that was loading has arrived: texts drawn with a stand-in are drawn again.
+        fontEpoch_ = epoch;
+        renderer_ = std::make_unique<GlRenderer>();
+        if (!renderer_->Init()) {
+            LogError(kTag, "the renderer could not restart");
+            renderer_.reset();
+            return;
+        }
+    }
+    renderer_->BeginFrame(framebufferWidth_, framebufferHeight_, options_.clearColour);
+    renderer_->DrawUi(engine.ui(), *text_);
+    renderer_->EndFrame();
+    if (framesDrawn_++ == 0) cricket_first_frame();
+}
+
+Vec2 WebBackend::ScreenSize() const {
+    return cssSize_;
+}
+
+std::unique_ptr<AudioDevice> WebBackend::CreateAudio() {
+    return std::make_unique<WebAudioDevice>();
+}
+
+void WebBackend::Shutdown() {
+    renderer_.reset();
+    text_.reset();
+    if (context_) {
+        emscripten_webgl_destroy_context(static_cast<EMSCRIPTEN_WEBGL_CONTEXT_HANDLE>(context_));
+        context_ = 0;
+    }
+}
+
+} // namespace platform

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "platform/backend.h"
+#include "platform/ui.h"
+
+#include <map>
+#include <memory>
+#include <string>
+
+// The game in a browser page: a WebGL 2 canvas that fills the page (portrait or landscape), drawn by
+// GlRenderer at the device's pixel ratio; touches and the mouse as pointers, keys, and the browser's back as
+// the device back key; text by the browser's canvas, sound by WebAudio, and toasts shown on the page.
+namespace platform {
+
+class GlRenderer;
+class WebTextRasteriser;
+
+struct WebOptions {
+    // CSS selector of the canvas the page made for the game.
+    std::string canvas = "#canvas";
+    // Phones report 3 or more; drawing at more than this costs fill rate for no visible gain.
+    double maxPixelRatio = 3.0;
+    // The 3D view's clear: the sky, until the ground is drawn.
+    Color clearColour = Color::Bytes(120, 172, 214);
+};
+
+class WebBackend : public Backend {
+public:
+    explicit WebBackend(WebOptions options = {});
+    ~WebBackend() override;
+
+    const char* Name() const override { return "web"; }
+    bool Init(Engine& engine) override;
+    void PollEvents(Input& input) override;
+    double FrameSeconds() override;
+    void Draw(Engine& engine) override;
+    Vec2 ScreenSize() const override;
+    std::unique_ptr<AudioDevice> CreateAudio() override;
+    void Shutdown() override;
+
+    bool Ready() const { return renderer_ != nullptr; }
+    int64_t framesDrawn() const { return framesDrawn_; }
+
+    // Event handlers (called by the browser through the html5 callbacks).
+    void OnTouch(int eventType, const void* touchEvent);
+    void OnMouse(int eventType, const void* mouseEvent);
+    bool OnKey(int eventType, const void* keyEvent);
+    void OnVisibility(bool hidden);
+    void OnBlur();
+
+private:
+    void RegisterEvents();
+    // Canvas size in CSS pixels (the UI's pixels) and in device pixels (the framebuffer).
+    void MeasureCanvas();
+    int TouchId(long identifier, bool create);
+
+    WebOptions options_;
+    Engine* engine_ = nullptr;
+    intptr_t context_ = 0;
+    std::unique_ptr<GlRenderer> renderer_;
+    std::unique_ptr<WebTextRasteriser> text_;
+    Vec2 cssSize_{1280.0f, 720.0f};
+    int framebufferWidth_ = 0;
+    int framebufferHeight_ = 0;
+    double lastTime_ = -1.0;
+    int64_t framesDrawn_ = 0;
+    int fontEpoch_ = 0;
+    bool mouseDown_ = false;
+    std::map<long, int> touchIds_;
+};
+
+} // namespace platform
