@@ -41,6 +41,7 @@ struct NullPresentation final : MatchPresentation {
     void ShowReplay(GameModel&) override {}
     void PlayNewBatsman(int, int, GameModel&) override {}
     void ShowRebowlOffer(std::string_view, GameModel&) override {}
+    void ShowGeneratingScore(GameModel&) override {}
 };
 struct NullResults final : MatchResults {
     void ShowTargetScreen(int, GameModel&) override {}
@@ -461,6 +462,9 @@ void GameModel::Resume(MatchStep step) {
     case MatchStep::RewardedAdvertWatched:
         RebowlLastBall();
         return;
+    case MatchStep::GeneratingScoreDone:
+        GeneratingScoreDone();
+        return;
     default:
         break;
     }
@@ -491,6 +495,55 @@ void GameModel::Resume(MatchStep step) {
     default:
         return;
     }
+}
+
+void GameModel::AutoplayCheckForOverComplete() {
+    inningsCompleted = CheckForInningsComplete();
+    if (!inningsCompleted) {
+        services_.ground->ShowPreviewCamera(false);
+        NewOver();
+        return;
+    }
+    awaitingDelivery_ = false;
+    CanPauseGame = false;
+    services_.ground->PrepareEndOfPlay();
+    fielderChangeIndex = 1;
+    computerFielderChangeIndex = 0;
+    services_.scorecards->ShowScoreboard(false);
+    services_.scorecards->InningsCompleted();
+    services_.presentation->SetTimeScale(0.0f);
+    services_.presentation->ShowGeneratingScore(*this);
+}
+
+void GameModel::GeneratingScoreDone() {
+    services_.presentation->SetTimeScale(1.0f);
+    if (CONTROLLER::currentInnings == 0) {
+        services_.save->SaveInGameMatch(*this);
+        ShowBattingScoreCard();
+    } else {
+        services_.save->DeleteFile();
+        isGamePaused = false;
+        ShowGameOverOnce();
+    }
+}
+
+void GameModel::UpdateLoftMeter(int runsScored, bool isWicket) {
+    PlayerInfo* striker = BattingPlayer(CONTROLLER::StrikerIndex);
+    if (!striker) return;
+    float meter = striker->LoftMeterFillVal;
+    if (CONTROLLER::prevPowerShot) {
+        const int wickets = BattingTeamInfo().currentMatchWickets;
+        const int half = wickets / 2;
+        meter = 70.0f - (wickets <= 6 ? 2.0f : 2.5f) * static_cast<float>(half);
+    } else if (meter < 100.0f) {
+        meter += static_cast<float>(setConfidence(runsScored, isWicket));
+    }
+    if (meter > 100.0f) meter = 100.0f;
+    if (!(meter > 30.0f)) meter = 30.0f;
+    striker->LoftMeterFillVal = meter;
+    CONTROLLER::prevPowerShot = false;
+    services_.ground->RefreshLoftMeter();
+    if (runsScored == 2) services_.ground->RefreshLoftMeter();
 }
 
 void GameModel::EndInningsEarly() {

@@ -112,6 +112,9 @@ public:
     void NewOver();
     // Clears the figures of a challenge level (Super Over, Super Chase) at its start and end.
     void ResetCurrentMatchDetails();
+    // After overs simulated by the computer: the next over, or the end of the innings shown as a generated
+    // score.
+    void AutoplayCheckForOverComplete();
     // Ends the current innings now (a real match cut short); the usual innings-complete steps follow.
     void EndInningsEarly();
 
@@ -137,6 +140,9 @@ public:
     void IncreaseConfidenceLevel(int runsScored, int validBall);
     // The ground's confidence fall after a poor shot, for the striker.
     void DecreaseConfidenceLevel();
+    // The striker's loft meter after a delivery of a test match (not after a line free hit): back to 70 less
+    // a share for the wickets down after a power shot, else up by the step of setConfidence; 30 to 100.
+    void UpdateLoftMeter(int runsScored, bool isWicket);
     void scoreMoreThanCentury(int batsmanId);
 
     // Rebowl offers.
@@ -260,6 +266,7 @@ private:
     void ShowTargetScreen();
     void TargetScreenContinue();
     void ShowGameOverOnce();
+    void GeneratingScoreDone();
 
     MatchServices services_;
     platform::Random& random_;

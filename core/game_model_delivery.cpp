@@ -325,6 +325,8 @@ bool GameModel::UpdateCurrentBall(const DeliveryReport& r) {
         CurrentBallUpdate(r.canCountBall, r.extraRun);
         CheckForOverComplete();
     }
+    // 19. Test matches move the striker's loft meter, except after a line free hit.
+    if (mode == 7 && !CONTROLLER::isLineFreeHitBallCompleted) UpdateLoftMeter(r.runsScored, wicket);
     // 20. Streaks per mode, then the achievement checks.
     if (mode != 6) {
         SaveStreaks();

@@ -147,6 +147,7 @@ public:
     void ShowReplay(GameModel&) override;
     void PlayNewBatsman(int, int, GameModel&) override;
     void ShowRebowlOffer(std::string_view text, GameModel&) override;
+    void ShowGeneratingScore(GameModel&) override { queue_.Push(MatchStep::GeneratingScoreDone); }
     void SetTimeScale(float scale) override { timeScale = scale; }
 
 private:
@@ -156,10 +157,21 @@ private:
 class HeadlessResults : public MatchResults {
 public:
     explicit HeadlessResults(MatchStepQueue& queue) : queue_(queue) {}
-    int targetScreens = 0, gameOvers = 0;
+    int targetScreens = 0, gameOvers = 0, superOverResults = 0, chaseResults = 0;
     int lastTarget = 0;
+    bool lastChaseSucceeded = false;
+    // Super Over: the level closes after this many deliveries (never when negative).
+    int superOverLevelCloses = -1;
     void ShowTargetScreen(int target, GameModel&) override;
     void ShowGameOver(const GameModel&) override { ++gameOvers; }
+    void SuperChaseResult(bool success) override {
+        ++chaseResults;
+        lastChaseSucceeded = success;
+    }
+    bool SuperOverLevelOpen(const GameModel&) override {
+        return superOverLevelCloses < 0 || --superOverLevelCloses > 0;
+    }
+    void SuperOverResult(const GameModel&) override { ++superOverResults; }
 
 private:
     MatchStepQueue& queue_;

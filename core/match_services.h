@@ -28,6 +28,7 @@ enum class MatchStep {
     TargetScreenDone,      // the target screen was closed
     RebowlOfferExpired,    // the rebowl offer's bar emptied without an answer
     RewardedAdvertWatched, // the rewarded advert of a rebowl was watched to the end
+    GeneratingScoreDone,   // the score-generating panel after simulated overs has filled
 };
 
 // The ground controller as the match core sees it.
@@ -177,6 +178,8 @@ public:
     virtual void Commentary(std::string_view /*event*/) {}
     // The rebowl offer panel with its text; its 5-second bar resumes with MatchStep::RebowlOfferExpired.
     virtual void ShowRebowlOffer(std::string_view text, GameModel& model) = 0;
+    // The panel that shows the simulated innings' runs and wickets appearing.
+    virtual void ShowGeneratingScore(GameModel& model) = 0; // MatchStep::GeneratingScoreDone
     virtual void HideRebowlOffer() {}
     virtual void SetTimeScale(float /*scale*/) {}
 };
