@@ -1,0 +1,162 @@
+#include "localisation/text_ids.h"
+
+#include "localisation/composite_texts.h"
+
+#include <algorithm>
+
+namespace cricket::textid {
+
+const std::vector<int>& UsedTextNumbers() {
+    static const std::vector<int> numbers = [] {
+        std::vector<int> used = {Play,
+                                 QuickMatch,
+                                 T20Tournament,
+                                 NationalLeague,
+                                 WorldCup,
+                                 SuperOver,
+                                 SuperChase,
+                                 TwoPlayer,
+                                 TestMatch,
+                                 Settings,
+                                 Store,
+                                 Batting,
+                                 Bowling,
+                                 Ok,
+                                 Back,
+                                 Continue,
+                                 Achievements,
+                                 OverMatch,
+                                 Toss,
+                                 PlayerList,
+                                 SelectTeam,
+                                 SelectOvers,
+                                 Difficulty,
+                                 Language,
+                                 Free,
+                                 Leaderboard,
+                                 ChooseAMode,
+                                 Loading,
+                                 QuarterFinal,
+                                 SemiFinal,
+                                 Final,
+                                 GroupStage,
+                                 Qualifier1,
+                                 Eliminator,
+                                 Qualifier2,
+                                 LeagueStage,
+                                 Easy,
+                                 Medium,
+                                 Hard,
+                                 UnfinishedMatchTitle,
+                                 NotEnoughCoinsBody,
+                                 NotEnoughTicketsBody,
+                                 UnfinishedMatchMessage,
+                                 RestartTournamentMessage1,
+                                 RestartTournamentMessage2,
+                                 NotEnoughCoinsTitle,
+                                 NotEnoughTicketsTitle,
+                                 Yes,
+                                 No,
+                                 Cancel,
+                                 UpdateTitle,
+                                 UpdateContent,
+                                 UpdateYes,
+                                 UpdateNo,
+                                 TicketsAddedToast,
+                                 RestartTournamentTitle,
+                                 LeaveSquadWarning,
+                                 UserTeamTwoCaptains,
+                                 UserTeamNoCaptain,
+                                 OpponentTwoCaptains,
+                                 OpponentNoCaptain,
+                                 UserTeamTwoKeepers,
+                                 UserTeamNoKeeper,
+                                 OpponentTwoKeepers,
+                                 OpponentNoKeeper,
+                                 UserTeamBowlerCount,
+                                 OpponentBowlerCount,
+                                 NameBadCharacter,
+                                 NameEmpty,
+                                 Coins,
+                                 Ticket,
+                                 Tickets,
+                                 Xp,
+                                 EntryFee,
+                                 AchievementLevel,
+                                 Heads,
+                                 Tails,
+                                 WonTheToss,
+                                 WellCalled,
+                                 Bat,
+                                 Bowl,
+                                 TossLostTitle,
+                                 TossLostChoice,
+                                 UserChaseTarget,
+                                 OpponentChaseTarget,
+                                 Extras,
+                                 RebowlWhenBatting,
+                                 RebowlWhenBowling,
+                                 SixDistanceUnit,
+                                 TimingPerfect,
+                                 TimingTooEarly,
+                                 TimingEarly,
+                                 TimingGood,
+                                 TimingTooLate,
+                                 TimingLate,
+                                 TimingSlightlyLate,
+                                 ReviewsLeft,
+                                 ComputerConsideringReview,
+                                 ComputerReviews,
+                                 ComputerReviewsEdge,
+                                 ChaseTargetToWin,
+                                 ReplayQuickMatch,
+                                 ReplayOtherModes,
+                                 PlayMatch,
+                                 WonBattingFirst,
+                                 WonBattingSecond,
+                                 MatchTied,
+                                 ManOfTheMatch,
+                                 LevelTitle,
+                                 GoalScoreRuns,
+                                 GoalHitFours,
+                                 GoalHitSixes,
+                                 GoalFoursInARow,
+                                 GoalSixesInARow,
+                                 BowlerLineOdd,
+                                 BowlerLineEven,
+                                 GoalDefendRuns,
+                                 OversWord,
+                                 FollowOnQuestion,
+                                 Stumps,
+                                 MatchDrawn,
+                                 OversLeftInDay,
+                                 BallsLeftInDay,
+                                 ComputerDeclaredFirstInnings,
+                                 ComputerDeclaredSecondInnings,
+                                 Tea,
+                                 Break,
+                                 Lunch,
+                                 UpgradeAtMaximum,
+                                 PowerUpgraded,
+                                 DoubleRewardsWon,
+                                 FreeSpinWon};
+        for (int n = ChaseLevelFirst; n <= ChaseLevelLast; ++n)
+            used.push_back(n);
+        for (int n = TeamNameFirst; n <= TeamNameLast; ++n)
+            used.push_back(n);
+        for (int n = 0; n < 15; ++n) {
+            used.push_back(AchievementNameFirst + n);
+            used.push_back(AchievementGoalFirst + n);
+        }
+        for (int label : CompositeLabels()) {
+            const std::vector<int> parts = CompositeParts(label);
+            used.insert(used.end(), parts.begin(), parts.end());
+        }
+        std::sort(used.begin(), used.end());
+        used.erase(std::unique(used.begin(), used.end()), used.end());
+        return used;
+    }();
+    return numbers;
+}
+
+} // namespace cricket::textid

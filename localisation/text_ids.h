@@ -1,0 +1,189 @@
+#pragma once
+
+#include <vector>
+
+// The numbers of the localised texts that the game's code asks for by number (line n of every language's
+// text resource is text n). Screens that build a text from several lines (help pages, the over-count label)
+// are in composite_texts.h; the menu labels that find their text through the reference list need no number.
+namespace cricket::textid {
+
+// Menu labels and mode names that design-time labels find through the reference list.
+inline constexpr int Play = 0;
+inline constexpr int QuickMatch = 1;
+inline constexpr int T20Tournament = 2;
+inline constexpr int NationalLeague = 3;
+inline constexpr int WorldCup = 4;
+inline constexpr int SuperOver = 5;
+inline constexpr int SuperChase = 6;
+inline constexpr int TwoPlayer = 7;
+inline constexpr int TestMatch = 8;
+inline constexpr int Settings = 9;
+inline constexpr int Store = 10;
+inline constexpr int Batting = 11;
+inline constexpr int Bowling = 12;
+inline constexpr int Ok = 13;
+inline constexpr int Back = 14;
+inline constexpr int Continue = 15;
+inline constexpr int Achievements = 16;
+// "# OVER MATCH": the over-count label of the mode cards.
+inline constexpr int OverMatch = 17;
+inline constexpr int Toss = 125;
+inline constexpr int PlayerList = 126;
+inline constexpr int SelectTeam = 127;
+inline constexpr int SelectOvers = 128;
+inline constexpr int Difficulty = 129;
+inline constexpr int Language = 130;
+inline constexpr int Free = 131;
+inline constexpr int Leaderboard = 132;
+inline constexpr int ChooseAMode = 136;
+inline constexpr int Loading = 223;
+
+// Tournament stages and difficulties.
+inline constexpr int QuarterFinal = 111;
+inline constexpr int SemiFinal = 112;
+inline constexpr int Final = 113;
+inline constexpr int GroupStage = 114;
+inline constexpr int Qualifier1 = 116;
+inline constexpr int Eliminator = 117;
+inline constexpr int Qualifier2 = 118;
+inline constexpr int LeagueStage = 119;
+inline constexpr int Easy = 120;
+inline constexpr int Medium = 121;
+inline constexpr int Hard = 122;
+
+// Super Chase main levels, in order of match length (3, 5, 10, 20, 30, 50 overs).
+inline constexpr int ChaseLevelFirst = 105;
+inline constexpr int ChaseLevelLast = 110;
+
+// Popups of the match save, the tournaments, the wallet and the update prompt.
+inline constexpr int UnfinishedMatchTitle = 115;
+inline constexpr int NotEnoughCoinsBody = 123;
+inline constexpr int NotEnoughTicketsBody = 124;
+inline constexpr int UnfinishedMatchMessage = 133;
+inline constexpr int RestartTournamentMessage1 = 134;
+inline constexpr int RestartTournamentMessage2 = 135;
+inline constexpr int NotEnoughCoinsTitle = 151;
+inline constexpr int NotEnoughTicketsTitle = 152;
+inline constexpr int Yes = 164;
+inline constexpr int No = 165;
+inline constexpr int Cancel = 166;
+inline constexpr int UpdateTitle = 386;
+inline constexpr int UpdateContent = 387;
+inline constexpr int UpdateYes = 388;
+inline constexpr int UpdateNo = 389;
+inline constexpr int TicketsAddedToast = 393;
+inline constexpr int RestartTournamentTitle = 402;
+inline constexpr int LeaveSquadWarning = 646;
+
+// Squad checks and the player editor.
+inline constexpr int UserTeamTwoCaptains = 644;
+inline constexpr int UserTeamNoCaptain = 141;
+inline constexpr int OpponentTwoCaptains = 142;
+inline constexpr int OpponentNoCaptain = 143;
+inline constexpr int UserTeamTwoKeepers = 144;
+inline constexpr int UserTeamNoKeeper = 145;
+inline constexpr int OpponentTwoKeepers = 146;
+inline constexpr int OpponentNoKeeper = 147;
+inline constexpr int UserTeamBowlerCount = 148;
+inline constexpr int OpponentBowlerCount = 645;
+inline constexpr int NameBadCharacter = 559;
+inline constexpr int NameEmpty = 560;
+
+// Wallet words.
+inline constexpr int Coins = 74;
+inline constexpr int Ticket = 172;
+inline constexpr int Tickets = 533;
+inline constexpr int Xp = 173;
+inline constexpr int EntryFee = 406;
+inline constexpr int AchievementLevel = 312;
+
+// Toss and innings break.
+inline constexpr int Heads = 227;
+inline constexpr int Tails = 228;
+inline constexpr int WonTheToss = 229;
+inline constexpr int WellCalled = 230;
+inline constexpr int Bat = 231;
+inline constexpr int Bowl = 232;
+inline constexpr int TossLostTitle = 407;
+// "# ... $": "# " is removed and "$" is the computer's choice (Bat or Bowl).
+inline constexpr int TossLostChoice = 408;
+// "#" the runs to chase.
+inline constexpr int UserChaseTarget = 256;
+// "#" the opponent's name, "$" the user's total.
+inline constexpr int OpponentChaseTarget = 410;
+
+// The match.
+inline constexpr int Extras = 235;
+inline constexpr int RebowlWhenBatting = 262;
+inline constexpr int RebowlWhenBowling = 638;
+inline constexpr int SixDistanceUnit = 538;
+inline constexpr int TimingPerfect = 539;
+inline constexpr int TimingTooEarly = 540;
+inline constexpr int TimingEarly = 541;
+inline constexpr int TimingGood = 542;
+inline constexpr int TimingTooLate = 543;
+inline constexpr int TimingLate = 544;
+inline constexpr int TimingSlightlyLate = 545;
+// Reviews: each follows the side's name.
+inline constexpr int ReviewsLeft = 512;
+inline constexpr int ComputerConsideringReview = 513;
+inline constexpr int ComputerReviews = 514;
+inline constexpr int ComputerReviewsEdge = 615;
+// Super Chase level tab.
+inline constexpr int ChaseTargetToWin = 528;
+
+// Result screens.
+inline constexpr int ReplayQuickMatch = 276;
+inline constexpr int ReplayOtherModes = 416;
+inline constexpr int PlayMatch = 413;
+inline constexpr int WonBattingFirst = 471;
+inline constexpr int WonBattingSecond = 474;
+inline constexpr int MatchTied = 524;
+inline constexpr int ManOfTheMatch = 525;
+
+// Super Over and Super Chase levels ("#" the level's number).
+inline constexpr int LevelTitle = 277;
+inline constexpr int GoalScoreRuns = 278;
+inline constexpr int GoalHitFours = 279;
+inline constexpr int GoalHitSixes = 280;
+inline constexpr int GoalFoursInARow = 281;
+inline constexpr int GoalSixesInARow = 282;
+inline constexpr int BowlerLineOdd = 283;
+inline constexpr int BowlerLineEven = 284;
+inline constexpr int GoalDefendRuns = 527;
+inline constexpr int OversWord = 532;
+
+// Test matches.
+inline constexpr int FollowOnQuestion = 466;
+inline constexpr int Stumps = 467;
+inline constexpr int MatchDrawn = 468;
+// "#" overs "." balls left in the day; "#" balls when less than an over is left.
+inline constexpr int OversLeftInDay = 529;
+inline constexpr int BallsLeftInDay = 530;
+inline constexpr int ComputerDeclaredFirstInnings = 551;
+inline constexpr int ComputerDeclaredSecondInnings = 552;
+inline constexpr int Tea = 555;
+inline constexpr int Break = 556;
+inline constexpr int Lunch = 557;
+
+// Prize wheel and upgrades.
+inline constexpr int UpgradeAtMaximum = 500;
+inline constexpr int PowerUpgraded = 502;
+inline constexpr int DoubleRewardsWon = 504;
+inline constexpr int FreeSpinWon = 505;
+
+// Team names that a label or a text translates through the reference list (national sides).
+inline constexpr int TeamNameFirst = 420;
+inline constexpr int TeamNameLast = 439;
+// Achievement names and goals, in the achievement table's order (1 to 15).
+inline constexpr int AchievementNameFirst = 313;
+inline constexpr int AchievementGoalFirst = 328;
+
+// The highest text number the game uses; every language resource has at least kTextCount lines.
+inline constexpr int kHighestTextNumber = 646;
+inline constexpr int kTextCount = kHighestTextNumber + 1;
+
+// Every text number the game reads, the parts of the composite labels included, in increasing order.
+const std::vector<int>& UsedTextNumbers();
+
+} // namespace cricket::textid
