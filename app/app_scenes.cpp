@@ -7,6 +7,8 @@
 #include "platform/scene.h"
 #include "platform/ui.h"
 
+#include <algorithm>
+
 namespace cricket {
 namespace {
 
@@ -130,10 +132,11 @@ public:
         menu->raycastTarget = false;
         AddGroundBackdrop(*menu);
 
-        auto* card = AddDecor(*menu, "Card", "UI/Panel", Color::Bytes(10, 34, 24, 215));
-        card->Place(Vec2(0.5f, 0.0f), Vec2(0, 56), Vec2(900, 280));
-        AddText(*menu, "Title", GameInfo::title, 92, Vec2(0.5f, 0.0f), Vec2(0, 78), Vec2(1000, 120), kCream)
-            ->SetBold(true);
+        card_ = AddDecor(*menu, "Card", "UI/Panel", Color::Bytes(10, 34, 24, 215));
+        card_->Place(Vec2(0.5f, 0.0f), Vec2(0, 56), Vec2(900, 280));
+        title_ = AddText(*menu, "Title", GameInfo::title, 92, Vec2(0.5f, 0.0f), Vec2(0, 78), Vec2(1000, 120),
+                         kCream);
+        title_->SetBold(true);
         auto* hindi = AddText(*menu, "TaglineHindi", "क्रिकेट खेलें", 44, Vec2(0.5f, 0.0f), Vec2(0, 196),
                               Vec2(900, 66), kGold);
         hindi->SetFontHint("Devanagari");
@@ -145,29 +148,44 @@ public:
         modes_ = menu->AddChild<platform::Image>("Modes");
         modes_->Stretch();
         modes_->SetColor(Color{0.0f, 0.0f, 0.0f, 0.6f});
-        AddDecor(*modes_, "Card", "UI/Panel", Color::Bytes(18, 52, 36))
-            ->Place(Vec2(0.5f, 0.5f), Vec2(0, -10), Vec2(760, 500));
-        AddText(*modes_, "Heading", "Choose a mode", 56, Vec2(0.5f, 0.0f), Vec2(0, 140), Vec2(900, 80),
+        // The page's card and its contents sit around the centre, so they stay together on tall screens.
+        modesCard_ = AddDecor(*modes_, "Card", "UI/Panel", Color::Bytes(18, 52, 36));
+        modesCard_->Place(Vec2(0.5f, 0.5f), Vec2(0, -10), Vec2(760, 500));
+        AddText(*modes_, "Heading", "Choose a mode", 56, Vec2(0.5f, 0.5f), Vec2(0, -180), Vec2(900, 80),
                 kCream)
             ->SetBold(true);
         AddText(*modes_, "Info", "Matches open here soon.", 30, Vec2(0.5f, 0.5f), Vec2(0, -20), Vec2(900, 50),
                 kCream);
-        AddButton(*modes_, "Back", "BACK", Vec2(0.5f, 1.0f), Vec2(0, -160), [this] { ShowModes(false); });
+        AddButton(*modes_, "Back", "BACK", Vec2(0.5f, 0.5f), Vec2(0, 170), [this] { ShowModes(false); });
         modes_->SetActive(false);
+        FitToScreen();
     }
 
     void Update() override {
+        FitToScreen();
         auto* engine = platform::Engine::Current();
         if (engine && engine->input().BackPressed() && modes_ && modes_->ActiveSelf()) ShowModes(false);
     }
 
 private:
+    // On a narrow screen (a phone held upright) the cards shrink to its width and the title with them.
+    void FitToScreen() {
+        const float width = GameUi().CanvasSize().x;
+        const float cardWidth = std::min(900.0f, width - 32.0f);
+        card_->SetSize(Vec2(cardWidth, 280));
+        title_->SetFontSize(static_cast<int>(92.0f * std::min(1.0f, (cardWidth - 48.0f) / 660.0f)));
+        modesCard_->SetSize(Vec2(std::min(760.0f, width - 32.0f), 500));
+    }
+
     void ShowModes(bool show) {
         modes_->SetActive(show);
         platform::Audio().PlayClip("UI/Click");
     }
 
     platform::Image* modes_ = nullptr;
+    platform::Image* modesCard_ = nullptr;
+    platform::Image* card_ = nullptr;
+    platform::Text* title_ = nullptr;
 };
 
 void BuildMainMenu(platform::Scene& scene) {
