@@ -7,12 +7,39 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <unordered_map>
 
 namespace platform {
 namespace {
 constexpr std::string_view kTag = "audio";
 constexpr size_t kVoices = 24;
+
+// True when this Linux machine plainly has nothing to play sound on: no sound card and no sound server
+// (PulseAudio or PipeWire). Asking OpenAL anyway would end the same way, after the ALSA library has printed
+// a screenful of errors, as it does on every server and virtual display.
+bool NoSoundHardware() {
+#ifdef __linux__
+    std::error_code ec;
+    if (const char* server = std::getenv("PULSE_SERVER"); server && *server) return false;
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime) {
+        const std::filesystem::path folder(runtime);
+        if (std::filesystem::exists(folder / "pulse" / "native", ec) ||
+            std::filesystem::exists(folder / "pipewire-0", ec))
+            return false;
+    }
+    std::ifstream cards("/proc/asound/cards");
+    if (!cards) return true;
+    std::string line;
+    while (std::getline(cards, line))
+        if (line.find('[') != std::string::npos) return false; // " 0 [PCH ]: HDA-Intel - ..."
+    return true;
+#else
+    return false;
+#endif
+}
 } // namespace
 
 struct OpenAlAudio::Impl {
@@ -155,6 +182,10 @@ std::unique_ptr<AudioDevice> MakeDesktopAudio(const std::string& deviceName) {
         if (const char* env = std::getenv("CRICKET_AUDIO_DEVICE")) name = env;
     if (name == "none") {
         LogInfo(kTag, "sound switched off; playing silent");
+        return std::make_unique<SilentAudio>();
+    }
+    if (name.empty() && NoSoundHardware()) {
+        LogInfo(kTag, "no sound card or sound server; playing silent");
         return std::make_unique<SilentAudio>();
     }
     if (auto device = OpenAlAudio::Open(name)) return device;

@@ -33,7 +33,8 @@ private:
 };
 
 // The desktop's sound: OpenAL when a device opens, otherwise SilentAudio (the game runs the same, silent).
-// $CRICKET_AUDIO_DEVICE picks a device by name; "none" forces silence.
+// $CRICKET_AUDIO_DEVICE picks a device by name; "none" forces silence. With no name, a Linux machine with
+// no sound card and no sound server goes silent at once.
 std::unique_ptr<AudioDevice> MakeDesktopAudio(const std::string& deviceName = {});
 
 } // namespace platform
