@@ -114,7 +114,8 @@ bool GameModel::UpdateCurrentBall(const DeliveryReport& r) {
     if (!ValidReport(r)) return false;
     MatchGround& ground = *services_.ground;
     // 1. The edge review takes the report and hands it back when decided.
-    if (!ground.OverStepBall() && ground.HoldForEdgeReview()) return true;
+    if (!ground.OverStepBall() && !CONTROLLER::isLineFreeHitBallCompleted && ground.HoldForEdgeReview(r))
+        return true;
 
     awaitingDelivery_ = false;
     awaitingNextStep_ = true;

@@ -6,6 +6,7 @@
 namespace cricket {
 
 class GameModel;
+struct DeliveryReport;
 
 // Everything the match core asks of the other subsystems goes through the small interfaces of this header,
 // so that the match runs, and is tested, without a ground, a screen or a profile. The real components
@@ -62,8 +63,8 @@ public:
     virtual float StrikerZ() const { return 0; }
     // A text form of the delivery, handed back to bowl it again after a rebowl.
     virtual std::string_view DeliveryText() const { return {}; }
-    // The edge-detection review holds the report and re-submits it later; true when it took the report.
-    virtual bool HoldForEdgeReview() { return false; }
+    // The edge-detection review keeps the report and submits it again once decided; true when it took it.
+    virtual bool HoldForEdgeReview(const DeliveryReport& /*report*/) { return false; }
     // The edge-detection cutscene is running (no wicket offers then).
     virtual bool EdgeCutscenePlaying() const { return false; }
     // Bowl the delivery again from its text form after an accepted rebowl.

@@ -159,5 +159,37 @@ TEST_F(MatchTest, TournamentCaptionComesFromTheProfile) {
     EXPECT_EQ(CONTROLLER::tournamentStatus, "SEMI FINAL");
 }
 
+// The edge review keeps a report and hands it back once decided; the delivery counts once.
+struct ReviewingGround : HeadlessGround {
+    bool reviewing = true;
+    DeliveryReport held;
+    int holds = 0;
+    bool HoldForEdgeReview(const DeliveryReport& report) override {
+        if (!reviewing) return false;
+        held = report;
+        ++holds;
+        return true;
+    }
+};
+
+TEST_F(MatchTest, EdgeReviewHoldsTheReportUntilItIsDecided) {
+    StartMatch();
+    ReviewingGround ground;
+    MatchServices wired = services->services();
+    wired.ground = &ground;
+    model = std::make_unique<GameModel>(wired, random);
+    model->BeginMatch();
+    services->Pump(*model);
+    ASSERT_TRUE(Runs(2));
+    EXPECT_EQ(ground.holds, 1);
+    EXPECT_EQ(Batting().currentMatchScores, 0);
+    EXPECT_TRUE(model->AwaitingDelivery());
+    ground.reviewing = false;
+    model->UpdateCurrentBall(ground.held);
+    services->Pump(*model);
+    EXPECT_EQ(Batting().currentMatchScores, 2);
+    EXPECT_EQ(Batting().currentMatchBalls, 1);
+}
+
 } // namespace
 } // namespace cricket::testing
