@@ -4,6 +4,8 @@
 #include "platform/backend/web/web_backend.h"
 #include "platform/engine.h"
 #include "platform/files.h"
+#include "platform/http.h"
+#include "platform/json.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/resources.h"
@@ -12,6 +14,7 @@
 #include <emscripten.h>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -75,6 +78,11 @@ platform::PrefStore* CheckStore(int sealed) {
     return store.get();
 }
 
+std::vector<std::string>& HttpAnswers() {
+    static std::vector<std::string> answers;
+    return answers;
+}
+
 } // namespace
 
 // Hooks for the page's checks and for people looking at the game from the browser's console.
@@ -123,6 +131,30 @@ EMSCRIPTEN_KEEPALIVE int cricket_debug_pref_saved(int sealed) {
 EMSCRIPTEN_KEEPALIVE int cricket_debug_pref_sync(int sealed) {
     auto* store = CheckStore(sealed);
     return store && store->Sync() ? 1 : 0;
+}
+
+// Starts a GET through the game's HTTP client; returns a number for cricket_debug_http_result.
+EMSCRIPTEN_KEEPALIVE int cricket_debug_http_get(const char* url) {
+    if (!g_engine) return -1;
+    const int n = static_cast<int>(HttpAnswers().size());
+    HttpAnswers().emplace_back();
+    g_engine->http().Get(url, [n](platform::HttpResponse response) {
+        platform::JsonValue answer = platform::JsonValue::Object();
+        answer.Set("ok", response.ok);
+        answer.Set("status", response.status);
+        answer.Set("error", response.error);
+        answer.Set("text", response.text.substr(0, 200));
+        answer.Set("length", static_cast<int64_t>(response.text.size()));
+        HttpAnswers()[static_cast<size_t>(n)] = answer.Dump();
+    });
+    return n;
+}
+
+// The answer as JSON ({"ok", "status", "error", "text" (its start), "length"}), empty while it is on its way.
+EMSCRIPTEN_KEEPALIVE const char* cricket_debug_http_result(int n) {
+    static const std::string none;
+    if (n < 0 || static_cast<size_t>(n) >= HttpAnswers().size()) return none.c_str();
+    return HttpAnswers()[static_cast<size_t>(n)].c_str();
 }
 
 } // extern "C"

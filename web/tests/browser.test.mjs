@@ -1,0 +1,302 @@
+// Browser tests of the web build: Debian's Chromium, driven by playwright-core, plays the page as a phone
+// would (390 x 844, touch). Every test fails on a page error or a console error it did not expect.
+//
+//   CRICKET_WEB_URL   the served site (scripts/test serves build/web/site on a free loopback port)
+//   CRICKET_WEB_SITE  the site's folder, for the size figures (default: build/web/site)
+//   CHROMIUM_PATH     the browser (default: chromium on the PATH)
+import { after, before, describe, test } from "node:test";
+import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import { readdirSync, readFileSync, statSync } from "node:fs";
+import { dirname, join, resolve } from "node:path";
+import { fileURLToPath } from "node:url";
+import { brotliCompressSync, constants as zlibConstants, gzipSync } from "node:zlib";
+import { chromium } from "playwright-core";
+
+const here = dirname(fileURLToPath(import.meta.url));
+const siteUrl = process.env.CRICKET_WEB_URL;
+const siteDir = resolve(process.env.CRICKET_WEB_SITE || join(here, "..", "..", "build", "web", "site"));
+const MB = 1024 * 1024;
+const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
+const LANDSCAPE = { ...PHONE, viewport: { width: 844, height: 390 } };
+
+function chromiumPath() {
+  if (process.env.CHROMIUM_PATH) return process.env.CHROMIUM_PATH;
+  for (const name of ["chromium", "chromium-browser"]) {
+    try {
+      return execFileSync("sh", ["-c", `command -v ${name}`]).toString().trim();
+    } catch {
+      // try the next name
+    }
+  }
+  throw new Error("no Chromium found: install Debian's chromium or set CHROMIUM_PATH");
+}
+
+let browser;
+
+before(async () => {
+  assert.ok(siteUrl, "CRICKET_WEB_URL must name the served site");
+  browser = await chromium.launch({
+    executablePath: chromiumPath(),
+    args: ["--use-gl=swiftshader", "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist", "--no-first-run",
+           "--disable-background-networking", "--disable-component-update", "--autoplay-policy=user-gesture-required"],
+  });
+});
+
+after(async () => {
+  if (browser) await browser.close();
+});
+
+// A page of the game whose errors are collected; `expected` lists console errors a test provokes on purpose.
+async function openGame(context, expected = []) {
+  const page = await context.newPage();
+  const problems = [];
+  page.on("pageerror", (e) => problems.push(`page error: ${e.message}`));
+  page.on("console", (m) => {
+    if (m.type() !== "error") return;
+    if (expected.some((pattern) => pattern.test(m.text()))) return;
+    problems.push(`console error: ${m.text()}`);
+  });
+  page.problems = problems;
+  await page.goto(siteUrl);
+  await waitForMenu(page);
+  return page;
+}
+
+async function waitForMenu(page) {
+  await page.waitForFunction(() => window.cricketDebug && window.cricketDebug.widgetActive("MainMenu/Play"),
+                             null, { timeout: 20000 });
+}
+
+function assertClean(page) {
+  assert.deepEqual(page.problems, [], "the page reported problems");
+}
+
+async function rectOf(page, path) {
+  const rect = await page.evaluate((p) => window.cricketDebug.widgetRect(p), path);
+  assert.ok(rect, `${path} is in the widget tree`);
+  return rect;
+}
+
+async function tapWidget(page, path) {
+  const rect = await rectOf(page, path);
+  await page.touchscreen.tap(rect.x + rect.width / 2, rect.y + rect.height / 2);
+}
+
+function active(page, path) {
+  return page.evaluate((p) => window.cricketDebug.widgetActive(p), path);
+}
+
+async function waitActive(page, path, wanted) {
+  await page.waitForFunction(([p, w]) => window.cricketDebug.widgetActive(p) === w, [path, wanted],
+                             { timeout: 5000 });
+}
+
+describe("the page on a phone", () => {
+  test("portrait: the first frame, a tap on Play opens the modes, the browser's back closes them", async () => {
+    const context = await browser.newContext(PHONE);
+    const page = await openGame(context);
+    const timing = await page.evaluate(() => window.cricketTiming);
+    assert.ok(timing.firstFrameMs > 0, "a first frame was drawn");
+    console.log(`time from page load to first frame: ${timing.firstFrameMs.toFixed(0)} ms (goal: under 2000 ms)`);
+
+    const canvas = await page.evaluate(() => {
+      const c = document.getElementById("canvas");
+      return { width: c.width, height: c.height, scrollable: document.scrollingElement.scrollHeight > innerHeight };
+    });
+    assert.deepEqual(canvas, { width: 780, height: 1688, scrollable: false }, "the canvas fills the phone at 2x");
+
+    const play = await rectOf(page, "MainMenu/Play");
+    assert.ok(play.x >= 0 && play.y >= 0 && play.x + play.width <= 390 && play.y + play.height <= 844,
+              "Play is on the screen");
+    assert.equal(await active(page, "MainMenu/Modes"), false);
+    await tapWidget(page, "MainMenu/Play");
+    await waitActive(page, "MainMenu/Modes", true);
+
+    await page.goBack();
+    await waitActive(page, "MainMenu/Modes", false);
+    assert.equal(new URL(page.url()).pathname, new URL(siteUrl).pathname, "back stayed on the game's page");
+
+    // The page's own Back button does the same, by touch, after opening the modes again.
+    await tapWidget(page, "MainMenu/Play");
+    await waitActive(page, "MainMenu/Modes", true);
+    await tapWidget(page, "MainMenu/Modes/Back");
+    await waitActive(page, "MainMenu/Modes", false);
+    assertClean(page);
+    await context.close();
+  });
+
+  test("landscape, and turning the phone: the menu fits and Play still answers", async () => {
+    const context = await browser.newContext(LANDSCAPE);
+    const page = await openGame(context);
+    let play = await rectOf(page, "MainMenu/Play");
+    assert.ok(play.x + play.width <= 844 && play.y + play.height <= 390, "Play fits the landscape screen");
+    await tapWidget(page, "MainMenu/Play");
+    await waitActive(page, "MainMenu/Modes", true);
+    await tapWidget(page, "MainMenu/Modes/Back");
+    await waitActive(page, "MainMenu/Modes", false);
+
+    await page.setViewportSize({ width: 390, height: 844 });
+    await page.waitForFunction(() => document.getElementById("canvas").width === 780);
+    await page.waitForFunction(() => window.cricketDebug.widgetRect("MainMenu/Play").y > 400);
+    play = await rectOf(page, "MainMenu/Play");
+    assert.ok(play.x + play.width <= 390 && play.y + play.height <= 844, "Play moved onto the portrait screen");
+    await tapWidget(page, "MainMenu/Play");
+    await waitActive(page, "MainMenu/Modes", true);
+    assertClean(page);
+    await context.close();
+  });
+});
+
+describe("the stores in the browser", () => {
+  test("a reload keeps both stores; the protected one is sealed, not readable in localStorage", async () => {
+    const context = await browser.newContext(PHONE);
+    let page = await openGame(context);
+    const value = `coins-${Date.now()}`;
+    await page.evaluate((v) => {
+      window.cricketDebug.prefSet(false, "plainKey", v);
+      window.cricketDebug.prefSet(true, "sealedKey", v);
+    }, value);
+    await page.waitForFunction(() => window.cricketDebug.prefSaved(false) && window.cricketDebug.prefSaved(true));
+    const items = await page.evaluate(() => ({
+      plain: localStorage.getItem("willow-cricket/check.json"),
+      sealed: localStorage.getItem("willow-cricket/check.protected"),
+    }));
+    assert.ok(items.plain.includes(value), "the plain store is readable JSON text");
+    assert.ok(JSON.parse(items.plain).string.plainKey === value);
+    assert.match(items.sealed, /^WCPS-GCM1:[A-Za-z0-9+/=]+$/, "the protected store is sealed");
+    assert.ok(!items.sealed.includes(value) && !items.sealed.includes("sealedKey"), "nothing of it in clear");
+    assertClean(page);
+
+    await page.reload();
+    await waitForMenu(page);
+    const read = await page.evaluate(() => ({
+      plain: window.cricketDebug.prefGet(false, "plainKey"),
+      sealed: window.cricketDebug.prefGet(true, "sealedKey"),
+      readOnly: window.cricketDebug.stores().readOnly,
+    }));
+    assert.deepEqual(read, { plain: value, sealed: value, readOnly: false });
+
+    // A sealed item changed by hand is set aside, never read as the store and never overwritten.
+    await page.evaluate(() => {
+      const item = localStorage.getItem("willow-cricket/check.protected");
+      const flipped = item.slice(0, -6) + (item.slice(-6, -5) === "A" ? "B" : "A") + item.slice(-5);
+      localStorage.setItem("willow-cricket/check.protected", flipped);
+    });
+    page.problems.length = 0;
+    await page.reload();
+    await waitForMenu(page);
+    const afterDamage = await page.evaluate(() => ({
+      sealed: window.cricketDebug.prefGet(true, "sealedKey"),
+      aside: localStorage.getItem("willow-cricket/check.protected.damaged-1") !== null,
+    }));
+    assert.deepEqual(afterDamage, { sealed: "", aside: true });
+    assertClean(page);
+    await context.close();
+  });
+
+  test("a second tab of the game is read-only and says so; the first one goes on saving", async () => {
+    const context = await browser.newContext(PHONE);
+    const first = await openGame(context);
+    const second = await openGame(context);
+    const notice = second.locator("#notice");
+    assert.equal(await notice.isVisible(), true);
+    assert.match(await notice.textContent(), /already open in another tab/);
+    assert.equal(await second.evaluate(() => window.cricketDebug.stores().readOnly), true);
+    assert.equal(await first.evaluate(() => window.cricketDebug.stores().readOnly), false);
+
+    await second.evaluate(() => window.cricketDebug.prefSet(false, "tab", "second"));
+    await second.waitForTimeout(100);
+    assert.equal(await second.evaluate(() => window.cricketDebug.prefSaved(false)), false, "not saved");
+    await first.evaluate(() => window.cricketDebug.prefSet(false, "tab", "first"));
+    await first.waitForFunction(() => window.cricketDebug.prefSaved(false));
+    const stored = await first.evaluate(() => JSON.parse(localStorage.getItem("willow-cricket/check.json")));
+    assert.equal(stored.string.tab, "first");
+    assertClean(first);
+    assertClean(second);
+    await context.close();
+  });
+
+  test("a full quota is reported and never counted as saved; freeing space lets the next save through",
+       async () => {
+    const context = await browser.newContext(PHONE);
+    const page = await openGame(context, [/storage is full/]);
+    // Fills the origin's storage to the last kilobyte.
+    const filled = await page.evaluate(() => {
+      let n = 0;
+      let name = "";
+      for (let size = 256 * 1024; size >= 1024; size /= 2) {
+        const chunk = "x".repeat(size);
+        for (;;) {
+          try {
+            localStorage.setItem(`filler-${n++}`, chunk);
+          } catch (e) {
+            name = e.name;
+            break;
+          }
+        }
+      }
+      return { n, name };
+    });
+    assert.equal(filled.name, "QuotaExceededError", "the filler reached the quota");
+    await page.evaluate(() => {
+      window.cricketDebug.prefSet(false, "big", "p".repeat(64 * 1024));
+      window.cricketDebug.prefSet(true, "big", "s".repeat(64 * 1024));
+    });
+    await page.waitForFunction(() => document.getElementById("toast").textContent.includes("Storage is full"));
+    await page.evaluate(() => window.cricketDebug.stores().settled());
+    assert.equal(await page.evaluate(() => window.cricketDebug.prefSaved(false)), false);
+    assert.equal(await page.evaluate(() => window.cricketDebug.prefSaved(true)), false);
+
+    await page.evaluate(() => {
+      for (const key of Object.keys(localStorage)) if (key.startsWith("filler-")) localStorage.removeItem(key);
+    });
+    await page.evaluate(() => window.cricketDebug.prefSync(false) && window.cricketDebug.prefSync(true));
+    await page.waitForFunction(() => window.cricketDebug.prefSaved(false) && window.cricketDebug.prefSaved(true));
+    assertClean(page);
+    await context.close();
+  });
+});
+
+describe("the game's HTTP client over fetch", () => {
+  test("a GET of this site answers; a plain-http address elsewhere is refused before it is sent", async () => {
+    const context = await browser.newContext(PHONE);
+    const page = await openGame(context, [/Failed to load resource: the server responded with a status of 404/]);
+    const answer = await page.evaluate((url) => window.cricketDebug.httpGet(url), new URL("index.html", siteUrl).href);
+    assert.equal(answer.ok, true);
+    assert.equal(answer.status, 200);
+    assert.match(answer.text, /<!doctype html>/i);
+    const missing = await page.evaluate((url) => window.cricketDebug.httpGet(url), new URL("missing", siteUrl).href);
+    assert.deepEqual([missing.ok, missing.status, missing.error], [false, 404, "HTTP 404"]);
+    const refused = await page.evaluate(() => window.cricketDebug.httpGet("http://example.invalid/settings.json"));
+    assert.equal(refused.ok, false);
+    assert.match(refused.error, /^address refused: /);
+    assertClean(page);
+    await context.close();
+  });
+});
+
+describe("the build", () => {
+  test("its size, raw and compressed (goal: at most 8 MB compressed)", () => {
+    let raw = 0;
+    let gzip = 0;
+    let brotli = 0;
+    const walk = (dir) => {
+      for (const name of readdirSync(dir)) {
+        const path = join(dir, name);
+        if (statSync(path).isDirectory()) {
+          walk(path);
+          continue;
+        }
+        const bytes = readFileSync(path);
+        raw += bytes.length;
+        gzip += gzipSync(bytes, { level: 9 }).length;
+        brotli += brotliCompressSync(bytes, { params: { [zlibConstants.BROTLI_PARAM_QUALITY]: 9 } }).length;
+      }
+    };
+    walk(siteDir);
+    const mb = (n) => (n / MB).toFixed(2);
+    console.log(`web build size: ${mb(raw)} MB raw, ${mb(gzip)} MB gzip, ${mb(brotli)} MB brotli (${siteDir})`);
+    assert.ok(gzip <= 8 * MB, "at most 8 MB compressed");
+  });
+});
