@@ -6,6 +6,7 @@
 #include "platform/input.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
+#include "progression/load_player_prefs.h"
 
 #include <algorithm>
 
@@ -117,7 +118,10 @@ void BuildPreloader(platform::Scene& scene) {
     AddText(*screen, "Title", GameInfo::title, 64, Vec2(0.5f, 0.5f), Vec2(0, -30), Vec2(900, 90), kCream)
         ->SetBold(true);
     AddText(*screen, "Loading", "Loading...", 30, Vec2(0.5f, 0.5f), Vec2(0, 50), Vec2(600, 50), kCream);
-    scene.CreateObject("Preloader")->AddComponent<PreloaderStartup>();
+    // The profile is read (and made, on the first start) before the menu opens.
+    auto* preloader = scene.CreateObject("Preloader");
+    preloader->AddComponent<LoadPlayerPrefs>();
+    preloader->AddComponent<PreloaderStartup>();
 }
 
 // The main menu's first page and the mode page behind its Play button. The back key closes the mode page.
@@ -189,7 +193,9 @@ private:
 };
 
 void BuildMainMenu(platform::Scene& scene) {
-    scene.CreateObject("MainMenu")->AddComponent<MainMenuPage>()->Build();
+    auto* menu = scene.CreateObject("MainMenu");
+    menu->AddComponent<LoadPlayerPrefs>();
+    menu->AddComponent<MainMenuPage>()->Build();
 }
 
 void BuildGround(platform::Scene& scene) {

@@ -4,11 +4,29 @@
 #include "platform/backend.h"
 #include "platform/engine.h"
 #include "platform/scene.h"
+#include "progression/profile_store.h"
 
 namespace cricket {
+namespace {
+
+// Owns the player's two profile stores for the life of the engine: it lives in the persistent scene, so the
+// stores stay open across scene loads and close after the engine's last sync.
+class ProfileOwner : public platform::Component {
+public:
+    void Open(platform::Engine& engine) {
+        stores_ = ProfileStores::OpenFiles();
+        stores_->WatchWith(engine);
+    }
+
+private:
+    std::unique_ptr<ProfileStores> stores_;
+};
+
+} // namespace
 
 std::unique_ptr<platform::Engine> StartGame(std::unique_ptr<platform::Backend> backend) {
     auto engine = std::make_unique<platform::Engine>(std::move(backend));
+    engine->scenes().Persistent().CreateObject("PlayerProfile")->AddComponent<ProfileOwner>()->Open(*engine);
     RegisterGameScenes(engine->scenes());
     engine->scenes().LoadScene(kPreloaderScene);
     return engine;

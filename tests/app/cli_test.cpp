@@ -1,4 +1,6 @@
 #include "app/cli.h"
+#include "platform/files.h"
+#include "tests/common/temp_folder.h"
 
 #include <sstream>
 
@@ -41,14 +43,19 @@ TEST(CliTest, MistakesAreReportedWithANonZeroExit) {
 }
 
 TEST(CliTest, ScreenShowsTheMenuAndFollowsTaps) {
-    const CliRun menu = RunCli({"screen"});
+    testing_common::TempFolder data;
+    const std::string folder = data.path().string();
+    const CliRun menu = RunCli({"--data", folder, "screen"});
     EXPECT_EQ(menu.code, 0);
     EXPECT_NE(menu.out.find("Willow Cricket"), std::string::npos);
     EXPECT_NE(menu.out.find("tap MainMenu/Play"), std::string::npos);
 
-    const CliRun modes = RunCli({"screen", "--tap", "MainMenu/Play"});
+    const CliRun modes = RunCli({"--data", folder, "screen", "--tap", "MainMenu/Play"});
     EXPECT_EQ(modes.code, 0);
     EXPECT_NE(modes.out.find("Choose a mode"), std::string::npos);
+    // The profile went to the given folder, not the player's own.
+    EXPECT_TRUE(std::filesystem::exists(data.path() / "profile.protected"));
+    platform::SetDataFolder({});
 }
 
 } // namespace

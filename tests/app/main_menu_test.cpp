@@ -1,10 +1,13 @@
 #include "app/app_scenes.h"
 #include "app/game_app.h"
+#include "core/controller/controller.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/engine.h"
+#include "platform/files.h"
 #include "platform/input.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
+#include "tests/common/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -13,11 +16,18 @@ namespace {
 class MainMenuTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        platform::SetDataFolder(data.path());
         engine = cricket::StartGame(std::make_unique<platform::HeadlessBackend>());
         ASSERT_TRUE(cricket::RunUntilMainMenu(*engine));
     }
     platform::Widget* Modes() { return engine->ui().Find("MainMenu/Modes"); }
 
+    void TearDown() override {
+        engine.reset();
+        platform::SetDataFolder({});
+    }
+
+    testing_common::TempFolder data;
     std::unique_ptr<platform::Engine> engine;
 };
 
@@ -56,6 +66,17 @@ TEST_F(MainMenuTest, APointerTapOnThePlayButtonWorksLikeATapByPath) {
     engine->input().Tap(play->ScreenRect().Center());
     engine->RunFrames(3);
     EXPECT_TRUE(Modes()->ActiveInHierarchy());
+}
+
+TEST_F(MainMenuTest, StartUpMakesTheProfileOnceAndReadsItBackNextTime) {
+    EXPECT_TRUE(cricket::CONTROLLER::newUser);
+    EXPECT_TRUE(std::filesystem::exists(data.path() / "profile.protected"));
+    engine.reset();
+    cricket::CONTROLLER::ResetToDefaults();
+
+    engine = cricket::StartGame(std::make_unique<platform::HeadlessBackend>());
+    ASSERT_TRUE(cricket::RunUntilMainMenu(*engine));
+    EXPECT_FALSE(cricket::CONTROLLER::newUser);
 }
 
 } // namespace
