@@ -13,8 +13,9 @@ DESKTOP_PACKAGES=(libglfw3-dev libgl-dev libopenal-dev libharfbuzz-dev libfreety
 DESKTOP_TEST_PACKAGES=(xvfb xauth xdotool libgl1-mesa-dri)
 
 # The web build (Emscripten, offline) and its browser tests.
-WEB_PACKAGES=()
-WEB_TEST_PACKAGES=()
+# Emscripten's tools and our page server run on Node; the page ships the Noto fonts of fonts-noto-core.
+WEB_PACKAGES=(emscripten nodejs fonts-noto-core)
+WEB_TEST_PACKAGES=(chromium)
 
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then
