@@ -110,6 +110,15 @@ describe("the page on a phone", () => {
     assert.ok(play.x >= 0 && play.y >= 0 && play.x + play.width <= 390 && play.y + play.height <= 844,
               "Play is on the screen");
     assert.equal(await active(page, "MainMenu/Modes"), false);
+    // Sound waits for the player's first touch: no audio context before it.
+    assert.equal(await page.evaluate(() => window.Module.cricketAudio.ctx), null);
+    await tapWidget(page, "MainMenu/Play");
+    await waitActive(page, "MainMenu/Modes", true);
+    // The tap woke the sound, and the mode page's click sound went to it.
+    await page.waitForFunction(() => window.Module.cricketAudio.ctx.state === "running");
+    await tapWidget(page, "MainMenu/Modes/Back");
+    await waitActive(page, "MainMenu/Modes", false);
+    await page.waitForFunction(() => window.Module.cricketAudio.next > 1);
     await tapWidget(page, "MainMenu/Play");
     await waitActive(page, "MainMenu/Modes", true);
 
