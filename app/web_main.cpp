@@ -19,6 +19,7 @@
 namespace {
 
 std::unique_ptr<platform::Engine> g_engine;
+platform::WebBackend* g_backend = nullptr;
 
 // clang-format off
 EM_JS(void, cricket_console, (int level, const char* line), {
@@ -110,6 +111,19 @@ EMSCRIPTEN_KEEPALIVE double cricket_debug_frame_count() {
     return g_engine ? static_cast<double>(g_engine->frameCount()) : 0.0;
 }
 
+// Frames the backend has drawn (frames without a GPU context are run but not drawn).
+EMSCRIPTEN_KEEPALIVE double cricket_debug_frames_drawn() {
+    return g_backend ? static_cast<double>(g_backend->framesDrawn()) : 0.0;
+}
+
+// Changes the text of a Text widget; 0 when there is no such widget.
+EMSCRIPTEN_KEEPALIVE int cricket_debug_set_text(const char* path, const char* text) {
+    auto* widget = g_engine ? g_engine->ui().Find<platform::Text>(path) : nullptr;
+    if (!widget) return 0;
+    widget->SetText(text);
+    return 1;
+}
+
 EMSCRIPTEN_KEEPALIVE void cricket_debug_pref_set(int sealed, const char* key, const char* value) {
     if (auto* store = CheckStore(sealed)) store->SetString(key, value);
 }
@@ -166,9 +180,9 @@ int main() {
     platform::SetDataFolder("/data");
 
     auto backend = std::make_unique<platform::WebBackend>();
-    platform::WebBackend* web = backend.get();
+    g_backend = backend.get();
     g_engine = cricket::StartGame(std::move(backend));
-    if (!web->Ready()) {
+    if (!g_backend->Ready()) {
         cricket_fatal("This browser cannot run the game: it needs WebGL 2.");
         return 1;
     }

@@ -157,6 +157,46 @@ describe("the page on a phone", () => {
   });
 });
 
+describe("drawing", () => {
+  test("a text in a script whose face is not loaded yet fetches that face and is drawn again with it",
+       async () => {
+    const context = await browser.newContext(PHONE);
+    const page = await openGame(context);
+    const tamilFetched = () => performance.getEntriesByType("resource").some((e) => e.name.includes("NotoSansTamil"));
+    assert.equal(await page.evaluate(tamilFetched), false, "no Tamil face before a Tamil text");
+    const epoch = await page.evaluate(() => window.Module.cricketText.epoch);
+    assert.equal(await page.evaluate(() => window.cricketDebug.setText("MainMenu/Tagline", "\u0b95\u0bbf\u0bb0\u0bbf\u0b95\u0bcd\u0b95\u0bc6\u0b9f\u0bcd")), true);
+    await page.waitForFunction(tamilFetched);
+    await page.waitForFunction((e) => window.Module.cricketText.epoch > e, epoch);
+    const drawn = await page.evaluate(() => window.cricketDebug.framesDrawn());
+    await page.waitForFunction((n) => window.cricketDebug.framesDrawn() > n + 2, drawn);
+    assertClean(page);
+    await context.close();
+  });
+
+  test("a lost WebGL context is waited out, and drawing and taps go on when it comes back", async () => {
+    const context = await browser.newContext(PHONE);
+    const page = await openGame(context);
+    await page.evaluate(() => {
+      window.lostContext = document.getElementById("canvas").getContext("webgl2").getExtension("WEBGL_lose_context");
+      window.lostContext.loseContext();
+    });
+    await page.waitForFunction(() => {
+      const n = window.cricketDebug.framesDrawn();
+      return new Promise((r) => setTimeout(() => r(window.cricketDebug.framesDrawn() === n), 200));
+    });
+    const frames = await page.evaluate(() => window.cricketDebug.frameCount());
+    await page.waitForFunction((f) => window.cricketDebug.frameCount() > f + 5, frames);
+    const drawn = await page.evaluate(() => window.cricketDebug.framesDrawn());
+    await page.evaluate(() => window.lostContext.restoreContext());
+    await page.waitForFunction((n) => window.cricketDebug.framesDrawn() > n + 5, drawn);
+    await tapWidget(page, "MainMenu/Play");
+    await waitActive(page, "MainMenu/Modes", true);
+    assertClean(page);
+    await context.close();
+  });
+});
+
 describe("the stores in the browser", () => {
   test("a reload keeps both stores; the protected one is sealed, not readable in localStorage", async () => {
     const context = await browser.newContext(PHONE);

@@ -123,6 +123,16 @@ EM_BOOL VisibilityCallback(int, const EmscriptenVisibilityChangeEvent* event, vo
     return EM_FALSE;
 }
 
+EM_BOOL ContextCallback(int eventType, const void*, void* user) {
+    auto* backend = static_cast<WebBackend*>(user);
+    if (eventType == EMSCRIPTEN_EVENT_WEBGLCONTEXTLOST)
+        backend->OnContextLost();
+    else
+        backend->OnContextRestored();
+    // Handled: without this the browser would never give a lost context back.
+    return EM_TRUE;
+}
+
 EM_BOOL BlurCallback(int, const EmscriptenFocusEvent*, void* user) {
     static_cast<WebBackend*>(user)->OnBlur();
     return EM_FALSE;
@@ -189,6 +199,28 @@ void WebBackend::RegisterEvents() {
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, KeyCallback);
     emscripten_set_visibilitychange_callback(this, EM_FALSE, VisibilityCallback);
     emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, BlurCallback);
+    emscripten_set_webglcontextlost_callback(canvas, this, EM_FALSE, ContextCallback);
+    emscripten_set_webglcontextrestored_callback(canvas, this, EM_FALSE, ContextCallback);
+}
+
+void WebBackend::OnContextLost() {
+    LogWarning(kTag, "the browser took the WebGL context away; drawing waits until it comes back");
+    contextLost_ = true;
+    // Its GL objects are gone with the context; deleting them now does nothing.
+    renderer_.reset();
+}
+
+void WebBackend::OnContextRestored() {
+    if (!context_) return;
+    contextLost_ = false;
+    emscripten_webgl_make_context_current(static_cast<EMSCRIPTEN_WEBGL_CONTEXT_HANDLE>(context_));
+    renderer_ = std::make_unique<GlRenderer>();
+    if (!renderer_->Init()) {
+        LogError(kTag, "the renderer could not start again on the restored WebGL context");
+        renderer_.reset();
+        return;
+    }
+    LogInfo(kTag, "the WebGL context is back");
 }
 
 int WebBackend::TouchId(long identifier, bool create) {

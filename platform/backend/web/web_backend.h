@@ -40,6 +40,7 @@ public:
 
     bool Ready() const { return renderer_ != nullptr; }
     int64_t framesDrawn() const { return framesDrawn_; }
+    bool contextLost() const { return contextLost_; }
 
     // Event handlers (called by the browser through the html5 callbacks).
     void OnTouch(int eventType, const void* touchEvent);
@@ -47,6 +48,10 @@ public:
     bool OnKey(int eventType, const void* keyEvent);
     void OnVisibility(bool hidden);
     void OnBlur();
+    // The browser took the GPU context away (a phone putting the tab aside) and later gave it back: the
+    // renderer and its textures are made again then.
+    void OnContextLost();
+    void OnContextRestored();
 
 private:
     void RegisterEvents();
@@ -66,6 +71,7 @@ private:
     int64_t framesDrawn_ = 0;
     int fontEpoch_ = 0;
     bool mouseDown_ = false;
+    bool contextLost_ = false;
     std::map<long, int> touchIds_;
 };
 

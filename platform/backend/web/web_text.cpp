@@ -19,8 +19,7 @@ EM_JS(int, cricket_text_layout, (const char* utf8, float pixelSize, int bold, fl
     var s = Module["cricketText"];
     if (!s) {
         s = Module["cricketText"] = { ctx: null, layout: null, epoch: 0, loading: {} };
-        var canvas = typeof OffscreenCanvas !== "undefined" ? new OffscreenCanvas(1, 1)
-                                                            : document.createElement("canvas");
+        var canvas = document.createElement("canvas");
         s.ctx = canvas.getContext("2d", { willReadFrequently: true });
     }
     var ctx = s.ctx;
