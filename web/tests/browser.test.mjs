@@ -266,6 +266,46 @@ describe("the stores in the browser", () => {
     await context.close();
   });
 
+  test("without Web Locks a heartbeat keeps one active tab; a closed tab lets the next one in", async () => {
+    const context = await browser.newContext(PHONE);
+    await context.addInitScript(() => {
+      Object.defineProperty(Navigator.prototype, "locks", { get: () => undefined, configurable: true });
+    });
+    const first = await openGame(context);
+    const second = await openGame(context);
+    assert.equal(await first.evaluate(() => window.cricketDebug.stores().readOnly), false);
+    assert.equal(await second.evaluate(() => window.cricketDebug.stores().readOnly), true);
+    assert.equal(await second.locator("#notice").isVisible(), true);
+    await first.close();
+    await second.reload();
+    await waitForMenu(second);
+    assert.equal(await second.evaluate(() => window.cricketDebug.stores().readOnly), false);
+    assertClean(second);
+    await context.close();
+  });
+
+  test("without WebCrypto (plain http away from this machine) the protected store lives in memory only",
+       async () => {
+    const context = await browser.newContext(PHONE);
+    await context.addInitScript(() => {
+      Object.defineProperty(Crypto.prototype, "subtle", { get: () => undefined, configurable: true });
+    });
+    const page = await openGame(context, [/protected' cannot be opened/, /protected store could not be written/]);
+    await page.evaluate(() => {
+      window.cricketDebug.prefSet(true, "sealedKey", "kept in memory");
+      window.cricketDebug.prefSet(false, "plainKey", "saved");
+    });
+    await page.waitForFunction(() => window.cricketDebug.prefSaved(false));
+    const state = await page.evaluate(() => ({
+      saved: window.cricketDebug.prefSaved(true),
+      value: window.cricketDebug.prefGet(true, "sealedKey"),
+      item: localStorage.getItem("willow-cricket/check.protected"),
+    }));
+    assert.deepEqual(state, { saved: false, value: "kept in memory", item: null });
+    assertClean(page);
+    await context.close();
+  });
+
   test("a full quota is reported and never counted as saved; freeing space lets the next save through",
        async () => {
     const context = await browser.newContext(PHONE);

@@ -110,9 +110,9 @@ void WebPrefStore::Load() {
         blocked_ = true;
         return;
     case kItemUnusable:
-        LogError(kTag, "the store '", name_,
-                 "' cannot be opened (this page needs https or localhost for its encryption); its values are "
-                 "kept in memory only");
+        LogError(kTag, "the store '", name_, "' cannot be opened",
+                 sealed ? " (its encryption needs the page on https or localhost)" : " (no browser storage)",
+                 "; its values are kept in memory only");
         outcome_ = PrefLoadOutcome::Unusable;
         blocked_ = true;
         return;
@@ -120,8 +120,7 @@ void WebPrefStore::Load() {
         // The page could not unseal it (changed by hand, or its key is gone) and has already set it aside;
         // when it could not, the item must not be overwritten either.
         LogWarning(kTag, "the stored '", name_,
-                   "' failed its check: damaged, changed by hand or sealed with "
-                   "another key");
+                   "' failed its check: damaged, changed by hand or sealed with ", "another key");
         outcome_ = PrefLoadOutcome::Defaults;
         if (!text) blocked_ = true;
         return;
