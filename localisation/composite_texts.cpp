@@ -121,13 +121,13 @@ std::optional<std::string> BuildCompositeText(int index, const TextLookup& text,
         out = ReplacePlaceholder(out, std::to_string(std::max(0, figures.battingBalls) / 6));
         break;
     case Figure::RunRate:
-        out += RunRateText(figures.battingRuns, figures.battingBalls);
+        out += RunRateForLabel(figures.battingRuns, figures.battingBalls);
         break;
     case Figure::Fifty:
         out = ReplacePlaceholder(out, "50");
         break;
     case Figure::BowlingOvers:
-        out = ReplacePlaceholder(out, OversText(figures.bowlingBalls));
+        out = ReplacePlaceholder(out, OversForLabel(figures.bowlingBalls));
         break;
     }
     return out;
@@ -148,12 +148,12 @@ std::vector<int> CompositeParts(int index) {
     return parts;
 }
 
-std::string OversText(int balls) {
+std::string OversForLabel(int balls) {
     balls = std::max(0, balls);
     return std::to_string(balls / 6) + "." + std::to_string(balls % 6);
 }
 
-std::string RunRateText(int runs, int balls) {
+std::string RunRateForLabel(int runs, int balls) {
     runs = std::max(0, runs);
     balls = std::max(0, balls);
     // Runs per completed over; before the first over is complete, the rate of the balls bowled so far, so a

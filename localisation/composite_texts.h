@@ -33,7 +33,7 @@ std::vector<int> CompositeParts(int index);
 
 // Overs as "completed.balls" ("12.3"), and runs per completed over with two decimals ("7.25"; "0.00"
 // before the first over is complete).
-std::string OversText(int balls);
-std::string RunRateText(int runs, int balls);
+std::string OversForLabel(int balls);
+std::string RunRateForLabel(int runs, int balls);
 
 } // namespace cricket
