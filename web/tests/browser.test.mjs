@@ -157,6 +157,24 @@ describe("the page on a phone", () => {
   });
 });
 
+describe("a browser that cannot run the game", () => {
+  test("without WebGL 2 the page says why instead of failing silently", async () => {
+    const context = await browser.newContext(PHONE);
+    await context.addInitScript(() => {
+      delete window.WebGL2RenderingContext;
+    });
+    const page = await context.newPage();
+    const problems = [];
+    page.on("pageerror", (e) => problems.push(e.message));
+    await page.goto(siteUrl);
+    await page.locator("#error").waitFor({ state: "visible" });
+    assert.match(await page.locator("#error pre").textContent(), /needs WebGL 2/);
+    assert.equal(await page.locator("#loading").isVisible(), false);
+    assert.deepEqual(problems, []);
+    await context.close();
+  });
+});
+
 describe("drawing", () => {
   test("a text in a script whose face is not loaded yet fetches that face and is drawn again with it",
        async () => {
