@@ -2,6 +2,7 @@
 
 #include "app/cli_profile.h"
 #include "app/cli_replay.h"
+#include "app/cli_texts.h"
 #include "app/console.h"
 #include "app/game_app.h"
 #include "app/options.h"
@@ -66,6 +67,9 @@ const std::vector<CliCommand>& CliCommands() {
         {"profile", "profile [--json] [--set KEY=VALUE]...",
          "prints the player's profile (running the first start on an empty folder), or sets values by name",
          RunProfile},
+        {"texts", "texts [--lang CODE] [--label] [NUMBER...] | --languages | --check",
+         "prints localised texts by number in one of the nine languages, or checks every language's texts",
+         RunTexts},
     };
     return commands;
 }
