@@ -67,6 +67,18 @@ bool IsIndic(char32_t cp) {
     return cp >= 0x0900 && cp <= 0x0DFF && cp != 0x0964 && cp != 0x0965;
 }
 
+// Characters outside the Indian scripts that the Noto faces of every Indian script also draw. Anything else
+// inside an Indian-script run (a middle dot, "&", "@") is shaped with that script's face and shows as a box.
+bool DrawnByEveryIndicFace(char32_t cp) {
+    const bool ascii = (cp >= 0x20 && cp <= 0x23) || cp == 0x25 || (cp >= 0x27 && cp <= 0x3F) ||
+                       (cp >= 0x5B && cp <= 0x5F) || (cp >= 0x7B && cp <= 0x7E);
+    const bool latinLetter = (cp >= 'A' && cp <= 'Z') || (cp >= 'a' && cp <= 'z');
+    const bool punctuation = cp == 0x200C || cp == 0x200D || cp == 0x2013 || cp == 0x2014 || cp == 0x2018 ||
+                             cp == 0x2019 || cp == 0x201C || cp == 0x201D || cp == 0x2026 || cp == 0x0964 ||
+                             cp == 0x0965;
+    return ascii || latinLetter || punctuation;
+}
+
 class ShippedLanguageTest : public ::testing::TestWithParam<int> {
 protected:
     const LanguageInfo& language() const { return *LanguageByIndex(GetParam()); }
@@ -123,6 +135,11 @@ TEST_P(ShippedLanguageTest, IsCleanUtf8InItsOwnScript) {
             EXPECT_FALSE(IsIndic(cp) && (cp < low || cp > high))
                 << language().code << " text " << i << " has U+" << std::hex << static_cast<unsigned>(cp);
             own = own || (cp >= low && cp <= high);
+            // "$" is a placeholder, replaced before the text is drawn.
+            if (low != 0 && !(cp >= low && cp <= high) && cp != '$')
+                EXPECT_TRUE(DrawnByEveryIndicFace(cp))
+                    << language().code << " text " << i << " has U+" << std::hex << static_cast<unsigned>(cp)
+                    << ", which its font lacks";
         }
         inScript += own;
     }
