@@ -2,6 +2,7 @@
 
 #include "app/cli_profile.h"
 #include "app/cli_replay.h"
+#include "app/cli_teams.h"
 #include "app/cli_texts.h"
 #include "app/console.h"
 #include "app/game_app.h"
@@ -67,6 +68,8 @@ const std::vector<CliCommand>& CliCommands() {
         {"profile", "profile [--json] [--set KEY=VALUE]...",
          "prints the player's profile (running the first start on an empty folder), or sets values by name",
          RunProfile},
+        {"teams", "teams [--json] [WorldCupSeries|NplIndia|NplPak|NplAus]",
+         "lists the shipped teams and squads of every team file", RunTeams},
         {"texts", "texts [--lang CODE] [--label] [NUMBER...] | --languages | --check",
          "prints localised texts by number in one of the nine languages, or checks every language's texts",
          RunTexts},
