@@ -136,10 +136,11 @@ TEST_P(ShippedLanguageTest, IsCleanUtf8InItsOwnScript) {
                 << language().code << " text " << i << " has U+" << std::hex << static_cast<unsigned>(cp);
             own = own || (cp >= low && cp <= high);
             // "$" is a placeholder, replaced before the text is drawn.
-            if (low != 0 && !(cp >= low && cp <= high) && cp != '$')
+            if (low != 0 && !(cp >= low && cp <= high) && cp != '$') {
                 EXPECT_TRUE(DrawnByEveryIndicFace(cp))
                     << language().code << " text " << i << " has U+" << std::hex << static_cast<unsigned>(cp)
                     << ", which its font lacks";
+            }
         }
         inScript += own;
     }
