@@ -147,7 +147,8 @@ public:
         hindi->SetBold(true);
         AddText(*menu, "Tagline", "Bat, bowl and field every ball", 30, Vec2(0.5f, 0.0f), Vec2(0, 266),
                 Vec2(900, 50), kCream);
-        AddButton(*menu, "Play", "PLAY", Vec2(0.5f, 1.0f), Vec2(0, -214), [this] { ShowModes(true); });
+        play_ =
+            AddButton(*menu, "Play", "PLAY", Vec2(0.5f, 1.0f), Vec2(0, -214), [this] { ShowModes(true); });
 
         modes_ = menu->AddChild<platform::Image>("Modes");
         modes_->Stretch();
@@ -179,7 +180,17 @@ private:
         card_->SetSize(Vec2(cardWidth, 280));
         title_->SetFontSize(static_cast<int>(92.0f * std::min(1.0f, (cardWidth - 48.0f) / 660.0f)));
         modesCard_->SetSize(Vec2(std::min(760.0f, width - 32.0f), 500));
+
+        // On a short screen (a phone held sideways) the Play button moves down to stay clear of the card.
+        const float cardBottom = card_->layout.anchoredPosition.y + card_->layout.sizeDelta.y;
+        // The button hangs from its bottom edge, kPlayFromBottom above the screen's.
+        const float playHeight = play_->layout.sizeDelta.y;
+        const float roomBelowCard = GameUi().CanvasSize().y - cardBottom - kGapBelowCard - playHeight;
+        play_->SetPosition(Vec2(0, -std::clamp(roomBelowCard, kGapBelowCard, kPlayFromBottom)));
     }
+
+    static constexpr float kPlayFromBottom = 214.0f;
+    static constexpr float kGapBelowCard = 20.0f;
 
     void ShowModes(bool show) {
         modes_->SetActive(show);
@@ -190,6 +201,7 @@ private:
     platform::Image* modesCard_ = nullptr;
     platform::Image* card_ = nullptr;
     platform::Text* title_ = nullptr;
+    platform::Button* play_ = nullptr;
 };
 
 void BuildMainMenu(platform::Scene& scene) {

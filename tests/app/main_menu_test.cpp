@@ -17,7 +17,9 @@ class MainMenuTest : public ::testing::Test {
 protected:
     void SetUp() override {
         platform::SetDataFolder(data.path());
-        engine = cricket::StartGame(std::make_unique<platform::HeadlessBackend>());
+        auto headless = std::make_unique<platform::HeadlessBackend>();
+        backend = headless.get();
+        engine = cricket::StartGame(std::move(headless));
         ASSERT_TRUE(cricket::RunUntilMainMenu(*engine));
     }
     platform::Widget* Modes() { return engine->ui().Find("MainMenu/Modes"); }
@@ -28,6 +30,7 @@ protected:
     }
 
     testing_common::TempFolder data;
+    platform::HeadlessBackend* backend = nullptr;
     std::unique_ptr<platform::Engine> engine;
 };
 
@@ -77,6 +80,23 @@ TEST_F(MainMenuTest, StartUpMakesTheProfileOnceAndReadsItBackNextTime) {
     engine = cricket::StartGame(std::make_unique<platform::HeadlessBackend>());
     ASSERT_TRUE(cricket::RunUntilMainMenu(*engine));
     EXPECT_FALSE(cricket::CONTROLLER::newUser);
+}
+
+// Phones upright and sideways, and desktop windows: the title card and the Play button stay apart and both
+// stay on the screen.
+TEST_F(MainMenuTest, TitleCardAndPlayButtonStayApartOnEveryScreenShape) {
+    for (const platform::Vec2 size :
+         {platform::Vec2(390, 844), platform::Vec2(844, 390), platform::Vec2(1280, 720),
+          platform::Vec2(1920, 1080), platform::Vec2(1024, 768)}) {
+        backend->SetScreenSize(size);
+        engine->RunFrames(2);
+        const platform::Rect card = engine->ui().Find("MainMenu/Card")->ScreenRect();
+        const platform::Rect play = engine->ui().Find("MainMenu/Play")->ScreenRect();
+        // A clear gap, not just no overlap: the card's shadow reaches below its edge.
+        EXPECT_GE(play.y - (card.y + card.height), 16.0f * engine->ui().Scale()) << size.x << "x" << size.y;
+        EXPECT_GE(play.y, 0.0f);
+        EXPECT_LE(play.y + play.height, size.y) << size.x << "x" << size.y;
+    }
 }
 
 } // namespace
