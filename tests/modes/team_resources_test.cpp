@@ -25,6 +25,7 @@ struct League {
     int playMode;
     std::string_view tournamentType;
     std::string_view teamFile;
+    std::string_view playerFile;
     std::string_view schedule;
     size_t teams;
     size_t matches;
@@ -32,10 +33,11 @@ struct League {
 };
 
 const League kLeagues[] = {
-    {"WorldCup", 3, "", XMLReader::WorldCupSeries, schedules::WCSchedule, 16, 56, 7},
-    {"NplIndia", 2, "NPL", XMLReader::NplIndia, schedules::NPLIndiaSchedule, 10, 45, 9},
-    {"NplPak", 2, "PAK", XMLReader::NplPak, schedules::NplPakistanSchedule, 5, 20, 8},
-    {"NplAus", 2, "AUS", XMLReader::NplAus, schedules::NPLAustraliaSchedule, 8, 28, 7},
+    {"WorldCup", 3, "", XMLReader::WorldCupSeries, XMLReader::WorldCupSchedule, schedules::WCSchedule, 16, 56,
+     7},
+    {"NplIndia", 2, "NPL", XMLReader::NplIndia, XMLReader::TeamsCHE, schedules::NPLIndiaSchedule, 10, 45, 9},
+    {"NplPak", 2, "PAK", XMLReader::NplPak, XMLReader::TeamsPAK, schedules::NplPakistanSchedule, 5, 20, 8},
+    {"NplAus", 2, "AUS", XMLReader::NplAus, XMLReader::TeamsAUS, schedules::NPLAustraliaSchedule, 8, 28, 7},
 };
 
 // The bowling kinds of the player editor: hand, style and rank.
@@ -160,6 +162,27 @@ TEST_P(TeamResources, LoadWithValidSquadsAndFixturesThatAgreeWithTheSchedule) {
     EXPECT_EQ(*ids.rbegin(), static_cast<int>(league.teams));
     if (teams.size() > 10) {
         EXPECT_GT(strongestOfTheLowBand, weakestAboveIt) << "the weakest sides sit at index 10 and above";
+    }
+}
+
+TEST_P(TeamResources, PlayerFilesAreWellFormedAndListTheTeamsInTeamFileOrder) {
+    const std::optional<std::string> text = platform::LoadTextResource(GetParam().playerFile);
+    ASSERT_TRUE(text);
+    XMLParser parser;
+    parser.Parse(*text);
+    EXPECT_FALSE(parser.LastIssues().Any());
+    CONTROLLER::ResetToDefaults();
+    ASSERT_TRUE(XMLReader::ParseXML(*text));
+    const std::vector<TeamInfo> fromPlayers = CONTROLLER::TeamList;
+    if (GetParam().playMode == 3) {
+        ASSERT_TRUE(XMLReader::GetWorldCupTeams(GetParam().teamFile, 3));
+    } else {
+        ASSERT_TRUE(XMLReader::GetNPLIndiaTeams(GetParam().teamFile, 2, GetParam().tournamentType));
+    }
+    ASSERT_EQ(fromPlayers.size(), CONTROLLER::TeamList.size());
+    for (size_t i = 0; i < fromPlayers.size(); ++i) {
+        EXPECT_EQ(fromPlayers[i].abbrevation, CONTROLLER::TeamList[i].abbrevation) << i;
+        EXPECT_EQ(fromPlayers[i].rank, CONTROLLER::TeamList[i].rank) << i;
     }
 }
 
