@@ -1,6 +1,9 @@
 #include "core/headless_match_services.h"
 
 #include "core/game_model.h"
+#include "core/save/auto_save.h"
+#include "core/save/save_document.h"
+#include "core/scorecards/scorecards.h"
 #include "platform/log.h"
 
 #include <cstring>
@@ -51,6 +54,32 @@ void HeadlessScorecards::AddBall(std::string_view score, std::string_view extraI
 void HeadlessScorecards::RemoveLastBall() {
     if (!overBalls.empty()) overBalls.pop_back();
     if (logAllBalls && !ballLog.empty()) ballLog.pop_back();
+}
+
+void HeadlessScorecards::SaveBallList() {
+    ++ballListSaves;
+    ScoreBoardBallList list;
+    for (const Token& token : overBalls)
+        list.AddBall(token.Score(), token.ExtraInfo());
+    AutoSave::ballListInfo = list.BallListInfo();
+    AutoSave::ballextras = list.BallExtras();
+}
+
+void HeadlessScorecards::RestoreBallList(std::string_view ballListInfo, std::string_view ballextras) {
+    ScoreBoardBallList list;
+    list.Restore(ballListInfo, ballextras);
+    overBalls.clear();
+    for (const std::string& score : list.ballList) {
+        Token token;
+        CopyText(token.score, score);
+        CopyText(token.extraInfo, " ");
+        overBalls.push_back(token);
+    }
+    for (size_t i = 0; i + 1 < list.extras.size(); i += 2) {
+        int at = -1;
+        if (save::ParseInt(list.extras[i], at) && at >= 0 && at < static_cast<int>(overBalls.size()))
+            CopyText(overBalls[static_cast<size_t>(at)].extraInfo, list.extras[i + 1]);
+    }
 }
 
 void HeadlessScorecards::ShowAfterOverSummary(GameModel&) {

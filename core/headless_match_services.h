@@ -70,7 +70,9 @@ public:
 
     void AddBall(std::string_view score, std::string_view extraInfo) override;
     void RemoveLastBall() override;
-    void SaveBallList() override { ++ballListSaves; }
+    // The over's ball list into the save texts (AutoSave), and back on a resume.
+    void SaveBallList() override;
+    void RestoreBallList(std::string_view ballListInfo, std::string_view ballextras) override;
     void ScoreboardNewOver() override { overBalls.clear(); }
     void InningsCompleted() override { ++inningsCompleted; }
     void ShowAfterOverSummary(GameModel&) override;

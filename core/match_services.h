@@ -69,6 +69,8 @@ public:
     virtual bool EdgeCutscenePlaying() const { return false; }
     // Bowl the delivery again from its text form after an accepted rebowl.
     virtual void RebowlDelivery(std::string_view /*deliveryText*/) {}
+    // A saved match resumes: the field set, the fielders and the bowler's side (`bowlerSide`) as saved.
+    virtual void RestartGround(std::string_view /*bowlerSide*/) {}
 };
 
 // Scoreboard, batting and bowling cards, ball list and the after-over summary.
@@ -92,6 +94,8 @@ public:
     virtual void AddBall(std::string_view /*score*/, std::string_view /*extraInfo*/) {}
     virtual void RemoveLastBall() {}
     virtual void SaveBallList() {}
+    // A saved match resumes: the over's ball list from the save texts of SaveBallList.
+    virtual void RestoreBallList(std::string_view /*ballListInfo*/, std::string_view /*ballextras*/) {}
 
     // Cards the player closes; each resumes the match with the step named.
     virtual void ShowAfterOverSummary(GameModel& model) = 0; // MatchStep::SummaryDone
