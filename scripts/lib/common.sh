@@ -14,7 +14,7 @@ DESKTOP_TEST_PACKAGES=(xvfb xauth xdotool libgl1-mesa-dri)
 
 # The web build (Emscripten, offline) and its browser tests.
 # Emscripten's tools and our page server run on Node; the page ships the Noto fonts of fonts-noto-core.
-WEB_PACKAGES=(emscripten nodejs fonts-noto-core)
+WEB_PACKAGES=(emscripten nodejs fonts-noto-core libstb-dev)
 WEB_TEST_PACKAGES=(chromium)
 
 as_root() {
