@@ -79,7 +79,7 @@ void LocalizationText::Translate(platform::Text& label, LocalizationData& data,
         // Looked up by the fixed reference text, not the label's current one: once translated, the label no
         // longer reads OVER MATCH, and the number of overs is kept from its English text.
         const int number = data.FindReference(kOverMatchReference);
-        ApplyFont(label, /*keepEnglishStyle=*/true);
+        ApplyFont(label);
         if (number < 0 || tempValue.empty()) return;
         const std::string& text = data.getText(number);
         if (!text.empty()) label.SetText(StripRichText(ReplaceText(text, tempValue)));
@@ -87,7 +87,7 @@ void LocalizationText::Translate(platform::Text& label, LocalizationData& data,
     }
 
     index = defaultString.empty() ? data.FindReference(label.GetText()) : CachedReferenceIndex(data);
-    ApplyFont(label, /*keepEnglishStyle=*/false);
+    ApplyFont(label);
     if (index == kNotFound) return;
     const auto text = [&data](int number) { return data.getText(number); };
     std::string shown = BuildCompositeText(index, text, figures).value_or(data.getText(index));
@@ -114,10 +114,11 @@ int LocalizationText::CachedReferenceIndex(LocalizationData& data) const {
     return found;
 }
 
-void LocalizationText::ApplyFont(platform::Text& label, bool keepEnglishStyle) {
+// The label's weight is part of its font: every script has a real bold face, so a bold English button stays
+// bold in every language and nothing is drawn with a synthetic style.
+void LocalizationText::ApplyFont(platform::Text& label) {
     const auto language = static_cast<size_t>(languageIndex);
     label.SetFontHint(fontAssets[language]);
-    if (!keepEnglishStyle || languageIndex != kEnglish) label.SetBold(false);
     lineSpacing_ = LanguageByIndex(languageIndex)->lineSpacing;
 }
 

@@ -63,7 +63,7 @@ public:
 private:
     // The number of `defaultString` in the reference list, through the cache of the plain store.
     int CachedReferenceIndex(LocalizationData& data) const;
-    void ApplyFont(platform::Text& label, bool keepEnglishStyle);
+    void ApplyFont(platform::Text& label);
 
     std::string labelPath_;
     bool wasVisible_ = false;

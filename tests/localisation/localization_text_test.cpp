@@ -114,7 +114,7 @@ TEST_F(LocalizationTextTest, FontAndLineSpacingFollowTheLanguage) {
     data.loadLocalizationData(kBengali);
     Show(translator, label);
     EXPECT_EQ(label.FontHint(), "Bengali");
-    EXPECT_FALSE(label.Bold());
+    EXPECT_TRUE(label.Bold()) << "the weight is the label's own";
     EXPECT_FLOAT_EQ(translator.lineSpacing(), 1.5f);
     for (int language : {kEnglish, kTamil, 3, 8}) {
         data.loadLocalizationData(language);
@@ -140,20 +140,6 @@ TEST_F(LocalizationTextTest, OverCountLabelKeepsItsNumberInEveryLanguage) {
     label.SetText("20 OVER MATCH");
     EXPECT_EQ(Show(translator, label), "20 ওভারের ম্যাচ");
     EXPECT_EQ(translator.index, LocalizationText::kOverCountLabel);
-}
-
-TEST_F(LocalizationTextTest, OverCountLabelKeepsTheEnglishStyle) {
-    data.loadLocalizationData(kEnglish);
-    platform::Text label("Overs", "5 OVER MATCH");
-    label.SetBold(true);
-    LocalizationText translator;
-    translator.index = LocalizationText::kOverCountLabel;
-    translator.stringNoOfChar = 1;
-    EXPECT_EQ(Show(translator, label), "5 OVER MATCH");
-    EXPECT_TRUE(label.Bold());
-    data.loadLocalizationData(kTamil);
-    Show(translator, label);
-    EXPECT_FALSE(label.Bold());
 }
 
 TEST_F(LocalizationTextTest, ReplaceHelpers) {
