@@ -1,5 +1,7 @@
 #include "platform/http.h"
 
+#include <algorithm>
+
 namespace platform {
 namespace {
 
@@ -172,6 +174,26 @@ std::string UrlForLog(std::string_view url) {
         if (byte < 0x20 || byte == 0x7f) c = ' ';
     }
     return out;
+}
+
+void HttpAnswerQueue::Push(RequestId id, HttpClient::Callback callback, HttpResponse response) {
+    answers_.push_back(Answer{id, std::move(callback), std::move(response)});
+}
+
+void HttpAnswerQueue::Remove(RequestId id) {
+    auto it = std::find_if(answers_.begin(), answers_.end(), [id](const Answer& a) { return a.id == id; });
+    if (it != answers_.end()) answers_.erase(it);
+}
+
+void HttpAnswerQueue::Deliver(RequestId limit) {
+    for (;;) {
+        auto it =
+            std::find_if(answers_.begin(), answers_.end(), [limit](const Answer& a) { return a.id < limit; });
+        if (it == answers_.end()) break;
+        Answer answer = std::move(*it);
+        answers_.erase(it);
+        if (answer.callback) answer.callback(std::move(answer.response));
+    }
 }
 
 } // namespace platform

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -59,6 +60,27 @@ public:
     virtual void Poll() = 0;
     // Requests started and not yet answered or cancelled.
     virtual size_t Pending() const = 0;
+};
+
+// Finished answers waiting for the game thread, kept by the clients so that callbacks only ever run in Poll.
+class HttpAnswerQueue {
+public:
+    void Push(RequestId id, HttpClient::Callback callback, HttpResponse response);
+    void Remove(RequestId id);
+    // Calls the callbacks of the answers to requests older than `limit` (the next id to be given out when
+    // Poll began), in the order they finished. Answers to requests a callback starts wait for the next Poll,
+    // so a callback that retries a refused request cannot keep the loop going. The client keeps a Poll made
+    // from inside a callback from getting here.
+    void Deliver(RequestId limit);
+    size_t size() const { return answers_.size(); }
+
+private:
+    struct Answer {
+        RequestId id = 0;
+        HttpClient::Callback callback;
+        HttpResponse response;
+    };
+    std::deque<Answer> answers_;
 };
 
 // application/x-www-form-urlencoded: letters, digits and "*-._" stay, a space becomes '+', every other byte

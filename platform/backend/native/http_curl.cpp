@@ -139,44 +139,27 @@ public:
             transfers_.erase(it);
             return;
         }
-        auto ready = std::find_if(ready_.begin(), ready_.end(), [id](const Ready& r) { return r.id == id; });
-        if (ready != ready_.end()) ready_.erase(ready);
+        ready_.Remove(id);
     }
 
     void Poll() override {
         if (polling_) return; // a callback calling Poll() must not deliver answers inside another callback
         polling_ = true;
         CollectFinished();
-        // Answers to requests started by the callbacks below wait for the next Poll(), so a callback that
-        // retries a refused request cannot keep this loop going.
-        const RequestId limit = nextId_;
-        for (;;) {
-            auto it =
-                std::find_if(ready_.begin(), ready_.end(), [limit](const Ready& r) { return r.id < limit; });
-            if (it == ready_.end()) break;
-            Ready ready = std::move(*it);
-            ready_.erase(it);
-            if (ready.callback) ready.callback(std::move(ready.response));
-        }
+        ready_.Deliver(nextId_);
         polling_ = false;
     }
 
     size_t Pending() const override { return transfers_.size() + ready_.size(); }
 
 private:
-    struct Ready {
-        RequestId id = 0;
-        Callback callback;
-        HttpResponse response;
-    };
-
     RequestId Start(HttpMethod method, const std::string& url, std::string body, Callback callback) {
         const RequestId id = nextId_++;
         auto fail = [&](std::string error) {
             LogWarning(kTag, MethodName(method), " ", UrlForLog(url), " not sent: ", error);
             HttpResponse response;
             response.error = std::move(error);
-            ready_.push_back(Ready{id, std::move(callback), std::move(response)});
+            ready_.Push(id, std::move(callback), std::move(response));
             return id;
         };
 
@@ -272,7 +255,7 @@ private:
             curl_multi_remove_handle(multi_, easy);
             if (it == transfers_.end()) continue;
             Transfer& t = *it->second;
-            ready_.push_back(Ready{t.id, std::move(t.callback), Finish(t, result)});
+            ready_.Push(t.id, std::move(t.callback), Finish(t, result));
             transfers_.erase(it);
         }
     }
@@ -305,7 +288,7 @@ private:
     RequestId nextId_ = 1;
     bool polling_ = false;
     std::map<RequestId, std::unique_ptr<Transfer>> transfers_;
-    std::deque<Ready> ready_;
+    HttpAnswerQueue ready_;
 };
 
 } // namespace

@@ -172,24 +172,14 @@ public:
             flights_.erase(it);
             return;
         }
-        auto ready = std::find_if(ready_.begin(), ready_.end(), [id](const Ready& r) { return r.id == id; });
-        if (ready != ready_.end()) ready_.erase(ready);
+        ready_.Remove(id);
     }
 
     void Poll() override {
         if (polling_) return;
         polling_ = true;
         CollectFinished();
-        // Answers to requests started by the callbacks below wait for the next Poll().
-        const RequestId limit = nextId_;
-        for (;;) {
-            auto it =
-                std::find_if(ready_.begin(), ready_.end(), [limit](const Ready& r) { return r.id < limit; });
-            if (it == ready_.end()) break;
-            Ready ready = std::move(*it);
-            ready_.erase(it);
-            if (ready.callback) ready.callback(std::move(ready.response));
-        }
+        ready_.Deliver(nextId_);
         polling_ = false;
     }
 
@@ -201,11 +191,6 @@ private:
         std::string logUrl;
         Callback callback;
     };
-    struct Ready {
-        RequestId id = 0;
-        Callback callback;
-        HttpResponse response;
-    };
 
     RequestId Start(HttpMethod method, const std::string& url, const std::string& body, Callback callback) {
         const RequestId id = nextId_++;
@@ -213,7 +198,7 @@ private:
             LogWarning(kTag, MethodName(method), " ", UrlForLog(url), " not sent: ", error);
             HttpResponse response;
             response.error = std::move(error);
-            ready_.push_back(Ready{id, std::move(callback), std::move(response)});
+            ready_.Push(id, std::move(callback), std::move(response));
             return id;
         };
         const UrlVerdict verdict = CheckUrl(url);
@@ -252,7 +237,7 @@ private:
             if (!response.ok)
                 LogWarning(kTag, MethodName(it->second.method), " ", it->second.logUrl,
                            " failed: ", response.error);
-            ready_.push_back(Ready{it->first, std::move(it->second.callback), std::move(response)});
+            ready_.Push(it->first, std::move(it->second.callback), std::move(response));
             it = flights_.erase(it);
         }
     }
@@ -261,7 +246,7 @@ private:
     RequestId nextId_ = 1;
     bool polling_ = false;
     std::map<RequestId, Flight> flights_;
-    std::deque<Ready> ready_;
+    HttpAnswerQueue ready_;
 };
 
 } // namespace
