@@ -179,7 +179,7 @@ void LocalizationData::UpdatePickerLabels() const {
         if (path.empty()) return;
         auto* label = engine->ui().Find<platform::Text>(path);
         if (!label) {
-            platform::LogWarning(kTag, "no picker label '", path, "'");
+            platform::LogDebug(kTag, "no picker label '", path, "' on this screen");
             return;
         }
         // The widgets draw plain text: the picker's size tags are dropped.

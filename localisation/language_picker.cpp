@@ -1,0 +1,175 @@
+#include "localisation/language_picker.h"
+
+#include "localisation/languages.h"
+#include "localisation/localization_data.h"
+#include "localisation/localization_text.h"
+#include "localisation/text_lines.h"
+#include "platform/engine.h"
+#include "platform/game_object.h"
+#include "platform/input.h"
+#include "platform/log.h"
+#include "platform/scene.h"
+#include "platform/ui.h"
+
+namespace cricket {
+namespace {
+
+using platform::Color;
+using platform::Vec2;
+
+const Color kCard = Color::Bytes(18, 52, 36);
+const Color kCream = Color::Bytes(246, 240, 222);
+const Color kGold = Color::Bytes(240, 186, 60);
+const Color kInk = Color::Bytes(20, 28, 24);
+
+platform::Text* AddLabel(platform::Widget& parent, std::string name, std::string text, int size,
+                         Color color) {
+    auto* label = parent.AddChild<platform::Text>(std::move(name), std::move(text));
+    label->Stretch();
+    label->SetFontSize(size);
+    label->SetColor(color);
+    label->SetAlignment(platform::TextAlign::Center);
+    return label;
+}
+
+platform::Button* AddButton(platform::Widget& parent, std::string name, Vec2 anchor, Vec2 position, Vec2 size,
+                            std::function<void()> onClick) {
+    auto* button = parent.AddChild<platform::Button>(std::move(name), std::move(onClick));
+    button->Place(anchor, position, size);
+    button->SetSprite("UI/ButtonRounded");
+    button->SetColor(kCream);
+    return button;
+}
+
+void CollectLabels(const platform::Widget& widget, std::vector<const platform::Text*>& out) {
+    if (const auto* text = widget.As<platform::Text>()) out.push_back(text);
+    for (size_t i = 0; i < widget.ChildCount(); ++i)
+        if (const platform::Widget* child = widget.Child(i); child && !child->IsDestroyed())
+            CollectLabels(*child, out);
+}
+
+} // namespace
+
+int LocaliseLabels(platform::GameObject& owner, const platform::Widget& root) {
+    std::vector<const platform::Text*> labels;
+    CollectLabels(root, labels);
+    for (const platform::Text* label : labels)
+        owner.AddComponent<LocalizationText>()->SetLabel(label->Path());
+    return static_cast<int>(labels.size());
+}
+
+void LanguagePicker::Build(platform::Widget& parent, std::vector<std::string> coveringPages) {
+    parent_ = &parent;
+    coveringPages_ = std::move(coveringPages);
+
+    openButton_ = AddButton(parent, std::string(kOpenButtonName), Vec2(1, 0), Vec2(-12, 6), Vec2(112, 44),
+                            [this] { Show(); });
+    // The button names itself in two scripts, so it is found whatever the language.
+    AddLabel(*openButton_, "Label", "अ / A", 26, kInk)->SetFontHint("Devanagari");
+
+    page_ = parent.AddChild<platform::Image>(std::string(kPageName));
+    page_->Stretch();
+    page_->As<platform::Image>()->SetColor(Color{0.0f, 0.0f, 0.0f, 0.6f});
+    auto* card = page_->AddChild<platform::Image>("Card", "UI/Panel");
+    card->Place(Vec2(0.5f, 0.5f), Vec2(0, 0), Vec2(900, 580));
+    card->SetColor(kCard);
+
+    auto* titleBox = card->AddChild<platform::Widget>("TitleBox");
+    titleBox->Place(Vec2(0.5f, 0), Vec2(0, 24), Vec2(860, 64));
+    title_ = AddLabel(*titleBox, "Title", {}, 44, kCream);
+    title_->SetBold(true);
+    auto* noteBox = card->AddChild<platform::Widget>("NoteBox");
+    noteBox->Place(Vec2(0.5f, 0), Vec2(0, 92), Vec2(820, 72));
+    note_ = AddLabel(*noteBox, "Note", {}, 24, kCream);
+    note_->SetWrap(true);
+
+    auto* grid = card->AddChild<platform::Widget>("Languages");
+    grid->Place(Vec2(0.5f, 0), Vec2(0, 180), Vec2(840, 264));
+    for (const LanguageInfo& language : Languages()) {
+        const int column = language.index % 3;
+        const int row = language.index / 3;
+        const int index = language.index;
+        auto* button = AddButton(*grid, std::string(language.code), Vec2(0, 0),
+                                 Vec2(static_cast<float>(column) * 284.0f, static_cast<float>(row) * 90.0f),
+                                 Vec2(272, 78), [this, index] { Choose(index); });
+        AddLabel(*button, "Label", std::string(language.nativeName), 34, kInk)
+            ->SetFontHint(std::string(language.fontHint));
+        languageButtons_.push_back(button);
+    }
+
+    auto* okButton =
+        AddButton(*card, "OK", Vec2(0.5f, 1), Vec2(0, -24), Vec2(300, 84), [this] { Confirm(); });
+    okButton->SetColor(kGold);
+    ok_ = AddLabel(*okButton, "Label", {}, 40, kInk);
+    ok_->SetBold(true);
+
+    if (LocalizationData* data = LocalizationData::instance()) {
+        selected_ = data->languageIndex();
+        data->SetPickerLabels({title_->Path(), note_->Path(), ok_->Path()});
+    }
+    Refresh();
+    page_->SetActive(false);
+}
+
+void LanguagePicker::Show() {
+    if (!page_) return;
+    if (const LocalizationData* data = LocalizationData::instance()) selected_ = data->languageIndex();
+    languageWhenShown_ = selected_;
+    Refresh();
+    page_->SetActive(true);
+    page_->SetAsLastSibling();
+}
+
+void LanguagePicker::Hide() {
+    if (page_) page_->SetActive(false);
+}
+
+bool LanguagePicker::IsShowing() const {
+    return page_ && page_->ActiveInHierarchy();
+}
+
+void LanguagePicker::Choose(int language) {
+    if (!LanguageByIndex(language)) {
+        platform::LogWarning("texts", "no language ", language, " to choose");
+        return;
+    }
+    selected_ = language;
+    if (LocalizationData* data = LocalizationData::instance()) data->loadLocalizationData(language);
+    Refresh();
+}
+
+void LanguagePicker::Confirm() {
+    Hide();
+    if (selected_ == languageWhenShown_) return;
+    // Labels translate as they come into view: loading the scene again shows every one of them anew.
+    if (const platform::Scene* scene = platform::Scenes().Active())
+        platform::Scenes().LoadScene(scene->name());
+}
+
+void LanguagePicker::Update() {
+    if (!page_) return;
+    bool covered = false;
+    for (const std::string& name : coveringPages_)
+        if (const platform::Widget* other = parent_->Find(name); other && other->ActiveInHierarchy())
+            covered = true;
+    openButton_->SetActive(!covered && !IsShowing());
+    platform::Engine* engine = platform::Engine::Current();
+    if (engine && IsShowing() && engine->input().BackPressed()) Confirm();
+}
+
+void LanguagePicker::Refresh() {
+    const LanguageInfo& language = *LanguageByIndex(selected_);
+    const std::string hint(language.fontHint);
+    const auto set = [&hint](platform::Text* label, std::string_view text) {
+        // The widgets draw plain text: the note's size tag is dropped.
+        label->SetText(StripRichText(text));
+        label->SetFontHint(hint);
+    };
+    set(title_, language.pickerTitle);
+    set(note_, language.pickerNote);
+    set(ok_, language.pickerOk);
+    for (size_t i = 0; i < languageButtons_.size(); ++i)
+        languageButtons_[i]->SetColor(static_cast<int>(i) == selected_ ? kGold : kCream);
+}
+
+} // namespace cricket
