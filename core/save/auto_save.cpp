@@ -319,7 +319,7 @@ void AutoSave::ResetFields() {
     ballextras.clear();
     for (const TraceField& f : kTraceFields)
         f.field->clear();
-    noOfBallDataSetted = "0";
+    noOfBallDataSetted.assign(1, '0');
 }
 
 std::string AutoSave::GenerateFileName() {
