@@ -1,6 +1,8 @@
 #include "app/app_scenes.h"
 
 #include "core/game_info.h"
+#include "localisation/language_picker.h"
+#include "localisation/localization_data.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
 #include "platform/input.h"
@@ -121,6 +123,8 @@ void BuildPreloader(platform::Scene& scene) {
     // The profile is read (and made, on the first start) before the menu opens.
     auto* preloader = scene.CreateObject("Preloader");
     preloader->AddComponent<LoadPlayerPrefs>();
+    // The texts of the chosen language, kept across scenes.
+    scene.CreateObject("Localization")->AddComponent<LocalizationData>();
     preloader->AddComponent<PreloaderStartup>();
 }
 
@@ -208,6 +212,11 @@ void BuildMainMenu(platform::Scene& scene) {
     auto* menu = scene.CreateObject("MainMenu");
     menu->AddComponent<LoadPlayerPrefs>();
     menu->AddComponent<MainMenuPage>()->Build();
+    // The menu's labels show the chosen language; the language picker opens from the top-right corner.
+    if (auto* page = GameUi().Find("MainMenu")) {
+        LocaliseLabels(*menu, *page);
+        menu->AddComponent<LanguagePicker>()->Build(*page, {"Modes"});
+    }
 }
 
 void BuildGround(platform::Scene& scene) {
