@@ -36,6 +36,7 @@ inline constexpr int Language = 130;
 inline constexpr int Free = 131;
 inline constexpr int Leaderboard = 132;
 inline constexpr int ChooseAMode = 136;
+inline constexpr int MenuTagline = 137;
 inline constexpr int Loading = 223;
 
 // Tournament stages and difficulties.
