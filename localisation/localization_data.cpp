@@ -34,6 +34,15 @@ LocalizationData::LocalizationData(platform::PrefStore& plain, ResourceLoader lo
 LocalizationData::~LocalizationData() = default;
 
 void LocalizationData::Awake() {
+    // One set of texts for the whole game: a start-up scene loaded again must not make a second one.
+    const auto all = platform::Scenes().Persistent().FindObjectsOfType<LocalizationData>();
+    for (const LocalizationData* other : all) {
+        if (other != this) {
+            platform::LogInfo(kTag, "the texts are already loaded; this copy goes");
+            gameObject().RemoveComponent(this);
+            return;
+        }
+    }
     if (!started_) StartUp();
 }
 

@@ -229,6 +229,14 @@ TEST_F(LocalizationTextEngineTest, TheTextsOutliveTheirScene) {
     engine->RunFrames(1);
     ASSERT_EQ(LocalizationData::instance(), data);
     EXPECT_EQ(LocalisedText(kExtras), "Extras");
+
+    // A start-up scene built again keeps the texts already loaded.
+    auto* again = engine->scenes().Active()->CreateObject("Texts")->AddComponent<LocalizationData>(
+        store, files.Loader());
+    engine->RunFrames(2);
+    EXPECT_EQ(LocalizationData::instance(), data);
+    EXPECT_EQ(engine->scenes().Persistent().FindObjectsOfType<LocalizationData>().size(), 1u);
+    static_cast<void>(again);
 }
 
 } // namespace
