@@ -3,6 +3,7 @@
 #include "core/replay/match_card.h"
 #include "core/replay/match_replay.h"
 #include "core/replay/replay_input.h"
+#include "core/save/auto_save.h"
 #include "platform/files.h"
 #include "platform/json.h"
 
@@ -20,6 +21,7 @@ struct ReplayOptions {
     std::string matchId;
     int overs = 0;
     bool json = false;
+    bool saveEvery = false;
 };
 
 bool ParseOptions(const std::vector<std::string>& args, ReplayOptions& options, std::ostream& err) {
@@ -28,6 +30,8 @@ bool ParseOptions(const std::vector<std::string>& args, ReplayOptions& options, 
         const bool hasValue = i + 1 < args.size();
         if (arg == "--json") {
             options.json = true;
+        } else if (arg == "--save-every") {
+            options.saveEvery = true;
         } else if (arg == "--csv" && hasValue) {
             options.csv = true;
             options.file = args[++i];
@@ -63,6 +67,53 @@ bool ParseOptions(const std::vector<std::string>& args, ReplayOptions& options, 
     return true;
 }
 
+// Cuts the match after every delivery, resumes it from the save the game wrote there and plays it to the
+// end: every resumed match must end with the uncut match's card.
+template <typename Finish>
+bool CheckSaveEvery(const ReplayInput& input, const MatchCard& uncut, const Finish& finish,
+                    std::ostream& err) {
+    const std::string expected = MatchCardToJson(uncut).Dump(0);
+    int cuts = 0, differing = 0;
+    for (size_t cut = 1; cut < input.events.size(); ++cut) {
+        if (input.events[cut - 1].kind != ReplayEvent::Kind::Ball) continue;
+        MatchReplay before;
+        if (!before.Start(input.setup)) return false;
+        for (size_t i = 0; i < cut; ++i)
+            before.Apply(input.events[i]);
+        if (before.MatchOver()) break;
+        MatchReplay::Checkpoint checkpoint;
+        if (!before.TakeCheckpoint(checkpoint)) {
+            err << "replay: no match save was written by event " << cut << " (this mode is never saved)\n";
+            return false;
+        }
+        MatchReplay after;
+        if (!after.Resume(input.setup, checkpoint)) {
+            err << "replay: the save after event " << cut << " could not be resumed\n";
+            return false;
+        }
+        for (size_t i = cut; i < input.events.size(); ++i)
+            after.Apply(input.events[i]);
+        finish(after);
+        ++cuts;
+        const std::string got = MatchCardToJson(after.Card()).Dump(0);
+        if (got != expected && differing++ < 5) {
+            size_t at = 0;
+            while (at < got.size() && at < expected.size() && got[at] == expected[at])
+                ++at;
+            const size_t from = at > 40 ? at - 40 : 0;
+            err << "replay: resumed after event " << cut << ", the card differs: ..." << got.substr(from, 80)
+                << "... where the uncut match has ..." << expected.substr(from, 80) << "...\n";
+        }
+    }
+    if (differing > 0) {
+        err << "replay: --save-every: " << differing << " of " << cuts
+            << " resumed matches ended differently\n";
+        return false;
+    }
+    err << "replay: --save-every: " << cuts << " cuts, every resumed match ended with the same card\n";
+    return true;
+}
+
 } // namespace
 
 int RunReplay(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -92,6 +143,13 @@ int RunReplay(const std::vector<std::string>& args, std::ostream& out, std::ostr
         }
         return 1;
     }
+    const auto finish = [&](MatchReplay& match) {
+        if (input.endsWithRecord) {
+            // The record is the whole match: an innings its rows leave unfinished ends with them.
+            for (int innings = 0; innings < 2 && !match.MatchOver(); ++innings)
+                match.EndInnings();
+        }
+    };
     MatchReplay replay;
     if (!replay.Start(input.setup)) {
         err << "replay: the set-up cannot start a match (see the log)\n";
@@ -99,16 +157,13 @@ int RunReplay(const std::vector<std::string>& args, std::ostream& out, std::ostr
     }
     for (const ReplayEvent& event : input.events)
         replay.Apply(event);
-    if (input.endsWithRecord) {
-        // The record is the whole match: an innings its rows leave unfinished ends with them.
-        for (int innings = 0; innings < 2 && !replay.MatchOver(); ++innings)
-            replay.EndInnings();
-    }
+    finish(replay);
+    const MatchCard card = replay.Card();
+    if (options.saveEvery && !CheckSaveEvery(input, card, finish, err)) return 1;
     if (replay.reportsRefused > 0)
         err << "replay: " << replay.reportsRefused << " report(s) did not fit the match and were left out\n";
     if (replay.eventsSkipped > 0)
         err << "replay: " << replay.eventsSkipped << " ball(s) came after their innings had ended\n";
-    const MatchCard card = replay.Card();
     if (options.json)
         out << MatchCardToJson(card).Dump(2) << "\n";
     else

@@ -2,6 +2,7 @@
 
 #include "core/controller/controller.h"
 #include "core/rules/scoring_rules.h"
+#include "core/save/auto_save.h"
 #include "platform/log.h"
 
 #include <algorithm>
@@ -38,6 +39,8 @@ TeamInfo MakeTeam(const ReplayTeam& team) {
 
 MatchReplay::MatchReplay(platform::PrefStore* store) : services_(std::make_unique<HeadlessMatch>(store)) {
     services_->offerAnswer = HeadlessMatch::OfferAnswer::Hold;
+    store_ = store ? store : &services_->ownStore;
+    save_ = std::make_unique<ProfileMatchSave>(*store_);
 }
 
 MatchReplay::~MatchReplay() = default;
@@ -83,12 +86,47 @@ bool MatchReplay::Start(const ReplaySetup& setup) {
 
     random_.Seed(setup.seed);
     services_->queue.Clear();
-    model_ = std::make_unique<GameModel>(services_->services(), random_);
+    AutoSave::ResetFields();
+    if (resumeFrom_) {
+        // As the game does when the player resumes: the slot holds the save, the ground scene resumes it.
+        AutoSave::WriteFile(*store_, resumeFrom_->document);
+        CONTROLLER::GameStartsFromSave = true;
+        bowlerOrder_ = resumeFrom_->bowlerOrder;
+        fallOfWickets_ = resumeFrom_->fallOfWickets;
+        reportsApplied = resumeFrom_->reportsApplied;
+        reportsRefused = resumeFrom_->reportsRefused;
+        eventsSkipped = resumeFrom_->eventsSkipped;
+        random_.SetState(resumeFrom_->random);
+    }
+    MatchServices services = services_->services();
+    services.save = save_.get();
+    model_ = std::make_unique<GameModel>(services, random_);
     model_->BeginMatch();
     Pump();
     started_ = model_->AwaitingDelivery();
     if (!started_) platform::LogError(kTag, "the match did not start");
     return started_;
+}
+
+bool MatchReplay::TakeCheckpoint(Checkpoint& out) const {
+    out.document = AutoSave::ReadFile(*store_);
+    if (out.document.empty()) return false;
+    out.bowlerOrder = bowlerOrder_;
+    out.fallOfWickets = fallOfWickets_;
+    out.reportsApplied = reportsApplied;
+    out.reportsRefused = reportsRefused;
+    out.eventsSkipped = eventsSkipped;
+    out.random = random_.GetState();
+    return true;
+}
+
+bool MatchReplay::Resume(const ReplaySetup& setup, const Checkpoint& checkpoint) {
+    resumeFrom_ = &checkpoint;
+    const bool started = Start(setup);
+    resumeFrom_ = nullptr;
+    if (started && CONTROLLER::GameStartsFromSave) return true;
+    platform::LogError(kTag, "the match could not be resumed from its save");
+    return false;
 }
 
 void MatchReplay::Pump() {

@@ -7,6 +7,8 @@
 
 namespace cricket {
 
+class ProfileMatchSave;
+
 // Plays a match from its set-up and events through the real GameModel on the headless stand-ins, and reads
 // the scorecard back. It uses CONTROLLER, so one replay runs at a time.
 class MatchReplay {
@@ -26,6 +28,20 @@ public:
     void EndInnings();
 
     MatchCard Card() const;
+
+    // A cut of the match after a delivery: the match save as the game writes it, and what only this
+    // tool's card keeps (the bowlers' order, the fall of wickets, its counts and the generator).
+    struct Checkpoint {
+        std::string document;
+        std::array<std::vector<int>, 2> bowlerOrder;
+        std::array<std::vector<FallOfWicket>, 2> fallOfWickets;
+        int reportsApplied = 0, reportsRefused = 0, eventsSkipped = 0;
+        platform::Random::State random{};
+    };
+    // False when no save was written yet.
+    bool TakeCheckpoint(Checkpoint& out) const;
+    // Starts the same set-up again from a checkpoint's save, as the game resumes a saved match.
+    bool Resume(const ReplaySetup& setup, const Checkpoint& checkpoint);
     bool MatchOver() const;
     GameModel& model() { return *model_; }
     HeadlessMatch& services() { return *services_; }
@@ -45,11 +61,14 @@ private:
     ReplaySetup setup_;
     platform::Random random_;
     std::unique_ptr<HeadlessMatch> services_;
+    platform::PrefStore* store_ = nullptr;
+    std::unique_ptr<ProfileMatchSave> save_;
     std::unique_ptr<GameModel> model_;
     std::array<int, 2> teamOfInnings_{};
     std::array<std::vector<int>, 2> bowlerOrder_;
     std::array<std::vector<FallOfWicket>, 2> fallOfWickets_;
     bool started_ = false;
+    const Checkpoint* resumeFrom_ = nullptr;
 };
 
 } // namespace cricket

@@ -2,6 +2,7 @@
 
 #include "core/controller/controller.h"
 #include "core/game_model.h"
+#include "core/rules/player_names.h"
 #include "core/save/save_document.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
@@ -279,7 +280,17 @@ public:
 
     void Player(const Node& n, int index, TeamInfo& team) {
         PlayerInfo& p = team.PlayerList[static_cast<size_t>(index)];
-        AttrText(n, "name", p.PlayerName);
+        // The save holds the shown name, cut at match start; the resume cuts names again. When the squad's
+        // own name cuts to the saved one it is kept, so the short names come out as they were.
+        std::string savedName;
+        if (AttrText(n, "name", savedName)) {
+            PlayerInfo probe;
+            probe.PlayerName = p.PlayerName;
+            FormatPlayerName(probe);
+            TrimLastSpaces(probe.PlayerName);
+            if (probe.PlayerName != savedName && p.PlayerName != savedName)
+                p.PlayerName = std::move(savedName);
+        }
         AttrText(n, "battingHand", p.BatsmanList.BattingHand);
         AttrText(n, "bowlingHand", p.BowlerList.BowlingHand);
         AttrText(n, "bowlingStyle", p.BowlerList.Style);

@@ -53,8 +53,8 @@ std::string MatchState(const GameModel& model, const HeadlessScorecards& cards) 
         for (const PlayerInfo& p : team.PlayerList) {
             const BatsmenInfo& b = p.BatsmanList;
             const BowlerInfo& w = p.BowlerList;
-            add(p.PlayerName, " [", b.Status, "] ", b.RunsScored, " ", b.BallsPlayed, " ", b.Fours, " ",
-                b.Sixes, " ", b.FOW, " p", batting ? b.currPatnerShipRuns : 0, " ",
+            add(p.PlayerName, " (", p.ScoreboardName, ") [", b.Status, "] ", b.RunsScored, " ", b.BallsPlayed,
+                " ", b.Fours, " ", b.Sixes, " ", b.FOW, " p", batting ? b.currPatnerShipRuns : 0, " ",
                 batting ? b.currPatnerShipBalls : 0, " | ", w.BallsBowled, " ", w.RunsGiven, " ", w.Maiden,
                 " ", w.Wicket, " ", p.reachedHalfCentury, p.isKeeper, " c", p.ConfidenceVal, " l",
                 p.LoftMeterFillVal);
@@ -82,14 +82,16 @@ protected:
     void Begin(int overs, bool resume) {
         CONTROLLER::ResetToDefaults();
         CONTROLLER::TeamList = {MakeTeam("Home", 11), MakeTeam("Away", 11)};
-        // Names of at most the shown length (longer ones are cut at match start), in other scripts and
-        // with the characters markup uses.
+        // Names in other scripts and with the characters markup uses.
         for (TeamInfo& team : CONTROLLER::TeamList)
             for (size_t i = 0; i < team.PlayerList.size(); ++i)
                 team.PlayerList[i].PlayerName = team.teamName.substr(0, 1) + " Pl" + std::to_string(i);
         CONTROLLER::TeamList[0].PlayerList[0].PlayerName = "R\"w\" <D>&'s";
         CONTROLLER::TeamList[0].PlayerList[1].PlayerName = "राहुल द्रवि";
         CONTROLLER::TeamList[1].PlayerList[0].PlayerName = "ரா</p>=\"1\"";
+        // Longer names are cut at match start and again at the resume: the short names must not change.
+        CONTROLLER::TeamList[0].PlayerList[2].PlayerName = "Bartholomew Fitzwilliam";
+        CONTROLLER::TeamList[1].PlayerList[1].PlayerName = "Augustin Vandersteenhoven";
         for (TeamInfo& team : CONTROLLER::TeamList)
             team.PlayerList[static_cast<size_t>(team.KeeperIndex)].isKeeper = true;
         CONTROLLER::myTeamIndex = 0;
