@@ -530,9 +530,9 @@ bool AutoSave::ParseSavedMatch(std::string_view document, GameModel& model) {
         int ignored = 0;
         L.Int(c, name, ignored);
     }
-    std::string difficulty, bowlerSide, ballUpdate, listInfo, extras;
+    std::string difficulty, savedBowlerSide, ballUpdate, listInfo, extras;
     if (L.Text(c, "difficultyMode", difficulty)) L.Stage(&CONTROLLER::difficultyMode, difficulty);
-    if (L.Text(c, "BowlerSide", bowlerSide)) L.Stage(&CONTROLLER::BowlerSide, bowlerSide);
+    if (L.Text(c, "BowlerSide", savedBowlerSide)) L.Stage(&CONTROLLER::BowlerSide, savedBowlerSide);
     bool hattrick = false, newOver = false, between = false;
     if (L.Bool(c, "HattrickBall", hattrick)) L.Stage(&CONTROLLER::HattrickBall, hattrick);
     if (L.Bool(c, "NewOver", newOver)) L.Stage(&CONTROLLER::NewOver, newOver);
