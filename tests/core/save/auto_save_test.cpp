@@ -1,7 +1,10 @@
 #include "core/rules/scoring_rules.h"
 #include "core/save/auto_save.h"
 #include "core/save/save_document.h"
+#include "platform/files.h"
+#include "progression/profile_store.h"
 #include "tests/common/log_capture.h"
+#include "tests/common/temp_folder.h"
 #include "tests/core/match_test_support.h"
 
 #include <string>
@@ -79,7 +82,7 @@ protected:
     }
 
     // A quick match of `overs` with the save in `store`; the teams are built again as the mode page would.
-    void Begin(int overs, bool resume) {
+    void Begin(int overs, bool resume, MatchSave* useSave = nullptr) {
         CONTROLLER::ResetToDefaults();
         CONTROLLER::TeamList = {MakeTeam("Home", 11), MakeTeam("Away", 11)};
         // Names in other scripts and with the characters markup uses.
@@ -105,7 +108,7 @@ protected:
         services->offerAnswer = HeadlessMatch::OfferAnswer::Decline;
         save = std::make_unique<ProfileMatchSave>(store);
         MatchServices s = services->services();
-        s.save = save.get();
+        s.save = useSave ? useSave : save.get();
         model = std::make_unique<GameModel>(s, random);
         model->BeginMatch();
         services->Pump(*model);
@@ -187,6 +190,35 @@ TEST_F(AutoSaveTest, ResumingAtEveryDeliveryPlaysOnExactlyAsTheUncutMatch) {
                 << FirstDifference(state, uncut[static_cast<size_t>(i)]);
         }
     }
+}
+
+// The save goes into the sealed protected store file and is replaced with it in one rename: a crash in the
+// middle of a save (the new file written, not yet renamed) leaves the previous delivery's save, which
+// resumes; the next good save replaces it.
+TEST_F(AutoSaveTest, ACrashDuringASaveLeavesThePreviousDelivery) {
+    testing_common::TempFolder folder;
+    platform::SetDataFolder(folder.path());
+    {
+        auto stores = ProfileStores::OpenFiles();
+        ProfileMatchSave fileSave(ProtectedPrefs(), [] { return CommitProfile(); });
+        Begin(5, false, &fileSave);
+        for (int i = 0; i < 4; ++i)
+            Play(i);
+        ASSERT_EQ(fileSave.saves, 4);
+        const std::string before = MatchState(*model, services->scorecards);
+        const std::string document = AutoSave::ReadFile(ProtectedPrefs());
+        platform::SetWriteInterruptHookForTests([](const std::filesystem::path&) { return false; });
+        Play(4);
+        platform::SetWriteInterruptHookForTests({});
+        // The app dies here; it starts again and opens its stores from the files.
+        stores.reset();
+        stores = ProfileStores::OpenFiles();
+        EXPECT_EQ(AutoSave::ReadFile(ProtectedPrefs()), document);
+        ProfileMatchSave reopened(ProtectedPrefs());
+        Begin(5, true, &reopened);
+        EXPECT_EQ(MatchState(*model, services->scorecards), before);
+    }
+    platform::SetDataFolder({});
 }
 
 TEST_F(AutoSaveTest, SlotKeys) {
