@@ -14,6 +14,7 @@ namespace cricket {
 namespace {
 
 constexpr const char* kTag = "save";
+constexpr int kMaxFigure = 10'000'000;
 
 using save::DocumentWriter;
 using save::Node;
@@ -193,6 +194,12 @@ public:
         return false;
     }
 
+    // Figures of a match are counts: never negative, and far below where sums could overflow.
+    static bool Figure(int value) { return value >= 0 && value <= kMaxFigure; }
+    bool FigureOf(const char* name, int value) {
+        return Figure(value) || Fail(std::string("a figure out of range: ") + name);
+    }
+
     const Node* Need(const Node* parent, std::string_view name) {
         const Node* child = parent ? parent->Child(name) : nullptr;
         if (!child) Fail("missing element " + std::string(name));
@@ -236,7 +243,8 @@ public:
     }
     bool AttrInt(const Node& n, const char* name, int& out) {
         const std::string* v = n.Attribute(name);
-        if (!v || !save::ParseInt(*v, out)) return Fail(std::string("player with a bad ") + name);
+        if (!v || !save::ParseInt(*v, out) || !Figure(out))
+            return Fail(std::string("player with a bad ") + name);
         return true;
     }
     bool AttrBool(const Node& n, const char* name, bool& out) {
@@ -253,13 +261,13 @@ public:
     void Team(const Node* teamNode, const Node* playersNode, const char* drsName, TeamInfo& team) {
         for (const TeamValue& v : kTeamValues) {
             int value = 0;
-            if (Int(teamNode, v.name, value)) team.*v.field = value;
+            if (Int(teamNode, v.name, value) && FigureOf(v.name, value)) team.*v.field = value;
         }
         if (teamNode && teamNode->Child(drsName)) Int(teamNode, drsName, team.noofDRSLeft);
         if (TestMatch()) {
             for (const TeamValue& v : kTestTeamValues) {
                 int value = 0;
-                if (Int(teamNode, v.name, value)) team.*v.field = value;
+                if (Int(teamNode, v.name, value) && FigureOf(v.name, value)) team.*v.field = value;
             }
             Bool(teamNode, "isDeclared1", team.isDeclared1);
             Bool(teamNode, "isDeclared2", team.isDeclared2);
@@ -631,7 +639,12 @@ bool AutoSave::ParseSavedMatch(std::string_view document, GameModel& model) {
     save::ParseInt(c->Child("StrikerIndex")->text, striker);
     save::ParseInt(c->Child("NonStrikerIndex")->text, nonStriker);
     save::ParseInt(c->Child("CurrentBowlerIndex")->text, bowler);
-    const bool sidesOk = (bat == my && bowl == opp) || (bat == opp && bowl == my);
+    // The side batting follows from the innings and the toss, as the resume sets it up again.
+    int innings0 = 0, meFirst = 0;
+    save::ParseInt(c->Child("currentInnings")->text, innings0);
+    save::ParseInt(c->Child("meFirstBatting")->text, meFirst);
+    const int expectedBat = (innings0 % 2 == 0) == (meFirst == 1) ? my : opp;
+    const bool sidesOk = bat == expectedBat && ((bat == my && bowl == opp) || (bat == opp && bowl == my));
     const auto squadOf = [&](int team) {
         return sidesOk ? static_cast<int>(CONTROLLER::TeamList[static_cast<size_t>(team)].PlayerList.size())
                        : 0;

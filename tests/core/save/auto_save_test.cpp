@@ -277,6 +277,10 @@ TEST_F(AutoSaveTest, DamagedSavesAreNoSavedMatch) {
     replace("<CurrentBowlerIndex>", "<CurrentBowlerIndex>99");
     replace("<currentInnings>", "<currentInnings>9");
     replace("<gamemodel>", "<gamemodel><");
+    replace("<meFirstBatting>1", "<meFirstBatting>0"); // the side batting does not follow from the toss
+    replace("BallsPlayed=\"", "BallsPlayed=\"-1");
+    replace("<currentMatchWickets>", "<currentMatchWickets>-");
+    replace("<currentMatchBalls>", "<currentMatchBalls>2147483647");
     replace("\" />", "\" /");
     replace("</SavedDetail>", "</SavedDetail><x/>");
     {
