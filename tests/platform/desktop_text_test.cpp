@@ -81,6 +81,44 @@ TEST_F(DesktopTextFontsTest, EveryLanguageOfTheGameIsShapedWithNoMissingGlyphs) 
     }
 }
 
+TEST_F(DesktopTextFontsTest, SignsAScriptFontLacksAreDrawnFromTheLatinFontInPlace) {
+    // Each script's font lacks some of these signs (and some digits); they must never come out as empty
+    // boxes, and a conjunct next to them must still join.
+    const std::string signs = " · & @ $ © ° 0123456789 – “”";
+    struct Case {
+        std::string language;
+        std::string word;     // a word of the script
+        std::string conjunct; // a consonant, virama and consonant that join
+        int conjunctCodePoints;
+    };
+    const std::vector<Case> cases = {
+        {"Latin", "Score", "fi", 2},    {"Bengali", "খেলুন", "ক্র", 3}, {"Devanagari", "खेलें", "क्र", 3},
+        {"Gujarati", "રમો", "ક્ર", 3},   {"Kannada", "ಆಡಿ", "ಕ್ರ", 3},   {"Malayalam", "കളിക്കുക", "ക്ക", 3},
+        {"Tamil", "விளையாடு", "க்ஷ", 3}, {"Telugu", "ఆడండి", "క్ర", 3},
+    };
+    for (const Case& c : cases) {
+        for (bool bold : {false, true}) {
+            const TextStyle style = Style(32, bold, c.language);
+            for (const std::string& sample :
+                 {c.word + signs, signs + c.word, c.conjunct + "·" + c.conjunct + "@" + c.word + "°"}) {
+                const auto shape = text.ShapeLine(sample, style);
+                EXPECT_EQ(shape.missing, 0) << c.language << (bold ? " bold: " : ": ") << sample;
+                TextBitmap bitmap;
+                ASSERT_TRUE(text.Rasterise(sample, style, 0, bitmap)) << c.language;
+                EXPECT_GT(Inked(bitmap), 50) << c.language;
+            }
+            const auto joined = text.ShapeLine(c.conjunct + " ©", style);
+            EXPECT_EQ(joined.missing, 0) << c.language;
+            EXPECT_LT(joined.glyphs, c.conjunctCodePoints + 2) << c.language << ": " << c.conjunct;
+        }
+        // A sign between words takes room: the fallback glyphs advance the pen.
+        const TextStyle style = Style(32, false, c.language);
+        EXPECT_GT(text.ShapeLine(c.word + "©©©" + c.word, style).width,
+                  text.ShapeLine(c.word + c.word, style).width + 30.0f)
+            << c.language;
+    }
+}
+
 TEST_F(DesktopTextFontsTest, AConjunctBecomesFewerGlyphsThanItsCodePoints) {
     // क्र is three code points (ka, virama, ra) that shape into one or two glyphs; the Bengali ক্র likewise.
     EXPECT_LT(text.ShapeLine("क्र", Style(40)).glyphs, 3);

@@ -184,6 +184,8 @@ struct FreeTypeTextRasteriser::Impl {
     // Regular and bold face per family.
     std::array<std::array<Face, 2>, kFamilyCount> faces{};
     hb_buffer_t* buffer = nullptr;
+    // Clusters the script font lacks are set again here, while `buffer` still holds the run.
+    hb_buffer_t* fallbackBuffer = nullptr;
 
     ~Impl() {
         for (auto& pair : faces)
@@ -192,6 +194,7 @@ struct FreeTypeTextRasteriser::Impl {
                 if (f.face) FT_Done_Face(f.face);
             }
         if (buffer) hb_buffer_destroy(buffer);
+        if (fallbackBuffer) hb_buffer_destroy(fallbackBuffer);
         if (library) FT_Done_FreeType(library);
     }
 
@@ -233,6 +236,33 @@ struct FreeTypeTextRasteriser::Impl {
         return true;
     }
 
+    // Shapes text[begin, end) with `f`, the rest of the text as context; an invalid script is guessed.
+    static void ShapeInto(hb_buffer_t* into, Face& f, std::string_view text, size_t begin, size_t end,
+                          hb_script_t script) {
+        hb_buffer_clear_contents(into);
+        hb_buffer_add_utf8(into, text.data(), static_cast<int>(text.size()), static_cast<unsigned>(begin),
+                           static_cast<int>(end - begin));
+        hb_buffer_set_direction(into, HB_DIRECTION_LTR);
+        if (script != HB_SCRIPT_INVALID) hb_buffer_set_script(into, script);
+        hb_buffer_guess_segment_properties(into);
+        hb_shape(f.font, into, nullptr, 0);
+    }
+
+    // One past the last glyph of the cluster that glyph `g` belongs to.
+    static unsigned ClusterEnd(const hb_glyph_info_t* info, unsigned count, unsigned g) {
+        unsigned end = g + 1;
+        while (end < count && info[end].cluster == info[g].cluster)
+            ++end;
+        return end;
+    }
+
+    static bool ClusterMissing(const hb_glyph_info_t* info, unsigned count, unsigned g) {
+        const unsigned end = ClusterEnd(info, count, g);
+        for (unsigned k = g; k < end; ++k)
+            if (info[k].codepoint == 0) return true;
+        return false;
+    }
+
     bool Shape(std::string_view text, const TextStyle& style, Line& line) {
         line = {};
         const FontFamily fallback = FontFamilyForHint(style.fontHint);
@@ -254,21 +284,49 @@ struct FreeTypeTextRasteriser::Impl {
             line.descent = std::max(line.descent, -static_cast<float>(metrics.descender) / 64.0f);
             line.height = std::max(line.height, static_cast<float>(metrics.height) / 64.0f);
 
-            hb_buffer_clear_contents(buffer);
-            hb_buffer_add_utf8(buffer, text.data(), static_cast<int>(text.size()),
-                               static_cast<unsigned>(run.begin), static_cast<int>(run.end - run.begin));
-            hb_buffer_set_direction(buffer, HB_DIRECTION_LTR);
-            hb_buffer_set_script(buffer, kFamilies[static_cast<size_t>(run.family)].script);
-            hb_buffer_guess_segment_properties(buffer);
-            hb_shape(f->font, buffer, nullptr, 0);
+            ShapeInto(buffer, *f, text, run.begin, run.end,
+                      kFamilies[static_cast<size_t>(run.family)].script);
             unsigned count = 0;
             const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer, &count);
             const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buffer, &count);
-            for (unsigned g = 0; g < count; ++g) {
-                line.glyphs.push_back({f->face, info[g].codepoint,
-                                       pen + static_cast<float>(pos[g].x_offset) / 64.0f,
-                                       -static_cast<float>(pos[g].y_offset) / 64.0f});
-                pen += static_cast<float>(pos[g].x_advance) / 64.0f;
+            // The script fonts lack many common signs (·, &, @, ©, °, some digits): a cluster that came out
+            // as .notdef is set again, whole, in the Latin font at the same place in the line. Whole clusters
+            // only, so a conjunct or a letter with its marks never straddles two fonts.
+            Face* latin = run.family == FontFamily::Latin ? nullptr : Load(FontFamily::Latin, style.bold);
+            if (latin && (latin->face == f->face || !SetSize(*latin, style.pixelSize))) latin = nullptr;
+            unsigned g = 0;
+            while (g < count) {
+                // [g, next): the glyphs of consecutive clusters that are all missing, or all drawn.
+                const bool missing = latin && ClusterMissing(info, count, g);
+                unsigned next = g;
+                while (next < count && (!latin || ClusterMissing(info, count, next) == missing))
+                    next = ClusterEnd(info, count, next);
+                if (!missing) {
+                    for (; g < next; ++g) {
+                        line.glyphs.push_back({f->face, info[g].codepoint,
+                                               pen + static_cast<float>(pos[g].x_offset) / 64.0f,
+                                               -static_cast<float>(pos[g].y_offset) / 64.0f});
+                        pen += static_cast<float>(pos[g].x_advance) / 64.0f;
+                    }
+                    continue;
+                }
+                const size_t begin = info[g].cluster;
+                const size_t end = next < count ? info[next].cluster : run.end;
+                ShapeInto(fallbackBuffer, *latin, text, begin, end, HB_SCRIPT_INVALID);
+                unsigned fallbackCount = 0;
+                const hb_glyph_info_t* fi = hb_buffer_get_glyph_infos(fallbackBuffer, &fallbackCount);
+                const hb_glyph_position_t* fp = hb_buffer_get_glyph_positions(fallbackBuffer, &fallbackCount);
+                for (unsigned k = 0; k < fallbackCount; ++k) {
+                    line.glyphs.push_back({latin->face, fi[k].codepoint,
+                                           pen + static_cast<float>(fp[k].x_offset) / 64.0f,
+                                           -static_cast<float>(fp[k].y_offset) / 64.0f});
+                    pen += static_cast<float>(fp[k].x_advance) / 64.0f;
+                }
+                const auto& lm = latin->face->size->metrics;
+                line.ascent = std::max(line.ascent, static_cast<float>(lm.ascender) / 64.0f);
+                line.descent = std::max(line.descent, -static_cast<float>(lm.descender) / 64.0f);
+                line.height = std::max(line.height, static_cast<float>(lm.height) / 64.0f);
+                g = next;
             }
         }
         line.width = pen;
@@ -334,6 +392,7 @@ FreeTypeTextRasteriser::FreeTypeTextRasteriser(std::vector<std::filesystem::path
         impl_->library = nullptr;
     }
     impl_->buffer = hb_buffer_create();
+    impl_->fallbackBuffer = hb_buffer_create();
 }
 
 FreeTypeTextRasteriser::~FreeTypeTextRasteriser() = default;

@@ -8,7 +8,8 @@
 #include <vector>
 
 // Text drawn natively: HarfBuzz shapes each run of one script with the Noto font for that script (so
-// Devanagari, Bengali, Tamil... join into their proper conjuncts) and FreeType renders the glyphs.
+// Devanagari, Bengali, Tamil... join into their proper conjuncts) and FreeType renders the glyphs. Whole
+// clusters the script's font lacks (·, &, ©, ° and the like) are set in the Latin font in their place.
 namespace platform {
 
 // Font families by script, as TextStyle::fontHint names them.
