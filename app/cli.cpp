@@ -63,7 +63,7 @@ const std::vector<CliCommand>& CliCommands() {
         {"version", "version", "prints the game's version", RunVersion},
         {"screen", "screen [--tap PATH]...",
          "starts the game headless, taps widgets by path and prints the screen", RunScreen},
-        {"replay", "replay FILE|--csv FILE --match ID --overs N [--json]",
+        {"replay", "replay FILE|--csv FILE --match ID --overs N [--json] [--save-every]",
          "plays delivery reports (or a real match's ball-by-ball rows) and prints the scorecard", RunReplay},
         {"profile", "profile [--json] [--set KEY=VALUE]...",
          "prints the player's profile (running the first start on an empty folder), or sets values by name",

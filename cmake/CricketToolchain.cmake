@@ -10,6 +10,12 @@ add_library(cricket_options INTERFACE)
 target_compile_options(cricket_options INTERFACE
   -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wcast-align -Woverloaded-virtual
   -Wno-missing-field-initializers)
+# gcc 12 reports impossible overlaps in std::string's inlined copies at -O2 (a known false positive of that
+# release), on plain assignments of literals; the warning stays on for every other compiler.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
+   AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  target_compile_options(cricket_options INTERFACE -Wno-restrict)
+endif()
 if(CRICKET_SANITIZE)
   target_compile_options(cricket_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
     -fno-sanitize-recover=undefined)

@@ -56,7 +56,7 @@ protected:
         team.abbrevation = name.substr(0, 3);
         for (int i = 0; i < players; ++i) {
             PlayerInfo player;
-            player.PlayerName = name + "side Player" + std::to_string(i);
+            player.PlayerName.append(name).append("side Player").append(std::to_string(i));
             player.BatsmanList.BattingHand = i % 3 == 0 ? "L" : "R";
             player.BowlerList.BowlingHand = "R";
             player.BowlerList.bowlingRank = std::to_string(i % 3);

@@ -164,8 +164,13 @@ TEST_F(LocalizationTextTest, CompositeLabelsShowTheirWholeText) {
     std::string english;
     std::string tamil;
     for (int i = 0; i < 125; ++i) {
-        english += (i == 124 ? "Not enough tickets" : "e" + std::to_string(i)) + "\n";
-        tamil += (i == 124 ? "டிக்கெட்டுகள் போதவில்லை" : "t" + std::to_string(i)) + "\n";
+        // Appended piece by piece: gcc 12 warns falsely about "literal" + std::string in optimised builds.
+        english.append(i == 124 ? std::string("Not enough tickets")
+                                : std::string("e").append(std::to_string(i)));
+        english.append("\n");
+        tamil.append(i == 124 ? std::string("டிக்கெட்டுகள் போதவில்லை")
+                              : std::string("t").append(std::to_string(i)));
+        tamil.append("\n");
     }
     files.Set("Localization_EN", english);
     files.Set("Reference", english);
