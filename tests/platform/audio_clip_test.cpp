@@ -35,28 +35,28 @@ struct WavSpec {
     bool oddChunkFirst = false;
 };
 
-std::vector<uint8_t> MakeWav(const WavSpec& spec) {
+std::vector<uint8_t> MakeWav(const WavSpec& wav) {
     std::vector<uint8_t> out;
     PutTag(out, "RIFF");
     Put32(out, 0); // writers get this wrong; the reader ignores it
     PutTag(out, "WAVE");
-    if (spec.oddChunkFirst) {
+    if (wav.oddChunkFirst) {
         PutTag(out, "LIST");
         Put32(out, 3);
         out.insert(out.end(), {'a', 'b', 'c', 0});
     }
     PutTag(out, "fmt ");
     Put32(out, 16);
-    Put16(out, spec.format);
-    Put16(out, spec.channels);
-    Put32(out, spec.rate);
-    Put32(out, spec.rate * spec.channels * 2u);
-    Put16(out, spec.blockAlignOverride >= 0 ? static_cast<uint16_t>(spec.blockAlignOverride)
-                                            : static_cast<uint16_t>(spec.channels * 2));
-    Put16(out, spec.bits);
+    Put16(out, wav.format);
+    Put16(out, wav.channels);
+    Put32(out, wav.rate);
+    Put32(out, wav.rate * wav.channels * 2u);
+    Put16(out, wav.blockAlignOverride >= 0 ? static_cast<uint16_t>(wav.blockAlignOverride)
+                                           : static_cast<uint16_t>(wav.channels * 2));
+    Put16(out, wav.bits);
     PutTag(out, "data");
-    Put32(out, static_cast<uint32_t>(spec.samples.size() * 2));
-    for (int16_t s : spec.samples)
+    Put32(out, static_cast<uint32_t>(wav.samples.size() * 2));
+    for (int16_t s : wav.samples)
         Put16(out, static_cast<uint16_t>(s));
     return out;
 }
@@ -98,9 +98,9 @@ TEST_P(AudioClipDamageTest, IsRefusedWithALogLine) {
 }
 
 WavSpec With(std::function<void(WavSpec&)> change) {
-    WavSpec spec;
-    change(spec);
-    return spec;
+    WavSpec wav;
+    change(wav);
+    return wav;
 }
 
 INSTANTIATE_TEST_SUITE_P(
