@@ -504,12 +504,7 @@ void GameModel::AutoplayCheckForOverComplete() {
         NewOver();
         return;
     }
-    awaitingDelivery_ = false;
-    CanPauseGame = false;
-    services_.ground->PrepareEndOfPlay();
-    fielderChangeIndex = 1;
-    computerFielderChangeIndex = 0;
-    services_.scorecards->ShowScoreboard(false);
+    StopPlayForInningsEnd();
     services_.scorecards->InningsCompleted();
     services_.presentation->SetTimeScale(0.0f);
     services_.presentation->ShowGeneratingScore(*this);

@@ -261,6 +261,8 @@ private:
     void TakeSnapshot();
     void RestoreSnapshot();
     void FinishInnings();
+    // Play stops at an innings end: no delivery expected, no pausing, the end-of-play field, no scoreboard.
+    void StopPlayForInningsEnd();
     void ShowBowlingCardOrContinue();
     void BowlingCardContinue();
     void ShowTargetScreen();

@@ -484,14 +484,18 @@ void GameModel::CheckForOverComplete() {
     FinishInnings();
 }
 
-void GameModel::FinishInnings() {
-    const int mode = CONTROLLER::PlayModeSelected;
+void GameModel::StopPlayForInningsEnd() {
     awaitingDelivery_ = false;
     CanPauseGame = false;
     services_.ground->PrepareEndOfPlay();
     fielderChangeIndex = 1;
     computerFielderChangeIndex = 0;
     services_.scorecards->ShowScoreboard(false);
+}
+
+void GameModel::FinishInnings() {
+    const int mode = CONTROLLER::PlayModeSelected;
+    StopPlayForInningsEnd();
     services_.ground->ShowPreviewCamera(false);
     if (mode == 5) {
         services_.save->DeleteFile();

@@ -243,12 +243,7 @@ void LoadPlayerPrefs::GetPowerUpDetails() {
 
 void LoadPlayerPrefs::getSettingsList() {
     platform::PrefStore& prot = ProtectedPrefs();
-    SettingsRecord settings;
-    settings.bgMusicVal = C::bgMusicVal;
-    settings.ambientVal = C::ambientVal;
-    settings.menuBgVolume = C::menuBgVolume;
-    settings.sfxVolume = C::sfxVolume;
-    settings.tutorialToggle = C::tutorialToggle;
+    SettingsRecord settings = SavePlayerPrefs::CurrentSettings();
     if (LoadRecord(prot, kSettingsFormat, settings) == RecordReadResult::Missing) {
         settings = SettingsRecord{};
         C::PlayerMode = false;

@@ -340,14 +340,18 @@ bool SavePlayerPrefs::InitialPowerUpDetails() {
 
 // ---- Settings and choices
 
-bool SavePlayerPrefs::SetSettingsList() {
+SettingsRecord SavePlayerPrefs::CurrentSettings() {
     SettingsRecord settings;
     settings.bgMusicVal = C::bgMusicVal;
     settings.ambientVal = C::ambientVal;
     settings.menuBgVolume = C::menuBgVolume;
     settings.sfxVolume = C::sfxVolume;
     settings.tutorialToggle = C::tutorialToggle;
-    ProtectedPrefs().SetString(prefkey::Settings, WriteRecord(kSettingsFormat, settings));
+    return settings;
+}
+
+bool SavePlayerPrefs::SetSettingsList() {
+    ProtectedPrefs().SetString(prefkey::Settings, WriteRecord(kSettingsFormat, CurrentSettings()));
     return CommitProfile();
 }
 

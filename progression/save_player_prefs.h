@@ -10,6 +10,8 @@
 // below 0 (spins and experience included) and never wrap past the largest int.
 namespace cricket {
 
+struct SettingsRecord;
+
 struct QuickPlayChoice;
 
 struct SavePlayerPrefs {
@@ -68,6 +70,8 @@ struct SavePlayerPrefs {
     static bool InitialPowerUpDetails();
 
     // ---- Settings and choices.
+    // The sound and tutorial settings as CONTROLLER holds them now.
+    static SettingsRecord CurrentSettings();
     static bool SetSettingsList();
     static bool SetQuickPlayList(const QuickPlayChoice& choice);
     // One of the edited team lists ("teamlist", "teamlistWC", ...).
