@@ -55,6 +55,7 @@ struct BowlerFigures {
 struct DeliverySnapshot {
     bool valid = false;
     int teamScores = 0, teamBalls = 0, teamWickets = 0, teamExtras = 0;
+    int teamByes = 0, teamNoBalls = 0, teamWides = 0;
     std::array<std::string, 6> ballUpdate{};
     int strikerId = -1, nonStrikerId = -1, incomingId = -1, bowlerId = -1;
     BatsmanFigures striker, nonStriker, incoming;

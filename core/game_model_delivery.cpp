@@ -195,6 +195,13 @@ bool GameModel::UpdateCurrentBall(const DeliveryReport& r) {
     bowler.RunsGiven += r.extraRun;
     team.currentMatchScores += r.extraRun;
     team.currentMatchExtras += r.extraRun;
+    // The card breaks the extras down by kind; the game has no leg-byes, so extras on a legal ball are byes.
+    if (wide)
+        team.currentMatchWideBall += r.extraRun;
+    else if (noBall)
+        team.currentMatchNoball += r.extraRun;
+    else
+        team.currentMatchbyes += r.extraRun;
     runsScoredInOver += total;
     CONTROLLER::RunsInAOver += total;
     // 13. Dot balls, wides and streaks.

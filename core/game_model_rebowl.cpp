@@ -204,6 +204,9 @@ void GameModel::TakeSnapshot() {
     s.teamBalls = team.currentMatchBalls;
     s.teamWickets = team.currentMatchWickets;
     s.teamExtras = team.currentMatchExtras;
+    s.teamByes = team.currentMatchbyes;
+    s.teamNoBalls = team.currentMatchNoball;
+    s.teamWides = team.currentMatchWideBall;
     s.ballUpdate = team.ballUpdate;
     s.strikerId = CONTROLLER::StrikerIndex;
     s.nonStrikerId = CONTROLLER::NonStrikerIndex;
@@ -249,6 +252,9 @@ void GameModel::RestoreSnapshot() {
     team.currentMatchBalls = s.teamBalls;
     team.currentMatchWickets = s.teamWickets;
     team.currentMatchExtras = s.teamExtras;
+    team.currentMatchbyes = s.teamByes;
+    team.currentMatchNoball = s.teamNoBalls;
+    team.currentMatchWideBall = s.teamWides;
     team.ballUpdate = s.ballUpdate;
     if (PlayerInfo* p = BattingPlayer(s.strikerId)) s.striker.Restore(*p);
     if (PlayerInfo* p = BattingPlayer(s.nonStrikerId)) s.nonStriker.Restore(*p);

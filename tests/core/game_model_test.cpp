@@ -225,6 +225,10 @@ TEST_F(MatchTest, CardsCountBallsRunsAndExtrasByTheirOwnRules) {
     EXPECT_EQ(Bat(1).Fours, 1);
     EXPECT_EQ(Batting().currentMatchScores, 11);
     EXPECT_EQ(Batting().currentMatchExtras, 4);
+    // The breakdown the card shows adds up to the extras.
+    EXPECT_EQ(Batting().currentMatchWideBall, 1);
+    EXPECT_EQ(Batting().currentMatchNoball, 1);
+    EXPECT_EQ(Batting().currentMatchbyes, 2);
     EXPECT_EQ(Batting().currentMatchBalls, 4);
     EXPECT_EQ(Bowl(7).BallsBowled, 4);
     EXPECT_EQ(Bowl(7).RunsGiven, 11);
@@ -806,6 +810,7 @@ TEST_F(MatchTest, ThirdWideOfAnOverIsOffered) {
     EXPECT_EQ(model->ScoreStr, "2/0");
     EXPECT_EQ(CONTROLLER::WideInAOver, 2);
     EXPECT_EQ(Batting().currentMatchExtras, 2);
+    EXPECT_EQ(Batting().currentMatchWideBall, 2) << "the taken-back wide leaves the breakdown too";
 }
 
 struct LastBallCase {
