@@ -120,6 +120,7 @@ void LocalizationText::ApplyFont(platform::Text& label) {
     const auto language = static_cast<size_t>(languageIndex);
     label.SetFontHint(fontAssets[language]);
     lineSpacing_ = LanguageByIndex(languageIndex)->lineSpacing;
+    label.SetLineSpacing(lineSpacing_);
 }
 
 std::string LocalizationText::ReplaceText(std::string_view text, std::string_view value) {

@@ -320,6 +320,14 @@ void Text::SetFontSize(int size) {
     fontSize_ = size;
 }
 
+void Text::SetLineSpacing(float spacing) {
+    if (!(spacing >= 0.5f && spacing <= 3.0f)) {
+        LogWarning(kTag, "line spacing ", spacing, " of '", Name(), "' out of range; kept within [0.5, 3]");
+        spacing = std::isnan(spacing) ? 1.0f : std::clamp(spacing, 0.5f, 3.0f);
+    }
+    lineSpacing_ = spacing;
+}
+
 Color Text::DrawColor() const {
     Color color = color_;
     color.a *= EffectiveAlpha();

@@ -293,6 +293,9 @@ public:
     // Which font family to pick for the script ("Devanagari", "Tamil"...); empty for the default Latin.
     const std::string& FontHint() const { return fontHint_; }
     void SetFontHint(std::string hint) { fontHint_ = std::move(hint); }
+    // Distance between baselines as a multiple of the font's own line height; kept within [0.5, 3].
+    float LineSpacing() const { return lineSpacing_; }
+    void SetLineSpacing(float spacing);
 
 private:
     std::string text_;
@@ -302,6 +305,7 @@ private:
     bool bold_ = false;
     bool wrap_ = false;
     std::string fontHint_;
+    float lineSpacing_ = 1.0f;
 };
 
 // Multipliers of the graphic's colour per state.

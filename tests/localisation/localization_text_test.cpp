@@ -116,10 +116,12 @@ TEST_F(LocalizationTextTest, FontAndLineSpacingFollowTheLanguage) {
     EXPECT_EQ(label.FontHint(), "Bengali");
     EXPECT_TRUE(label.Bold()) << "the weight is the label's own";
     EXPECT_FLOAT_EQ(translator.lineSpacing(), 1.5f);
+    EXPECT_FLOAT_EQ(label.LineSpacing(), 1.5f) << "the label itself is drawn with the spacing";
     for (int language : {kEnglish, kTamil, 3, 8}) {
         data.loadLocalizationData(language);
         Show(translator, label);
         EXPECT_FLOAT_EQ(translator.lineSpacing(), 1.0f) << language;
+        EXPECT_FLOAT_EQ(label.LineSpacing(), 1.0f) << language;
         EXPECT_EQ(label.FontHint(), std::string(LanguageByIndex(language)->fontHint)) << language;
     }
 }

@@ -139,7 +139,16 @@ TEST_F(DesktopTextFontsTest, BitmapsGrowWithSizeWeightAndLines) {
     EXPECT_GT(Inked(bold), Inked(large));
     EXPECT_GT(twoLines.height, large.height * 1.8);
     EXPECT_LT(twoLines.width, large.width);
-    for (const TextBitmap* b : {&small, &large, &bold, &twoLines}) {
+    // Bengali labels are drawn with half a line more between baselines; one line is unchanged.
+    TextBitmap spaced;
+    TextBitmap spacedOneLine;
+    platform::TextStyle wide = Style(40);
+    wide.lineSpacing = 1.5f;
+    ASSERT_TRUE(text.Rasterise("Willow\nCricket", wide, 0, spaced));
+    ASSERT_TRUE(text.Rasterise("Willow Cricket", wide, 0, spacedOneLine));
+    EXPECT_NEAR(spaced.height - twoLines.height, (twoLines.height - large.height) * 0.5, 3.0);
+    EXPECT_EQ(spacedOneLine.height, large.height);
+    for (const TextBitmap* b : {&small, &large, &bold, &twoLines, &spaced}) {
         EXPECT_EQ(b->coverage.size(), static_cast<size_t>(b->width) * static_cast<size_t>(b->height));
         EXPECT_GT(b->baseline, 0.0f);
         EXPECT_LT(b->baseline, static_cast<float>(b->height));

@@ -440,6 +440,7 @@ bool FreeTypeTextRasteriser::Rasterise(std::string_view utf8, const TextStyle& s
         pitch = std::max(pitch, line.height);
         width = std::max(width, line.width);
     }
+    pitch *= style.lineSpacing;
     // Glyphs may reach a little past their advance (italic overhangs, a final matra): a margin keeps them.
     const int pad = 1 + static_cast<int>(std::ceil(style.pixelSize * 0.06f));
     const float total = ascent + descent + pitch * static_cast<float>(lines.size() - 1);

@@ -120,6 +120,7 @@ struct TextKey {
     std::string text;
     int size100 = 0; // pixel size in hundredths
     int maxWidth = 0;
+    int spacing100 = 100; // line spacing in hundredths
     bool bold = false;
     std::string hint;
     bool operator==(const TextKey&) const = default;
@@ -130,7 +131,7 @@ struct TextKeyHash {
         size_t h = std::hash<std::string>()(k.text);
         h ^= std::hash<std::string>()(k.hint) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
         h ^= static_cast<size_t>(k.size100) * 0x100000001b3ull + static_cast<size_t>(k.maxWidth) * 31u +
-             (k.bold ? 7u : 0u);
+             static_cast<size_t>(k.spacing100) * 131u + (k.bold ? 7u : 0u);
         return h;
     }
 };
@@ -272,12 +273,14 @@ struct GlRenderer::Impl {
         style.pixelSize = std::max(1.0f, widget.ScreenFontSize() * fbScale);
         style.bold = widget.Bold();
         style.fontHint = widget.FontHint();
+        style.lineSpacing = widget.LineSpacing();
         TextKey key;
         key.text = widget.GetText();
         key.size100 = static_cast<int>(std::lround(style.pixelSize * 100.0f));
         key.maxWidth = widget.Wrap() ? static_cast<int>(std::floor(rect.width)) : 0;
         key.bold = style.bold;
         key.hint = style.fontHint;
+        key.spacing100 = static_cast<int>(std::lround(style.lineSpacing * 100.0f));
         auto it = texts.find(key);
         if (it == texts.end()) {
             TextEntry entry;

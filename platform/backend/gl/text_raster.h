@@ -16,6 +16,8 @@ struct TextStyle {
     bool bold = false;
     // A family to prefer ("Devanagari", "Tamil", ...); empty picks the font by each run's script.
     std::string fontHint;
+    // Multiple of the font's line height between the baselines of wrapped or '\n'-separated lines.
+    float lineSpacing = 1.0f;
 };
 
 struct TextBitmap {

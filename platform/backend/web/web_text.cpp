@@ -14,7 +14,7 @@ constexpr int kMaxBitmapSide = 4096;
 // height and baseline of the bitmap in pixels. Lines break at '\n' and, with maxWidth > 0, greedily between
 // words; a word wider than maxWidth keeps its own line.
 // clang-format off
-EM_JS(int, cricket_text_layout, (const char* utf8, float pixelSize, int bold, float maxWidth,
+EM_JS(int, cricket_text_layout, (const char* utf8, float pixelSize, int bold, float maxWidth, float lineSpacing,
                                  int maxSide, float* out), {
     var s = Module["cricketText"];
     if (!s) {
@@ -70,7 +70,7 @@ EM_JS(int, cricket_text_layout, (const char* utf8, float pixelSize, int bold, fl
         left = Math.max(left, m.actualBoundingBoxLeft || 0);
         width = Math.max(width, m.width, (m.actualBoundingBoxRight || 0) + (m.actualBoundingBoxLeft || 0));
     });
-    var pitch = boxAscent + boxDescent;
+    var pitch = (boxAscent + boxDescent) * lineSpacing;
     // Glyphs may reach a little past their advance (a final matra): a margin keeps them.
     var pad = 1 + Math.ceil(pixelSize * 0.06);
     var w = Math.min(maxSide, Math.ceil(width) + 2 * pad);
@@ -126,7 +126,7 @@ bool WebTextRasteriser::Rasterise(std::string_view utf8, const TextStyle& style,
     if (utf8.empty() || !(style.pixelSize > 0.0f) || style.pixelSize > 2048.0f) return false;
     const std::string text(utf8);
     float size[3] = {0.0f, 0.0f, 0.0f};
-    if (!cricket_text_layout(text.c_str(), style.pixelSize, style.bold ? 1 : 0, std::max(0.0f, maxWidth),
+    if (!cricket_text_layout(text.c_str(), style.pixelSize, style.bold ? 1 : 0, std::max(0.0f, maxWidth), style.lineSpacing,
                              kMaxBitmapSide, size))
         return false;
     out.width = static_cast<int>(size[0]);
