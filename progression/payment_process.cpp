@@ -1,0 +1,179 @@
+#include "progression/payment_process.h"
+
+#include "core/controller/controller.h"
+#include "core/save/auto_save.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+#include "progression/profile_keys.h"
+#include "progression/profile_store.h"
+#include "progression/save_player_prefs.h"
+
+namespace cricket {
+namespace {
+
+constexpr const char* kTag = "payment";
+
+struct FeeRow {
+    const char* key;
+    int tickets;
+};
+
+constexpr FeeRow kFees[] = {
+    {"00", 1},  {"01", 2},   {"02", 5}, {"12", 20}, {"13", 40}, {"22", 20},  {"23", 40},  {"33", 40},
+    {"34", 60}, {"35", 100}, {"70", 0}, {"76", 30}, {"77", 60}, {"78", 120}, {"79", 150},
+};
+
+} // namespace
+
+void PaymentDetails::InitPaymentValues() {
+    PaymentAmount.clear();
+    for (const FeeRow& row : kFees)
+        PaymentAmount.emplace(row.key, row.tickets);
+}
+
+std::string PaymentProcess::OversKey(int playMode, std::string_view tournamentType) {
+    switch (playMode) {
+    case 0:
+        return "QPOvers";
+    case 1:
+        return "T20Overs";
+    case 2:
+        return std::string(tournamentType) + "Overs";
+    case 3:
+        return "WCOvers";
+    case 4:
+        return "SC";
+    case 5:
+        return "SO";
+    case 6:
+        return "MP";
+    case 7:
+        return "TMOvers";
+    default:
+        return {};
+    }
+}
+
+bool PaymentProcess::IsOversChoiceOf(int playMode, int index) {
+    switch (playMode) {
+    case 0:
+        return index >= 0 && index <= 2;
+    case 1:
+    case 2:
+        return index == 2 || index == 3;
+    case 3:
+        return index >= 3 && index <= 5;
+    case 7:
+        return index == 0 || (index >= 6 && index <= 9);
+    default:
+        return false;
+    }
+}
+
+int PaymentProcess::DefaultOversChoice(int playMode) {
+    switch (playMode) {
+    case 1:
+    case 2:
+        return 2;
+    case 3:
+        return 3;
+    case 7:
+        return 6;
+    default:
+        return 0;
+    }
+}
+
+int PaymentProcess::StoredOversChoice(int playMode, std::string_view tournamentType) {
+    const std::string key = OversKey(playMode, tournamentType);
+    const int def = DefaultOversChoice(playMode);
+    if (key.empty()) return def;
+    const platform::PrefStore& store = ProtectedPrefs();
+    if (!store.HasKey(key)) return def;
+    const std::optional<int> stored = StoredInt(store, key);
+    if (!stored || !IsOversChoiceOf(playMode, *stored)) {
+        platform::LogWarning(kTag, "the overs choice under '", key, "' is not one mode ", playMode,
+                             " offers; using ", def);
+        return def;
+    }
+    return *stored;
+}
+
+int PaymentProcess::AmountFor(int playMode, int oversIndex) {
+    PaymentDetails::InitPaymentValues();
+    const std::string key = std::to_string(playMode) + std::to_string(oversIndex);
+    const auto it = PaymentDetails::PaymentAmount.find(key);
+    if (it == PaymentDetails::PaymentAmount.end()) {
+        platform::LogError(kTag, "no entry fee for mode ", playMode, " with overs choice ", oversIndex);
+        return -1;
+    }
+    return it->second;
+}
+
+int PaymentProcess::GenerateAmount() {
+    const int mode = CONTROLLER::PlayModeSelected;
+    return AmountFor(mode, StoredOversChoice(mode, AutoSave::tournamentType));
+}
+
+std::string PaymentProcess::PaidKey(int playMode, std::string_view tournamentType) {
+    switch (playMode) {
+    case 0:
+        return std::string(prefkey::QPPaid);
+    case 1:
+        return std::string(prefkey::T20Paid);
+    case 2:
+        if (tournamentType == "NPL") return std::string(prefkey::NPLPaid);
+        if (tournamentType == "PAK") return std::string(prefkey::PAKPaid);
+        if (tournamentType == "AUS") return std::string(prefkey::AUSPaid);
+        return {};
+    case 3:
+        return std::string(prefkey::WCPaid);
+    default:
+        return {};
+    }
+}
+
+std::string PaymentProcess::RefundKey(int playMode) {
+    return ModeKey(playMode, modekey::Refund);
+}
+
+namespace {
+
+// Tickets paid for a match of the mode that has not started, which a new payment gives back first.
+int Refundable(int playMode) {
+    const std::optional<int> paid = StoredInt(ProtectedPrefs(), PaymentProcess::RefundKey(playMode));
+    return paid && *paid > 0 ? *paid : 0;
+}
+
+} // namespace
+
+bool PaymentProcess::CanAfford(int playMode, int fee) {
+    if (fee < 0) return false;
+    const int balance = CheckedInt(ProtectedPrefs(), prefkey::userTickets, 0, 0, INT_MAX);
+    return static_cast<long long>(balance) + Refundable(playMode) >= fee;
+}
+
+bool PaymentProcess::MakePayment(int playMode) {
+    const int fee = GenerateAmount();
+    if (fee < 0) return false;
+    if (!CanAfford(playMode, fee)) {
+        platform::LogInfo(kTag, "entry to mode ", playMode, " refused: ", fee, " tickets due");
+        return false;
+    }
+    platform::PrefStore& store = ProtectedPrefs();
+    const std::string refundKey = RefundKey(playMode);
+    ProfileTransaction transaction;
+    if (const int back = Refundable(playMode); back > 0) {
+        SavePlayerPrefs::SaveUserTickets(back, 0, back);
+        store.DeleteKey(refundKey);
+    }
+    if (!SavePlayerPrefs::TrySpendTickets(fee)) return false;
+    if (const std::string paid = PaidKey(playMode, AutoSave::tournamentType); !paid.empty())
+        store.SetInt(paid, 1);
+    store.SetInt(refundKey, fee);
+    transaction.Commit();
+    platform::LogInfo(kTag, "paid ", fee, " tickets to enter mode ", playMode);
+    return true;
+}
+
+} // namespace cricket
