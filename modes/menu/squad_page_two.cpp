@@ -1,31 +1,447 @@
 #include "modes/menu/squad_page_two.h"
 
+#include "core/controller/controller.h"
+#include "core/records/team_info.h"
+#include "core/save/auto_save.h"
+#include "localisation/localization_data.h"
+#include "modes/menu/edit_players_two.h"
 #include "modes/menu/menu_navigation.h"
 #include "modes/menu/menu_style.h"
+#include "modes/menu/toss_page_two.h"
+#include "modes/menu/warning_toss_two.h"
+#include "modes/player_name.h"
+#include "modes/xml/xml_reader.h"
+#include "platform/audio.h"
+#include "platform/log.h"
+#include "platform/routine.h"
 #include "platform/ui.h"
+#include "progression/payment_process.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
 
 namespace cricket::menu {
+namespace {
 
+using platform::Color;
 using platform::Vec2;
+
+constexpr const char* kTag = "squads";
+
+TeamInfo* TeamAt(int index) {
+    if (index < 0 || index >= static_cast<int>(CONTROLLER::TeamList.size())) return nullptr;
+    return &CONTROLLER::TeamList[static_cast<size_t>(index)];
+}
+
+int SlotCount(const TeamInfo& team) {
+    return std::min(kSquadSlots, static_cast<int>(team.PlayerList.size()));
+}
+
+struct SideCheck {
+    int captains = 0, keepers = 0, bowlers = 0;
+    int captain = -1, keeper = -1;
+};
+
+SideCheck CheckSide(const TeamInfo& team) {
+    SideCheck check;
+    for (int slot = 0; slot < SlotCount(team); ++slot) {
+        const PlayerInfo& player = team.PlayerList[static_cast<size_t>(slot)];
+        if (player.isCaptain) {
+            ++check.captains;
+            check.captain = slot;
+        }
+        if (player.isKeeper) {
+            ++check.keepers;
+            check.keeper = slot;
+        }
+        if (!player.BowlerList.bowlingRank.empty()) ++check.bowlers;
+    }
+    return check;
+}
+
+void ApplySide(TeamInfo& team, const SideCheck& check) {
+    team.CaptainIndex = check.captain;
+    team.KeeperIndex = check.keeper;
+    int order = 0;
+    for (int slot = 0; slot < SlotCount(team); ++slot) {
+        BowlerInfo& bowler = team.PlayerList[static_cast<size_t>(slot)].BowlerList;
+        if (!bowler.bowlingRank.empty()) bowler.bowlingOrder = ++order;
+    }
+}
+
+bool BowlersOutOfRange(const SideCheck& check) {
+    return check.bowlers < 5 || check.bowlers > 7;
+}
+
+// A team's rank from the team file, read as a whole number; a text that is not one reads as no rank.
+bool RankBelowNine(const TeamInfo& team) {
+    char* end = nullptr;
+    const long rank = std::strtol(team.rank.c_str(), &end, 10);
+    if (team.rank.empty() || end == team.rank.c_str()) return false;
+    return rank < 9;
+}
+
+constexpr float kRowHeight = 40.0f;
+
+} // namespace
+
+void SquadSetup::Reset() {
+    GoodMatch = false;
+    EditTeamIndex = 0;
+    EditPlayerIndex = 0;
+    TeamEdited = false;
+    PlayOffStage = false;
+}
+
+bool ShowsOpponentSquad(int playMode) {
+    return (playMode >= 0 && playMode <= 3) || playMode == 7;
+}
+
+SquadRole RoleOf(const PlayerInfo& player, int slot) {
+    if (player.isKeeper) return SquadRole::Keeper;
+    if (!player.BowlerList.bowlingRank.empty()) return slot >= 7 ? SquadRole::Bowler : SquadRole::AllRounder;
+    return SquadRole::Batsman;
+}
+
+std::string_view RoleLabel(SquadRole role) {
+    switch (role) {
+    case SquadRole::Keeper:
+        return "WK";
+    case SquadRole::Bowler:
+        return "BOWL";
+    case SquadRole::AllRounder:
+        return "AR";
+    case SquadRole::Batsman:
+        break;
+    }
+    return "BAT";
+}
+
+std::string ShownName(const PlayerInfo& player) {
+    std::string name = player.PlayerName;
+    // Only ASCII letters change: a byte of a multi-byte sequence is never touched.
+    for (char& c : name)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (player.isCaptain) name += " (C)";
+    return name;
+}
+
+int ValidateSquads(TeamInfo& user, TeamInfo* opponent) {
+    const SideCheck mine = CheckSide(user);
+    const SideCheck theirs = opponent ? CheckSide(*opponent) : SideCheck{1, 1, 5, 0, 0};
+    if (mine.captains > 1) return 1;
+    if (mine.captains == 0) return 2;
+    if (opponent && theirs.captains > 1) return 3;
+    if (opponent && theirs.captains == 0) return 4;
+    if (mine.keepers > 1) return 5;
+    if (mine.keepers == 0) return 6;
+    if (opponent && theirs.keepers > 1) return 7;
+    if (opponent && theirs.keepers == 0) return 8;
+    if (BowlersOutOfRange(mine)) return 9;
+    if (opponent && BowlersOutOfRange(theirs)) return 10;
+    ApplySide(user, mine);
+    if (opponent) ApplySide(*opponent, theirs);
+    return 0;
+}
+
+int SquadErrorText(int id) {
+    static constexpr std::array<int, 10> kTexts = {644, 141, 142, 143, 144, 145, 146, 147, 148, 645};
+    if (id < 1 || id > 10) return -1;
+    return kTexts[static_cast<size_t>(id - 1)];
+}
+
+std::string MenuText(int index, std::string_view fallback) {
+    if (auto* texts = LocalizationData::instance()) {
+        const std::string& text = texts->getText(index);
+        if (!text.empty()) return text;
+    }
+    return std::string(fallback);
+}
+
+// ---- The page.
+
+SquadPageTWO::Column SquadPageTWO::BuildColumn(platform::Widget& parent, std::string name, int firstSlot) {
+    Column column;
+    auto* panel = AddDecor(parent, std::move(name), "UI/Panel", Color::Bytes(10, 34, 24, 230));
+    column.panel = panel;
+    column.name = AddText(*panel, "Team", "", 30, Vec2(0.5f, 0.0f), Vec2(0, 6), Vec2(560, 40), kGold);
+    column.name->SetBold(true);
+    for (int slot = 0; slot < kSquadSlots; ++slot) {
+        auto* row = panel->AddChild<platform::Button>(
+            "Row" + std::to_string(slot), [this, firstSlot, slot] { editTeam(firstSlot + slot); });
+        row->SetSprite("UI/ButtonRounded");
+        row->SetColor(slot % 2 ? Color::Bytes(30, 78, 52) : Color::Bytes(24, 66, 44));
+        auto* label = AddText(*row, "Name", "", 24, Vec2(0.0f, 0.5f), Vec2(14, 0), Vec2(400, 36), kCream);
+        label->SetAlignment(platform::TextAlign::Left);
+        label->SetPivot(Vec2(0.0f, 0.5f));
+        auto* role = AddText(*row, "Role", "", 20, Vec2(1.0f, 0.5f), Vec2(-12, 0), Vec2(80, 36), kGold);
+        role->SetAlignment(platform::TextAlign::Right);
+        role->SetPivot(Vec2(1.0f, 0.5f));
+        role->SetBold(true);
+        column.rows[static_cast<size_t>(slot)] = row;
+    }
+    return column;
+}
 
 void SquadPageTWO::Build(platform::Widget& menuRoot) {
     auto* page = menuRoot.AddChild<platform::Image>("Squads");
     page->Stretch();
-    page->SetColor(kDeepGrass);
-    AddText(*page, "Title", "PLAYER LIST", 48, Vec2(0.5f, 0.0f), Vec2(0, 20), Vec2(900, 70), kCream)
-        ->SetBold(true);
-    page->SetActive(false);
+    page->SetColor(Color{0.0f, 0.0f, 0.0f, 0.55f});
     page_ = page;
+    card_ = AddDecor(*page, "Card", "UI/Panel", kCardGreen);
+    title_ = AddText(*page, "Title", "PLAYER LIST", 40, Vec2(0.5f, 0.0f), Vec2(0, 14), Vec2(900, 56), kCream);
+    title_->SetBold(true);
+    mine_ = BuildColumn(*page, "MyTeam", 0);
+    theirs_ = BuildColumn(*page, "Opponent", kSquadSlots);
+    back_ = AddButton(*page, "Back", "BACK", Vec2(0.5f, 1.0f), Vec2(-190, -16), [this] { Back(); });
+    continue_ = AddButton(*page, "Continue", "CONTINUE", Vec2(0.5f, 1.0f), Vec2(190, -16),
+                          [this] { ValidateTeam(); });
+
+    auto* error = page->AddChild<platform::Image>("Error");
+    error->Stretch();
+    error->SetColor(Color{0.0f, 0.0f, 0.0f, 0.6f});
+    AddDecor(*error, "Card", "UI/Panel", kCardGreen)->Place(Vec2(0.5f, 0.5f), Vec2(0, 0), Vec2(640, 300));
+    errorText_ = AddText(*error, "Message", "", 30, Vec2(0.5f, 0.5f), Vec2(0, -50), Vec2(580, 140), kCream);
+    errorText_->SetWrap(true);
+    AddButton(*error, "Ok", "OK", Vec2(0.5f, 0.5f), Vec2(0, 80), [this] { CloseError(); });
+    error->SetActive(false);
+    error_ = error;
+
+    auto* loading = menuRoot.AddChild<platform::Image>("SquadLoading");
+    loading->Stretch();
+    loading->SetColor(kInk);
+    AddText(*loading, "Loading", "Loading...", 34, Vec2(0.5f, 0.5f), Vec2(0, 0), Vec2(600, 60), kCream);
+    loading->SetActive(false);
+    loading_ = loading;
+
+    page->SetActive(false);
+}
+
+void SquadPageTWO::Update() {
+    if (page_ && page_->ActiveSelf()) Layout();
+}
+
+// Side by side on a wide screen; one above the other on an upright phone. Rows shrink to fit a short screen.
+void SquadPageTWO::Layout() {
+    auto* ui = page_->GetUi();
+    const Vec2 canvas = ui ? ui->CanvasSize() : Vec2(1280, 720);
+    const bool both = theirs_.panel->ActiveSelf();
+    const bool stacked = both && canvas.x < 1000.0f;
+    const float top = 76.0f, bottom = 124.0f;
+    const float room = std::max(200.0f, canvas.y - top - bottom);
+    const int rowsDown = stacked ? 2 * (kSquadSlots + 1) : kSquadSlots + 1;
+    const float rowHeight = std::min(kRowHeight, room / static_cast<float>(rowsDown) - 2.0f);
+    const float columnHeight = 46.0f + static_cast<float>(kSquadSlots) * (rowHeight + 2.0f);
+    const float cardWidth = std::min(1240.0f, canvas.x - 16.0f);
+    const float columnWidth =
+        stacked || !both ? std::min(620.0f, cardWidth - 24.0f) : (cardWidth - 36.0f) / 2;
+
+    card_->Place(Vec2(0.5f, 0.0f), Vec2(0, 6), Vec2(cardWidth, canvas.y - 12.0f));
+    auto place = [&](Column& column, Vec2 position) {
+        column.panel->Place(Vec2(0.5f, 0.0f), position, Vec2(columnWidth, columnHeight));
+        column.name->SetSize(Vec2(columnWidth - 20.0f, 40));
+        for (int slot = 0; slot < kSquadSlots; ++slot) {
+            auto* row = column.rows[static_cast<size_t>(slot)];
+            row->Place(Vec2(0.5f, 0.0f), Vec2(0, 46.0f + static_cast<float>(slot) * (rowHeight + 2.0f)),
+                       Vec2(columnWidth - 16.0f, rowHeight));
+            if (auto* name = row->Find<platform::Text>("Name")) {
+                name->SetSize(Vec2(columnWidth - 120.0f, rowHeight));
+                name->SetFontSize(static_cast<int>(std::max(14.0f, rowHeight * 0.6f)));
+            }
+        }
+    };
+    if (!both) {
+        place(mine_, Vec2(0, top));
+    } else if (stacked) {
+        place(mine_, Vec2(0, top));
+        place(theirs_, Vec2(0, top + columnHeight + 8.0f));
+    } else {
+        place(mine_, Vec2(-(columnWidth + 12.0f) / 2, top));
+        place(theirs_, Vec2((columnWidth + 12.0f) / 2, top));
+    }
+    const float buttonsApart = std::min(190.0f, canvas.x / 4.0f + 10.0f);
+    const Vec2 buttonSize(std::min(340.0f, canvas.x / 2.0f - 24.0f), 92);
+    back_->SetPosition(Vec2(-buttonsApart, -16));
+    back_->SetSize(buttonSize);
+    continue_->SetPosition(Vec2(buttonsApart, -16));
+    continue_->SetSize(buttonSize);
 }
 
 void SquadPageTWO::ShowMe() {
+    showMe(CONTROLLER::myTeamIndex);
+}
+
+void SquadPageTWO::showMe(int teamIndex) {
     if (!page_) return;
+    focusTeam_ = teamIndex;
+    theirs_.panel->SetActive(ShowsOpponentSquad(CONTROLLER::PlayModeSelected));
+    SetSquadPage();
+    error_->SetActive(false);
     page_->SetActive(true);
-    OpenPage("squads", "PLAYER LIST", [this] { HideMe(); });
+    page_->SetAsLastSibling();
+    Layout();
+    OpenPage("squads", "PLAYER LIST", [this] { Back(); });
 }
 
 void SquadPageTWO::HideMe() {
     if (page_) page_->SetActive(false);
+}
+
+void SquadPageTWO::FillColumn(Column& column, int teamIndex) {
+    TeamInfo* team = TeamAt(teamIndex);
+    column.name->SetText(team ? team->teamName : std::string());
+    for (int slot = 0; slot < kSquadSlots; ++slot) {
+        auto* row = column.rows[static_cast<size_t>(slot)];
+        const bool present = team && slot < static_cast<int>(team->PlayerList.size());
+        row->SetActive(present);
+        if (!present) continue;
+        PlayerInfo& player = team->PlayerList[static_cast<size_t>(slot)];
+        player.PlayerName = SquadPageName(player.PlayerName);
+        row->Find<platform::Text>("Name")->SetText(ShownName(player));
+        row->Find<platform::Text>("Role")->SetText(std::string(RoleLabel(RoleOf(player, slot))));
+    }
+}
+
+void SquadPageTWO::SetSquadPage() {
+    FillColumn(mine_, CONTROLLER::myTeamIndex);
+    if (ShowsOpponentSquad(CONTROLLER::PlayModeSelected)) FillColumn(theirs_, CONTROLLER::opponentTeamIndex);
+}
+
+void SquadPageTWO::ValidateTeam() {
+    platform::Audio().PlayClip("UI/Click");
+    TeamInfo* user = TeamAt(CONTROLLER::myTeamIndex);
+    if (!user) {
+        platform::LogError(kTag, "the user's team ", CONTROLLER::myTeamIndex, " is not in the team list");
+        return;
+    }
+    TeamInfo* opponent = nullptr;
+    if (ShowsOpponentSquad(CONTROLLER::PlayModeSelected)) {
+        opponent = TeamAt(CONTROLLER::opponentTeamIndex);
+        if (!opponent || opponent == user) {
+            platform::LogError(kTag, "the opponent ", CONTROLLER::opponentTeamIndex, " is not a valid team");
+            return;
+        }
+    }
+    const int id = ValidateSquads(*user, opponent);
+    if (id == 0) {
+        OnClickContinueButton();
+    } else {
+        ShowError(id);
+    }
+}
+
+void SquadPageTWO::ShowError(int id) {
+    static constexpr std::array<const char*, 10> kEnglish = {
+        "Your team has more than one captain.",
+        "Your team has no captain.",
+        "The opponents have more than one captain.",
+        "The opponents have no captain.",
+        "Your team has more than one wicket-keeper.",
+        "Your team has no wicket-keeper.",
+        "The opponents have more than one wicket-keeper.",
+        "The opponents have no wicket-keeper.",
+        "Your team needs 5 to 7 bowlers.",
+        "The opponents need 5 to 7 bowlers."};
+    const int text = SquadErrorText(id);
+    if (text < 0 || !error_) return;
+    errorText_->SetText(MenuText(text, kEnglish[static_cast<size_t>(id - 1)]));
+    error_->SetActive(true);
+    SetBackAction([this] { CloseError(); });
+}
+
+void SquadPageTWO::CloseError() {
+    if (error_) error_->SetActive(false);
+    SetBackAction([this] { Back(); });
+}
+
+void SquadPageTWO::OnClickContinueButton() {
+    // The entry fee of the tournament modes was confirmed on the overs and fees page before the squads, so
+    // the squads continue at once in every mode.
+    Continue();
+}
+
+void SquadPageTWO::Continue() {
+    const int mode = CONTROLLER::PlayModeSelected;
+    const bool pays = ((mode >= 1 && mode <= 3) && !SquadSetup::PlayOffStage) || mode == 7;
+    if (pays && !PaymentProcess::MakePayment(mode)) {
+        // Never enter for fewer tickets than the fee: the match does not start.
+        platform::LogInfo(kTag, "the entry fee of mode ", mode, " could not be paid");
+        errorText_->SetText(MenuText(-1, "You do not have enough tickets for this match."));
+        error_->SetActive(true);
+        SetBackAction([this] { CloseError(); });
+        return;
+    }
+    CONTROLLER::GameStartsFromSave = false;
+    ConfigureGameBeforeToss();
+}
+
+void SquadPageTWO::ConfigureGameBeforeToss() {
+    const TeamInfo* user = TeamAt(CONTROLLER::myTeamIndex);
+    const TeamInfo* opponent = TeamAt(CONTROLLER::opponentTeamIndex);
+    SquadSetup::GoodMatch = user && opponent && RankBelowNine(*user) && RankBelowNine(*opponent);
+    loading_->SetActive(true);
+    loading_->SetAsLastSibling();
+    HideMe();
+    MenuState::pageName.clear();
+    ClearBackAction();
+    SetTeamIndex();
+    SetSquadPage();
+    if (!XMLReader::SetTeamList(CONTROLLER::PlayModeSelected, AutoSave::tournamentType))
+        platform::LogInfo(kTag, "the team list of mode ", CONTROLLER::PlayModeSelected, " was not stored");
+    if (!waiting_) {
+        waiting_ = true;
+        StartRoutine(WaitThenGoNextPage());
+    }
+}
+
+platform::Routine SquadPageTWO::WaitThenGoNextPage() {
+    co_await platform::WaitSeconds(kLoadingSeconds);
+    waiting_ = false;
+    GoNextPage();
+}
+
+void SquadPageTWO::SetTeamIndex() {
+    const bool userBats = (CONTROLLER::currentInnings == 0) == (CONTROLLER::meFirstBatting == 1);
+    CONTROLLER::BattingTeamIndex = userBats ? CONTROLLER::myTeamIndex : CONTROLLER::opponentTeamIndex;
+    CONTROLLER::BowlingTeamIndex = userBats ? CONTROLLER::opponentTeamIndex : CONTROLLER::myTeamIndex;
+}
+
+void SquadPageTWO::GoNextPage() {
+    const int mode = CONTROLLER::PlayModeSelected;
+    if (mode == 4 || mode == 5) {
+        CONTROLLER::SceneIsLoading = true;
+        PanelTransition1("Ground");
+        return;
+    }
+    if (auto* toss = TossPageTWO::instance()) toss->showMe();
+    loading_->SetActive(false);
+}
+
+void SquadPageTWO::editTeam(int index) {
+    if (index < 0 || index >= 2 * kSquadSlots) return;
+    const bool mine = index < kSquadSlots;
+    const int team = mine ? CONTROLLER::myTeamIndex : CONTROLLER::opponentTeamIndex;
+    const int slot = mine ? index : index - kSquadSlots;
+    const TeamInfo* info = TeamAt(team);
+    if (!info || slot >= static_cast<int>(info->PlayerList.size())) return;
+    SquadSetup::EditTeamIndex = team;
+    SquadSetup::EditPlayerIndex = slot;
+    platform::Audio().PlayClip("UI/Click");
+    if (auto* editor = EditPlayersTWO::instance()) {
+        HideMe();
+        editor->EditPlayerInfo();
+    }
+}
+
+void SquadPageTWO::Back() {
+    platform::Audio().PlayClip("UI/Click");
+    HideMe();
+    if (auto* warning = WarningTossTWO::instance()) {
+        warning->showMe();
+    } else {
+        ShowMe();
+    }
 }
 
 } // namespace cricket::menu

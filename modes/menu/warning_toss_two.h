@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/singleton.h"
+
+#include <functional>
+
+namespace platform {
+class Widget;
+}
+
+// The popup that asks before the set-up is left from the squad page: Yes gives up the match (its paid flag
+// is cleared) and goes back to the mode menu, No returns to the squad page.
+namespace cricket::menu {
+
+class WarningTossTWO : public platform::Singleton<WarningTossTWO> {
+public:
+    void Build(platform::Widget& menuRoot);
+
+    void showMe();
+    void hideMe();
+    void YesButton();
+    void NoButton();
+
+    // What Yes opens: the mode menu's page. The menu scene sets it when it builds its pages; without it Yes
+    // only closes the set-up.
+    static inline std::function<void()> openModeMenu;
+
+    platform::Widget* page() const { return page_; }
+
+private:
+    platform::Widget* page_ = nullptr;
+};
+
+} // namespace cricket::menu

@@ -1,0 +1,147 @@
+#include "core/controller/controller.h"
+#include "core/records/team_info.h"
+#include "modes/menu/squad_page_two.h"
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace cricket;
+using namespace cricket::menu;
+
+// Eleven players: captain in slot 0, keeper in slot 6, bowlers in the slots given.
+TeamInfo MakeTeam(const std::vector<int>& bowlerSlots) {
+    TeamInfo team;
+    team.teamName = "Riverside";
+    for (int slot = 0; slot < kSquadSlots; ++slot) {
+        PlayerInfo player;
+        player.PlayerName = "Player " + std::to_string(slot);
+        team.PlayerList.push_back(player);
+    }
+    team.PlayerList[0].isCaptain = true;
+    team.PlayerList[6].isKeeper = true;
+    for (int slot : bowlerSlots)
+        team.PlayerList[static_cast<size_t>(slot)].BowlerList.bowlingRank = "0";
+    return team;
+}
+
+const std::vector<int> kFiveBowlers = {6, 7, 8, 9, 10};
+
+// One fault per row, in either team; the first failing check of the page's order is reported.
+TEST(SquadValidationTest, ReportsTheFirstFailureInThePagesOrder) {
+    struct Case {
+        const char* what;
+        void (*breakUser)(TeamInfo&);
+        void (*breakOpponent)(TeamInfo&);
+        int id;
+    };
+    auto none = [](TeamInfo&) {};
+    auto twoCaptains = [](TeamInfo& t) { t.PlayerList[3].isCaptain = true; };
+    auto noCaptain = [](TeamInfo& t) { t.PlayerList[0].isCaptain = false; };
+    auto twoKeepers = [](TeamInfo& t) { t.PlayerList[1].isKeeper = true; };
+    auto noKeeper = [](TeamInfo& t) { t.PlayerList[6].isKeeper = false; };
+    auto fourBowlers = [](TeamInfo& t) { t.PlayerList[10].BowlerList.bowlingRank.clear(); };
+    auto eightBowlers = [](TeamInfo& t) {
+        for (int slot : {2, 3, 4})
+            t.PlayerList[static_cast<size_t>(slot)].BowlerList.bowlingRank = "1";
+    };
+    const Case cases[] = {
+        {"valid", none, none, 0},
+        {"user two captains", twoCaptains, none, 1},
+        {"user two captains beats every opponent fault", twoCaptains, noKeeper, 1},
+        {"user no captain", noCaptain, twoCaptains, 2},
+        {"opponent two captains", none, twoCaptains, 3},
+        {"opponent no captain before user keeper", twoKeepers, noCaptain, 4},
+        {"user two keepers", twoKeepers, none, 5},
+        {"user no keeper", noKeeper, fourBowlers, 6},
+        {"opponent two keepers", none, twoKeepers, 7},
+        {"opponent no keeper before user bowlers", fourBowlers, noKeeper, 8},
+        {"user four bowlers", fourBowlers, none, 9},
+        {"user eight bowlers", eightBowlers, fourBowlers, 9},
+        {"opponent four bowlers", none, fourBowlers, 10},
+        {"opponent eight bowlers", none, eightBowlers, 10},
+    };
+    for (const Case& c : cases) {
+        TeamInfo user = MakeTeam(kFiveBowlers), opponent = MakeTeam(kFiveBowlers);
+        c.breakUser(user);
+        c.breakOpponent(opponent);
+        EXPECT_EQ(ValidateSquads(user, &opponent), c.id) << c.what;
+    }
+}
+
+TEST(SquadValidationTest, LevelModesCheckOnlyTheUsersTeam) {
+    TeamInfo user = MakeTeam(kFiveBowlers);
+    EXPECT_EQ(ValidateSquads(user, nullptr), 0);
+    for (int mode : {0, 1, 2, 3, 7})
+        EXPECT_TRUE(ShowsOpponentSquad(mode)) << mode;
+    for (int mode : {4, 5, 6})
+        EXPECT_FALSE(ShowsOpponentSquad(mode)) << mode;
+}
+
+TEST(SquadValidationTest, NumbersBowlersInSlotOrderAndSetsCaptainAndKeeper) {
+    // Six bowlers in slots 3 to 8 pass and are numbered 1 to 6; the others keep no order.
+    TeamInfo user = MakeTeam({3, 4, 5, 6, 7, 8});
+    user.PlayerList[0].isCaptain = false;
+    user.PlayerList[4].isCaptain = true;
+    user.PlayerList[6].isKeeper = false;
+    user.PlayerList[9].isKeeper = true;
+    TeamInfo opponent = MakeTeam({0, 2, 4, 8, 10});
+    ASSERT_EQ(ValidateSquads(user, &opponent), 0);
+    EXPECT_EQ(user.CaptainIndex, 4);
+    EXPECT_EQ(user.KeeperIndex, 9);
+    for (int slot = 0; slot < kSquadSlots; ++slot) {
+        const int expected = slot >= 3 && slot <= 8 ? slot - 2 : 0;
+        EXPECT_EQ(user.PlayerList[static_cast<size_t>(slot)].BowlerList.bowlingOrder, expected) << slot;
+    }
+    const int opponentOrder[] = {1, 0, 2, 0, 3, 0, 0, 0, 4, 0, 5};
+    for (int slot = 0; slot < kSquadSlots; ++slot)
+        EXPECT_EQ(opponent.PlayerList[static_cast<size_t>(slot)].BowlerList.bowlingOrder,
+                  opponentOrder[slot]);
+    EXPECT_EQ(opponent.CaptainIndex, 0);
+    EXPECT_EQ(opponent.KeeperIndex, 6);
+}
+
+TEST(SquadValidationTest, AFailedCheckChangesNoRecord) {
+    TeamInfo user = MakeTeam(kFiveBowlers);
+    user.CaptainIndex = 8;
+    TeamInfo opponent = MakeTeam({1, 2, 3});
+    ASSERT_EQ(ValidateSquads(user, &opponent), 10);
+    EXPECT_EQ(user.CaptainIndex, 8);
+    for (const PlayerInfo& player : user.PlayerList)
+        EXPECT_EQ(player.BowlerList.bowlingOrder, 0);
+}
+
+TEST(SquadValidationTest, EveryFailureHasItsMessage) {
+    const int texts[] = {644, 141, 142, 143, 144, 145, 146, 147, 148, 645};
+    for (int id = 1; id <= 10; ++id)
+        EXPECT_EQ(SquadErrorText(id), texts[id - 1]) << id;
+    EXPECT_EQ(SquadErrorText(0), -1);
+    EXPECT_EQ(SquadErrorText(11), -1);
+}
+
+TEST(SquadRowsTest, RoleIconsAndShownNames) {
+    PlayerInfo keeper;
+    keeper.isKeeper = true;
+    keeper.BowlerList.bowlingRank = "0";
+    PlayerInfo bowler;
+    bowler.BowlerList.bowlingRank = "2";
+    PlayerInfo batsman;
+    EXPECT_EQ(RoleOf(keeper, 9), SquadRole::Keeper);
+    EXPECT_EQ(RoleOf(bowler, 7), SquadRole::Bowler);
+    EXPECT_EQ(RoleOf(bowler, 6), SquadRole::AllRounder);
+    EXPECT_EQ(RoleOf(batsman, 9), SquadRole::Batsman);
+
+    PlayerInfo captain;
+    captain.PlayerName = "Arlo Pendry";
+    captain.isCaptain = true;
+    EXPECT_EQ(ShownName(captain), "ARLO PENDRY (C)");
+    // Scripts without case are shown as typed, byte for byte.
+    PlayerInfo bengali;
+    bengali.PlayerName = "মিঠুন das";
+    EXPECT_EQ(ShownName(bengali), "মিঠুন DAS");
+}
+
+} // namespace
