@@ -3,6 +3,8 @@
 #include "core/game_info.h"
 #include "localisation/language_picker.h"
 #include "localisation/localization_data.h"
+#include "modes/menu/game_mode_two.h"
+#include "modes/menu/menu_pages.h"
 #include "modes/menu/menu_style.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
@@ -72,30 +74,15 @@ public:
         hindi->SetBold(true);
         AddText(*menu, "Tagline", "Bat, bowl and field every ball", 30, Vec2(0.5f, 0.0f), Vec2(0, 266),
                 Vec2(900, 50), kCream);
-        play_ =
-            AddButton(*menu, "Play", "PLAY", Vec2(0.5f, 1.0f), Vec2(0, -214), [this] { ShowModes(true); });
-
-        modes_ = menu->AddChild<platform::Image>("Modes");
-        modes_->Stretch();
-        modes_->SetColor(Color{0.0f, 0.0f, 0.0f, 0.6f});
-        // The page's card and its contents sit around the centre, so they stay together on tall screens.
-        modesCard_ = AddDecor(*modes_, "Card", "UI/Panel", Color::Bytes(18, 52, 36));
-        modesCard_->Place(Vec2(0.5f, 0.5f), Vec2(0, -10), Vec2(760, 500));
-        AddText(*modes_, "Heading", "Choose a mode", 56, Vec2(0.5f, 0.5f), Vec2(0, -180), Vec2(900, 80),
-                kCream)
-            ->SetBold(true);
-        AddText(*modes_, "Info", "Matches open here soon.", 30, Vec2(0.5f, 0.5f), Vec2(0, -20), Vec2(900, 50),
-                kCream);
-        AddButton(*modes_, "Back", "BACK", Vec2(0.5f, 0.5f), Vec2(0, 170), [this] { ShowModes(false); });
-        modes_->SetActive(false);
+        // The mode page (GameModeTWO) opens over this one; the back key is handled by the page that is open.
+        play_ = AddButton(*menu, "Play", "PLAY", Vec2(0.5f, 1.0f), Vec2(0, -214), [] {
+            platform::Audio().PlayClip("UI/Click");
+            if (auto* modes = menu::GameModeTWO::instance()) modes->showMe();
+        });
         FitToScreen();
     }
 
-    void Update() override {
-        FitToScreen();
-        auto* engine = platform::Engine::Current();
-        if (engine && engine->input().BackPressed() && modes_ && modes_->ActiveSelf()) ShowModes(false);
-    }
+    void Update() override { FitToScreen(); }
 
 private:
     // On a narrow screen (a phone held upright) the cards shrink to its width and the title with them.
@@ -104,7 +91,6 @@ private:
         const float cardWidth = std::min(900.0f, width - 32.0f);
         card_->SetSize(Vec2(cardWidth, 280));
         title_->SetFontSize(static_cast<int>(92.0f * std::min(1.0f, (cardWidth - 48.0f) / 660.0f)));
-        modesCard_->SetSize(Vec2(std::min(760.0f, width - 32.0f), 500));
 
         // On a short screen (a phone held sideways) the Play button moves down to stay clear of the card.
         const float cardBottom = card_->layout.anchoredPosition.y + card_->layout.sizeDelta.y;
@@ -117,13 +103,6 @@ private:
     static constexpr float kPlayFromBottom = 214.0f;
     static constexpr float kGapBelowCard = 20.0f;
 
-    void ShowModes(bool show) {
-        modes_->SetActive(show);
-        platform::Audio().PlayClip("UI/Click");
-    }
-
-    platform::Image* modes_ = nullptr;
-    platform::Image* modesCard_ = nullptr;
     platform::Image* card_ = nullptr;
     platform::Text* title_ = nullptr;
     platform::Button* play_ = nullptr;
@@ -136,7 +115,9 @@ void BuildMainMenu(platform::Scene& scene) {
     // The menu's labels show the chosen language; the language picker opens from the top-right corner.
     if (auto* page = GameUi().Find("MainMenu")) {
         LocaliseLabels(*menu, *page);
-        menu->AddComponent<LanguagePicker>()->Build(*page, {"Modes"});
+        // The mode chain's pages set their own texts in the chosen language each time they open.
+        std::vector<std::string> pages = menu::BuildMenuPages(*menu, *page);
+        menu->AddComponent<LanguagePicker>()->Build(*page, std::move(pages));
     }
 }
 

@@ -46,6 +46,10 @@ bool HasBackAction() {
     return static_cast<bool>(BackAction());
 }
 
+std::function<void()> CurrentBackAction() {
+    return BackAction();
+}
+
 bool RunBackAction() {
     if (!BackAction()) return false;
     // A copy: the action usually opens another page, which registers its own action over this one.

@@ -47,6 +47,8 @@ void SetBackAction(std::function<void()> action);
 // The back key does nothing until a page registers again (while a scene loads, say).
 void ClearBackAction();
 bool HasBackAction();
+// The operation registered now (a popup keeps it to give it back when it closes).
+std::function<void()> CurrentBackAction();
 // Runs the registered operation; false when there is none.
 bool RunBackAction();
 

@@ -1,16 +1,106 @@
 #include "modes/menu/menu_pages.h"
 
+#include "modes/menu/difficulty_page_two.h"
+#include "modes/menu/entry_fee_confirmation.h"
+#include "modes/menu/entry_fees_and_rewards.h"
+#include "modes/menu/game_mode_two.h"
+#include "modes/menu/incomplete_match.h"
 #include "modes/menu/menu_navigation.h"
+#include "modes/menu/menu_style.h"
+#include "modes/menu/reselect_overs.h"
+#include "modes/menu/squad_page_two.h"
+#include "modes/menu/team_selection_two.h"
+#include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/ui.h"
 
+#include <algorithm>
+
 namespace cricket::menu {
 
-void BuildMenuPages(platform::GameObject& menuObject, platform::Widget& menuRoot) {
-    (void)menuRoot;
+using platform::Color;
+using platform::Vec2;
+
+std::vector<std::string> BuildMenuPages(platform::GameObject& menuObject, platform::Widget& menuRoot) {
+    const size_t before = menuRoot.ChildCount();
     menuObject.AddComponent<MenuBackKey>();
     menuObject.AddComponent<SceneLoader>();
     // The pages of the mode chain, in the order they open; popups last, so they are drawn on top.
+    menuObject.AddComponent<GameModeTWO>()->Build(menuRoot);
+    menuObject.AddComponent<EntryFeesAndRewards>()->Build(menuRoot);
+    menuObject.AddComponent<TeamSelectionTWO>()->Build(menuRoot);
+    menuObject.AddComponent<DifficultyPageTWO>()->Build(menuRoot);
+    menuObject.AddComponent<SquadPageTWO>()->Build(menuRoot);
+    // Popups.
+    menuObject.AddComponent<ReselectOvers>()->Build(menuRoot);
+    menuObject.AddComponent<EntryFeeConfirmation>()->Build(menuRoot);
+    menuObject.AddComponent<IncompleteMatch>()->Build(menuRoot);
+    menuObject.AddComponent<IncompleteMatchTWO>()->Build(menuRoot);
+
+    std::vector<std::string> pages;
+    for (size_t i = before; i < menuRoot.ChildCount(); ++i)
+        pages.push_back(menuRoot.Child(i)->Name());
+    return pages;
+}
+
+Vec2 CanvasSize() {
+    auto* engine = platform::Engine::Current();
+    return engine ? engine->ui().CanvasSize() : Vec2(platform::kReferenceWidth, platform::kReferenceHeight);
+}
+
+platform::Image* AddPage(platform::Widget& menuRoot, std::string name) {
+    auto* page = menuRoot.AddChild<platform::Image>(std::move(name));
+    page->Stretch();
+    page->SetColor(Color{0.0f, 0.0f, 0.0f, 0.55f});
+    page->SetActive(false);
+    return page;
+}
+
+platform::Image* AddCard(platform::Widget& page, Vec2 size) {
+    auto* card = AddDecor(page, "Card", "UI/Panel", kCardGreen);
+    card->Place(Vec2(0.5f, 0.5f), Vec2(0, 0), size);
+    FitCard(*card, size);
+    return card;
+}
+
+void FitCard(platform::Image& card, Vec2 size) {
+    const Vec2 canvas = CanvasSize();
+    card.SetSize(Vec2(std::min(size.x, canvas.x - 24.0f), std::min(size.y, canvas.y - 24.0f)));
+}
+
+platform::Text* AddHeading(platform::Widget& card, std::string text) {
+    auto* heading =
+        AddText(card, "Heading", std::move(text), 46, Vec2(0.5f, 0.0f), Vec2(0, 20), Vec2(900, 64), kCream);
+    heading->SetBold(true);
+    return heading;
+}
+
+platform::Button* AddTileButton(platform::Widget& parent, std::string name, Vec2 size, std::string caption,
+                                std::string detail, std::function<void()> onClick) {
+    auto* button = parent.AddChild<platform::Button>(std::move(name), std::move(onClick));
+    button->Place(Vec2(0.5f, 0.5f), Vec2(0, 0), size);
+    button->SetSprite("UI/ButtonRounded");
+    button->SetColor(kGold);
+    const bool twoLines = !detail.empty();
+    auto* label = AddText(*button, "Label", std::move(caption), 34, Vec2(0.5f, 0.5f),
+                          Vec2(0, twoLines ? -18.0f : -3.0f), Vec2(size.x - 16.0f, 48), kInk);
+    label->SetBold(true);
+    if (twoLines)
+        AddText(*button, "Detail", std::move(detail), 24, Vec2(0.5f, 0.5f), Vec2(0, 22),
+                Vec2(size.x - 16.0f, 36), kInk);
+    return button;
+}
+
+platform::Button* AddArrowButton(platform::Widget& parent, std::string name, bool right,
+                                 std::function<void()> onClick) {
+    auto* button = parent.AddChild<platform::Button>(std::move(name), std::move(onClick));
+    button->Place(Vec2(0.5f, 0.5f), Vec2(0, 0), Vec2(84, 84));
+    button->SetSprite("UI/Circle");
+    button->SetColor(kGold);
+    AddText(*button, "Label", right ? ">" : "<", 48, Vec2(0.5f, 0.5f), Vec2(right ? 3.0f : -3.0f, -4.0f),
+            Vec2(84, 84), kInk)
+        ->SetBold(true);
+    return button;
 }
 
 } // namespace cricket::menu

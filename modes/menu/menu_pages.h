@@ -1,18 +1,46 @@
 #pragma once
 
+#include "platform/math.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
 namespace platform {
+class Button;
 class GameObject;
+class Image;
+class Text;
 class Widget;
 } // namespace platform
 
 namespace cricket::menu {
 
 // Creates every page component of the menu scene on `menuObject` and builds each page's widgets under
-// `menuRoot` (the "MainMenu" widget), hidden except the mode page. Also adds the back-key handler and the
-// scene loader. Pages reach each other through their singletons, so the order here is only draw order:
-// later pages (popups) are drawn over earlier ones.
+// `menuRoot` (the "MainMenu" widget), hidden. Also adds the back-key handler and the scene loader. Pages
+// reach each other through their singletons, so the order here is only draw order: later pages (popups)
+// are drawn over earlier ones. Returns the names of the pages it added under `menuRoot`.
 //
 // A page is a component with `void Build(platform::Widget& menuRoot)`; adding a page is one line below.
-void BuildMenuPages(platform::GameObject& menuObject, platform::Widget& menuRoot);
+std::vector<std::string> BuildMenuPages(platform::GameObject& menuObject, platform::Widget& menuRoot);
+
+// ---- The shapes every page of the chain is made of, so the pages look alike.
+
+// A hidden full-screen page: a dark veil over the menu's ground backdrop that takes every pointer.
+platform::Image* AddPage(platform::Widget& menuRoot, std::string name);
+// The page's card, centred; FitCard keeps it inside narrow screens.
+platform::Image* AddCard(platform::Widget& page, platform::Vec2 size);
+// The card at most `size`, and never wider than the screen less a margin.
+void FitCard(platform::Image& card, platform::Vec2 size);
+// A bold title near the card's top edge.
+platform::Text* AddHeading(platform::Widget& card, std::string text);
+// A rounded button of the given size and colour with a bold "Label" and an optional smaller "Detail" line.
+platform::Button* AddTileButton(platform::Widget& parent, std::string name, platform::Vec2 size,
+                                std::string caption, std::string detail, std::function<void()> onClick);
+// A small round arrow button ("<" or ">").
+platform::Button* AddArrowButton(platform::Widget& parent, std::string name, bool right,
+                                 std::function<void()> onClick);
+// The reference canvas size of the running game (1280 x 720 outside an engine).
+platform::Vec2 CanvasSize();
 
 } // namespace cricket::menu
