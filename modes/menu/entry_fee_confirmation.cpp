@@ -6,6 +6,7 @@
 #include "localisation/text_ids.h"
 #include "modes/menu/incomplete_match.h"
 #include "modes/menu/menu_navigation.h"
+#include "modes/menu/menu_pages.h"
 #include "platform/audio.h"
 #include "platform/ui.h"
 #include "progression/load_player_prefs.h"
@@ -16,7 +17,7 @@
 namespace cricket::menu {
 
 EntryFeeConfirmation::Lines EntryFeeConfirmation::CurrentLines() {
-    LoadPlayerPrefs::InitializeGame();
+    InitializeOvers();
     const int mode = CONTROLLER::PlayModeSelected;
     // The national league shows the choice stored for it; the others the one the set-up carries.
     int index = mode == 2 ? PaymentProcess::StoredOversChoice(mode, AutoSave::tournamentType)

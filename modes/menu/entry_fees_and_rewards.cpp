@@ -130,7 +130,7 @@ void EntryFeesAndRewards::FitToScreen() {
 
 void EntryFeesAndRewards::ShowMe() {
     if (!page_) return;
-    LoadPlayerPrefs::InitializeGame();
+    InitializeOvers();
     const int mode = CONTROLLER::PlayModeSelected;
     const std::vector<int> choices = OversChoicesFor(mode);
     shownOptions_ = static_cast<int>(choices.size());

@@ -101,7 +101,7 @@ bool GameModeTWO::SetUpMode(int playMode, std::string_view league) {
     default:
         break;
     }
-    LoadPlayerPrefs::InitializeGame();
+    InitializeOvers();
     if (playMode == 2) {
         const std::string_view file = league == "NPL"   ? XMLReader::NplIndia
                                       : league == "PAK" ? XMLReader::NplPak

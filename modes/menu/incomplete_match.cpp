@@ -122,7 +122,7 @@ void IncompleteMatch::YesButton() {
     // The toss page's continue step: the mode's overs, then the ground, which resumes from the save.
     CONTROLLER::GameStartsFromSave = true;
     CONTROLLER::SceneIsLoading = true;
-    LoadPlayerPrefs::InitializeGame();
+    InitializeOvers();
     CONTROLLER::oversSelectedIndex = PaymentProcess::StoredOversChoice(mode, AutoSave::tournamentType);
     CONTROLLER::totalOvers = CONTROLLER::Overs[static_cast<size_t>(CONTROLLER::oversSelectedIndex)];
     if (auto* modes = GameModeTWO::instance(); modes && modes->page()) modes->page()->SetActive(false);

@@ -1,6 +1,8 @@
 #include "modes/menu/menu_pages.h"
 
+#include "core/controller/controller.h"
 #include "modes/menu/difficulty_page_two.h"
+#include "modes/menu/edit_players_two.h"
 #include "modes/menu/entry_fee_confirmation.h"
 #include "modes/menu/entry_fees_and_rewards.h"
 #include "modes/menu/game_mode_two.h"
@@ -10,9 +12,13 @@
 #include "modes/menu/reselect_overs.h"
 #include "modes/menu/squad_page_two.h"
 #include "modes/menu/team_selection_two.h"
+#include "modes/menu/toss_page_two.h"
+#include "modes/menu/warning_toss_two.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/ui.h"
+#include "progression/load_player_prefs.h"
+#include "progression/profile_hooks.h"
 
 #include <algorithm>
 
@@ -31,16 +37,26 @@ std::vector<std::string> BuildMenuPages(platform::GameObject& menuObject, platfo
     menuObject.AddComponent<TeamSelectionTWO>()->Build(menuRoot);
     menuObject.AddComponent<DifficultyPageTWO>()->Build(menuRoot);
     menuObject.AddComponent<SquadPageTWO>()->Build(menuRoot);
+    menuObject.AddComponent<EditPlayersTWO>()->Build(menuRoot);
+    menuObject.AddComponent<TossPageTWO>(platform::Engine::Current()->random())->Build(menuRoot);
     // Popups.
     menuObject.AddComponent<ReselectOvers>()->Build(menuRoot);
     menuObject.AddComponent<EntryFeeConfirmation>()->Build(menuRoot);
     menuObject.AddComponent<IncompleteMatch>()->Build(menuRoot);
     menuObject.AddComponent<IncompleteMatchTWO>()->Build(menuRoot);
+    menuObject.AddComponent<WarningTossTWO>()->Build(menuRoot);
 
     std::vector<std::string> pages;
     for (size_t i = before; i < menuRoot.ChildCount(); ++i)
         pages.push_back(menuRoot.Child(i)->Name());
     return pages;
+}
+
+void InitializeOvers() {
+    LoadPlayerPrefs::InitializeGame();
+    if (!CurrentProfileHooks().setOvers)
+        std::copy(LoadPlayerPrefs::kOversChoices.begin(), LoadPlayerPrefs::kOversChoices.end(),
+                  CONTROLLER::Overs.begin());
 }
 
 Vec2 CanvasSize() {

@@ -40,6 +40,9 @@ platform::Button* AddTileButton(platform::Widget& parent, std::string name, plat
 // A small round arrow button ("<" or ">").
 platform::Button* AddArrowButton(platform::Widget& parent, std::string name, bool right,
                                  std::function<void()> onClick);
+// Fills CONTROLLER::Overs with the match lengths the pages offer (the profile's InitializeGame; the same
+// choices when nothing is wired to receive them).
+void InitializeOvers();
 // The reference canvas size of the running game (1280 x 720 outside an engine).
 platform::Vec2 CanvasSize();
 

@@ -357,7 +357,7 @@ void TeamSelectionTWO::showMe() {
     const int mode = CONTROLLER::PlayModeSelected;
     OpenPage("teamSelection", "TEAM SELECTION", [this] { Back(); });
     CONTROLLER::GameStartsFromSave = false;
-    LoadPlayerPrefs::InitializeGame();
+    InitializeOvers();
     const bool twoTeams = IsTwoTeamMode(mode);
     oppTeam_->SetActive(twoTeams);
     versus_->SetActive(twoTeams);

@@ -1,0 +1,296 @@
+#include "app/app_scenes.h"
+#include "app/game_app.h"
+#include "core/controller/controller.h"
+#include "core/save/auto_save.h"
+#include "modes/menu/game_mode_two.h"
+#include "modes/menu/menu_navigation.h"
+#include "platform/backend/headless/headless_backend.h"
+#include "platform/engine.h"
+#include "platform/files.h"
+#include "platform/input.h"
+#include "platform/prefs.h"
+#include "platform/scene.h"
+#include "platform/ui.h"
+#include "progression/profile_store.h"
+#include "progression/save_player_prefs.h"
+#include "tests/common/temp_folder.h"
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using cricket::CONTROLLER;
+using cricket::menu::MenuState;
+
+constexpr const char* kQuickPlay = "MainMenu/Modes/Card/Tiles/QuickPlay";
+constexpr const char* kOverOption = "MainMenu/EntryFees/Card/Options/Option";
+
+// The game from its start-up scene to the menu, driven by taps on widget paths.
+class MenuFlowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        CONTROLLER::ResetToDefaults();
+        MenuState::Reset();
+        platform::SetDataFolder(data.path());
+        auto headless = std::make_unique<platform::HeadlessBackend>();
+        backend = headless.get();
+        engine = cricket::StartGame(std::move(headless));
+        ASSERT_TRUE(cricket::RunUntilMainMenu(*engine));
+    }
+    void TearDown() override {
+        engine.reset();
+        platform::SetDataFolder({});
+        CONTROLLER::ResetToDefaults();
+        MenuState::Reset();
+        cricket::AutoSave::tournamentType.clear();
+    }
+
+    platform::Ui& ui() { return engine->ui(); }
+    platform::PrefStore& prot() { return cricket::ProtectedPrefs(); }
+    bool Showing(const std::string& path) {
+        auto* widget = ui().Find(path);
+        return widget && widget->ActiveInHierarchy();
+    }
+    std::string TextAt(const std::string& path) {
+        auto* text = ui().Find<platform::Text>(path);
+        return text ? text->GetText() : "<missing " + path + ">";
+    }
+    void Tap(const std::string& path) {
+        ASSERT_TRUE(ui().Tap(path)) << path;
+        engine->Frame();
+    }
+    void Back() {
+        engine->input().InjectBack();
+        engine->RunFrames(2);
+    }
+    void GiveTickets(int n) { cricket::SavePlayerPrefs::SaveUserTickets(n, 0, n); }
+    void SaveAQuickMatch() {
+        CONTROLLER::PlayModeSelected = 0;
+        cricket::AutoSave::WriteFile(prot(), "<SavedDetail><controller/></SavedDetail>");
+    }
+    void OpenQuickPlay() {
+        Tap("MainMenu/Play");
+        Tap(kQuickPlay);
+    }
+
+    testing_common::TempFolder data;
+    platform::HeadlessBackend* backend = nullptr;
+    std::unique_ptr<platform::Engine> engine;
+};
+
+TEST_F(MenuFlowTest, AQuickMatchIsSetUpFromPlayToTheSquadPageByTaps) {
+    GiveTickets(10);
+    Tap("MainMenu/Play");
+    EXPECT_TRUE(Showing("MainMenu/Modes"));
+    Tap(kQuickPlay);
+    EXPECT_FALSE(Showing("MainMenu/Modes"));
+    ASSERT_TRUE(Showing("MainMenu/EntryFees"));
+    EXPECT_EQ(MenuState::pageName, "entryFees");
+    EXPECT_EQ(TextAt(std::string(kOverOption) + "0/Label"), "3 Overs");
+    EXPECT_EQ(TextAt(std::string(kOverOption) + "0/Detail"), "Entry fee: 1 Ticket");
+    EXPECT_EQ(TextAt(std::string(kOverOption) + "2/Detail"), "Entry fee: 5 Tickets");
+    EXPECT_FALSE(Showing(std::string(kOverOption) + "3"));
+
+    Tap(std::string(kOverOption) + "1");
+    ASSERT_TRUE(Showing("MainMenu/TeamSelection"));
+    EXPECT_EQ(MenuState::pageName, "teamSelection");
+    EXPECT_EQ(MenuState::menuTitle, "TEAM SELECTION");
+    EXPECT_EQ(CONTROLLER::tickets, 8);
+    EXPECT_EQ(prot().GetInt("QPPaid"), 1);
+    EXPECT_EQ(prot().GetInt("0Refund"), 2);
+    EXPECT_EQ(prot().GetInt("QPOvers"), 1);
+    EXPECT_EQ(CONTROLLER::oversSelectedIndex, 1);
+    EXPECT_GE(CONTROLLER::TeamList.size(), 2u);
+
+    const int before = CONTROLLER::myTeamIndex;
+    Tap("MainMenu/TeamSelection/Card/MyTeam/Right");
+    EXPECT_NE(CONTROLLER::myTeamIndex, before);
+    EXPECT_NE(CONTROLLER::myTeamIndex, CONTROLLER::opponentTeamIndex);
+    Tap("MainMenu/TeamSelection/Card/Difficulty/Hard");
+    EXPECT_EQ(CONTROLLER::difficultyMode, "hard");
+    EXPECT_EQ(prot().GetString("exdiff"), "hard");
+
+    Tap("MainMenu/TeamSelection/Card/Continue");
+    EXPECT_FALSE(Showing("MainMenu/TeamSelection"));
+    EXPECT_TRUE(Showing("MainMenu/Squads"));
+    EXPECT_EQ(MenuState::pageName, "squads");
+    EXPECT_EQ(prot().GetString("ETM"),
+              std::to_string(CONTROLLER::myTeamIndex) + "|" + std::to_string(CONTROLLER::opponentTeamIndex));
+    EXPECT_EQ(cricket::PlainPrefs().GetInt("userLastPlayed"), 1);
+}
+
+// The back key walks the chain back; choosing the overs again costs only the new choice's fee, and the
+// difficulty shows Medium again while the stored choice stays.
+TEST_F(MenuFlowTest, BackKeyWalksBackAndChoosingAgainNeverChargesTwice) {
+    GiveTickets(10);
+    OpenQuickPlay();
+    Tap(std::string(kOverOption) + "2");
+    Tap("MainMenu/TeamSelection/Card/Difficulty/Hard");
+    EXPECT_EQ(CONTROLLER::tickets, 5);
+    Back();
+    EXPECT_TRUE(Showing("MainMenu/EntryFees"));
+    EXPECT_FALSE(Showing("MainMenu/TeamSelection"));
+    Tap(std::string(kOverOption) + "0");
+    EXPECT_EQ(CONTROLLER::tickets, 9);
+    EXPECT_EQ(prot().GetInt("0Refund"), 1);
+    EXPECT_EQ(CONTROLLER::difficultyMode, "medium");
+    EXPECT_EQ(prot().GetString("exdiff"), "hard");
+    Back();
+    Back();
+    EXPECT_TRUE(Showing("MainMenu/Modes"));
+    Back();
+    EXPECT_FALSE(Showing("MainMenu/Modes"));
+    EXPECT_TRUE(Showing("MainMenu/Play"));
+}
+
+TEST_F(MenuFlowTest, APlayerShortOfTheFeeIsToldAndDoesNotEnter) {
+    OpenQuickPlay();
+    Tap(std::string(kOverOption) + "0");
+    EXPECT_TRUE(Showing("MainMenu/EntryFees/ShortOfTickets"));
+    EXPECT_EQ(TextAt("MainMenu/EntryFees/ShortOfTickets/Card/Heading"), "Not enough tickets!");
+    EXPECT_EQ(TextAt("MainMenu/EntryFees/ShortOfTickets/Card/Message"),
+              "You do not have enough tickets for this match");
+    EXPECT_FALSE(Showing("MainMenu/TeamSelection"));
+    EXPECT_FALSE(prot().HasKey("QPOvers"));
+    EXPECT_FALSE(prot().HasKey("QPPaid"));
+    EXPECT_EQ(CONTROLLER::tickets, 0);
+    Back();
+    EXPECT_FALSE(Showing("MainMenu/EntryFees/ShortOfTickets"));
+    EXPECT_TRUE(Showing("MainMenu/EntryFees"));
+}
+
+// Every tile answers; the ones whose pages are still to come say so and leave the mode page open.
+TEST_F(MenuFlowTest, TilesOfModesStillToComeShowTheirStateAndNothingBreaks) {
+    Tap("MainMenu/Play");
+    for (const auto& tile : cricket::menu::GameModeTWO::Tiles()) {
+        if (tile.playable || tile.playMode == 2) continue;
+        Tap(std::string("MainMenu/Modes/Card/Tiles/") + tile.name);
+        EXPECT_TRUE(Showing("MainMenu/Modes")) << tile.name;
+        EXPECT_TRUE(Showing("MainMenu/Modes/Toast")) << tile.name;
+        EXPECT_EQ(TextAt(std::string("MainMenu/Modes/Card/Tiles/") + tile.name + "/Detail"), "COMING SOON");
+    }
+    engine->RunFrames(150);
+    EXPECT_FALSE(Showing("MainMenu/Modes/Toast"));
+
+    Tap("MainMenu/Modes/Card/Tiles/Leagues");
+    EXPECT_TRUE(Showing("MainMenu/Modes/plmodes"));
+    Tap("MainMenu/Modes/plmodes/Card/NPLPak");
+    EXPECT_TRUE(Showing("MainMenu/Modes/Toast"));
+    Back();
+    EXPECT_FALSE(Showing("MainMenu/Modes/plmodes"));
+    EXPECT_TRUE(Showing("MainMenu/Modes"));
+}
+
+TEST_F(MenuFlowTest, ASavedQuickMatchAsksFirstAndYesResumesIt) {
+    SaveAQuickMatch();
+    OpenQuickPlay();
+    ASSERT_TRUE(Showing("MainMenu/IncompleteMatch"));
+    EXPECT_FALSE(Showing("MainMenu/EntryFees"));
+    EXPECT_EQ(MenuState::PopupName, "incompletePopup1");
+    EXPECT_EQ(TextAt("MainMenu/IncompleteMatch/Card/Heading"), "Unfinished match");
+    EXPECT_EQ(TextAt("MainMenu/IncompleteMatch/Card/Message"),
+              "You have an unfinished match. Do you want to continue it?");
+    EXPECT_EQ(TextAt("MainMenu/IncompleteMatch/Card/Yes/Label"), "YES");
+    EXPECT_EQ(TextAt("MainMenu/IncompleteMatch/Card/No/Label"), "NO");
+
+    prot().SetInt("QPOvers", 2);
+    Tap("MainMenu/IncompleteMatch/Card/Yes");
+    EXPECT_TRUE(CONTROLLER::GameStartsFromSave);
+    EXPECT_EQ(CONTROLLER::oversSelectedIndex, 2);
+    auto* loader = cricket::menu::SceneLoader::instance();
+    ASSERT_NE(loader, nullptr);
+    EXPECT_EQ(loader->pendingScene(), cricket::kGroundScene);
+    EXPECT_FALSE(cricket::AutoSave::ReadFile(prot()).empty());
+}
+
+TEST_F(MenuFlowTest, NoDiscardsTheSavedMatchAndSetsUpANewOne) {
+    SaveAQuickMatch();
+    prot().SetInt("QPPaid", 1);
+    OpenQuickPlay();
+    Tap("MainMenu/IncompleteMatch/Card/No");
+    EXPECT_FALSE(Showing("MainMenu/IncompleteMatch"));
+    EXPECT_TRUE(Showing("MainMenu/EntryFees"));
+    EXPECT_TRUE(cricket::AutoSave::ReadFile(prot()).empty());
+    EXPECT_EQ(prot().GetInt("QPPaid"), 0);
+    EXPECT_FALSE(CONTROLLER::GameStartsFromSave);
+}
+
+TEST_F(MenuFlowTest, CancelKeepsTheSavedMatchAndReturnsToTheModes) {
+    SaveAQuickMatch();
+    OpenQuickPlay();
+    Back();
+    EXPECT_FALSE(Showing("MainMenu/IncompleteMatch"));
+    EXPECT_TRUE(Showing("MainMenu/Modes"));
+    EXPECT_EQ(MenuState::pageName, "landingPage");
+    EXPECT_FALSE(cricket::AutoSave::ReadFile(prot()).empty());
+    Tap(kQuickPlay);
+    Tap("MainMenu/IncompleteMatch/Card/Cancel");
+    EXPECT_TRUE(Showing("MainMenu/Modes"));
+    EXPECT_FALSE(cricket::AutoSave::ReadFile(prot()).empty());
+}
+
+// Coming back from a match, the menu opens the page it was told, or the mode page for pages still to come.
+TEST_F(MenuFlowTest, TheMenuSceneOpensThePageNamedForIt) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"landingPage", "MainMenu/Modes"},
+        {"quickPlay", "MainMenu/EntryFees"},
+        {"WCLeague", "MainMenu/Modes"},
+        {"TossPage", "MainMenu/Modes"},
+    };
+    for (const auto& [screen, page] : cases) {
+        MenuState::screenToDisplay = screen;
+        engine->scenes().LoadScene(cricket::kMainMenuScene);
+        engine->RunFrames(2);
+        EXPECT_TRUE(Showing(page)) << screen;
+        EXPECT_TRUE(MenuState::screenToDisplay.empty());
+    }
+    engine->scenes().LoadScene(cricket::kMainMenuScene);
+    engine->RunFrames(2);
+    EXPECT_FALSE(Showing("MainMenu/Modes"));
+}
+
+// On a phone held upright and on wide screens, every button of each page lies on the screen.
+TEST_F(MenuFlowTest, EveryPagesButtonsStayOnScreenUprightAndSideways) {
+    GiveTickets(10);
+    for (const platform::Vec2 size : {platform::Vec2(390, 844), platform::Vec2(1280, 720),
+                                      platform::Vec2(844, 390), platform::Vec2(1920, 1080)}) {
+        backend->SetScreenSize(size);
+        engine->RunFrames(2);
+        const auto allOnScreen = [&](const std::string& pagePath) {
+            auto* page = ui().Find(pagePath);
+            ASSERT_NE(page, nullptr);
+            std::vector<const platform::Widget*> stack{page};
+            while (!stack.empty()) {
+                const platform::Widget* w = stack.back();
+                stack.pop_back();
+                if (!w->ActiveInHierarchy()) continue;
+                if (w->Kind() == platform::WidgetKind::Button) {
+                    const platform::Rect r = w->ScreenRect();
+                    EXPECT_GE(r.x, -0.5f) << w->Path() << " at " << size.x << "x" << size.y;
+                    EXPECT_GE(r.y, -0.5f) << w->Path() << " at " << size.x << "x" << size.y;
+                    EXPECT_LE(r.x + r.width, size.x + 0.5f) << w->Path() << " at " << size.x << "x" << size.y;
+                    EXPECT_LE(r.y + r.height, size.y + 0.5f)
+                        << w->Path() << " at " << size.x << "x" << size.y;
+                }
+                for (size_t i = 0; i < w->ChildCount(); ++i)
+                    stack.push_back(w->Child(i));
+            }
+        };
+        Tap("MainMenu/Play");
+        engine->RunFrames(1);
+        allOnScreen("MainMenu/Modes");
+        Tap(kQuickPlay);
+        engine->RunFrames(1);
+        allOnScreen("MainMenu/EntryFees");
+        Tap(std::string(kOverOption) + "0");
+        engine->RunFrames(1);
+        allOnScreen("MainMenu/TeamSelection");
+        Back();
+        Back();
+        Back();
+    }
+}
+
+} // namespace
