@@ -1,5 +1,6 @@
 #include "app/app_scenes.h"
 
+#include "app/ground_setup.h"
 #include "core/game_info.h"
 #include "localisation/language_picker.h"
 #include "localisation/localization_data.h"
@@ -119,10 +120,6 @@ void BuildMainMenu(platform::Scene& scene) {
         std::vector<std::string> pages = menu::BuildMenuPages(*menu, *page);
         menu->AddComponent<LanguagePicker>()->Build(*page, std::move(pages));
     }
-}
-
-void BuildGround(platform::Scene& scene) {
-    scene.CreateObject("Ground");
 }
 
 } // namespace

@@ -10,7 +10,6 @@
 #include "modes/xml/xml_reader.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
-#include "platform/time.h"
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/time.h"

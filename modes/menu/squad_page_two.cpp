@@ -7,6 +7,7 @@
 #include "modes/menu/edit_players_two.h"
 #include "modes/menu/menu_navigation.h"
 #include "modes/menu/menu_style.h"
+#include "modes/menu/team_selection_two.h"
 #include "modes/menu/toss_page_two.h"
 #include "modes/menu/warning_toss_two.h"
 #include "modes/player_name.h"
@@ -437,10 +438,21 @@ void SquadPageTWO::editTeam(int index) {
 void SquadPageTWO::Back() {
     platform::Audio().PlayClip("UI/Click");
     HideMe();
+    LeaveSetUp();
+}
+
+void LeaveSetUp() {
+    // A quick match goes back to its team selection; the other modes ask before the set-up is given up.
+    if (CONTROLLER::PlayModeSelected == 0) {
+        if (auto* teams = TeamSelectionTWO::instance()) {
+            teams->showMe();
+            return;
+        }
+    }
     if (auto* warning = WarningTossTWO::instance()) {
         warning->showMe();
-    } else {
-        ShowMe();
+    } else if (auto* squads = SquadPageTWO::instance()) {
+        squads->ShowMe();
     }
 }
 

@@ -65,6 +65,10 @@ int ValidateSquads(TeamInfo& user, TeamInfo* opponent);
 // The localised text number of a failure id (1 to 10); -1 for any other id.
 int SquadErrorText(int id);
 
+// The back key of the squad and toss pages: a quick match returns to its team selection, the other modes
+// open the leave warning.
+void LeaveSetUp();
+
 // The localised text `index`, or `fallback` when no texts are loaded (tools, tests without a start-up).
 std::string MenuText(int index, std::string_view fallback = {});
 

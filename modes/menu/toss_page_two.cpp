@@ -6,14 +6,13 @@
 #include "modes/menu/menu_navigation.h"
 #include "modes/menu/menu_style.h"
 #include "modes/menu/squad_page_two.h"
-#include "modes/menu/warning_toss_two.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
-#include "platform/time.h"
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/random.h"
 #include "platform/routine.h"
+#include "platform/time.h"
 #include "platform/ui.h"
 #include "progression/payment_process.h"
 #include "progression/profile_store.h"
@@ -291,11 +290,7 @@ void TossPageTWO::Back() {
     platform::Audio().PlayClip("UI/Click");
     HideMe();
     StopAllRoutines();
-    if (auto* warning = WarningTossTWO::instance()) {
-        warning->showMe();
-    } else if (auto* squads = SquadPageTWO::instance()) {
-        squads->ShowMe();
-    }
+    LeaveSetUp();
 }
 
 void TossPageTWO::RVSelected(int output) {

@@ -2,6 +2,7 @@
 
 #include "core/controller/controller.h"
 #include "core/save/auto_save.h"
+#include "modes/menu/game_mode_two.h"
 #include "modes/menu/menu_navigation.h"
 #include "modes/menu/menu_style.h"
 #include "modes/menu/squad_page_two.h"
@@ -54,8 +55,8 @@ void WarningTossTWO::YesButton() {
         ProtectedPrefs().SetInt(paid, 0);
         if (!CommitProfile()) platform::LogWarning("squads", "the cleared paid flag is not written yet");
     }
-    if (openModeMenu) {
-        openModeMenu();
+    if (auto* modes = GameModeTWO::instance()) {
+        modes->showMe();
     } else {
         ClearBackAction();
         MenuState::pageName = "landingPage";

@@ -2,8 +2,6 @@
 
 #include "platform/singleton.h"
 
-#include <functional>
-
 namespace platform {
 class Widget;
 }
@@ -20,10 +18,6 @@ public:
     void hideMe();
     void YesButton();
     void NoButton();
-
-    // What Yes opens: the mode menu's page. The menu scene sets it when it builds its pages; without it Yes
-    // only closes the set-up.
-    static inline std::function<void()> openModeMenu;
 
     platform::Widget* page() const { return page_; }
 

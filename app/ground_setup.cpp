@@ -1,0 +1,322 @@
+#include "app/ground_setup.h"
+
+#include "app/app_scenes.h"
+#include "core/controller/controller.h"
+#include "core/game_model.h"
+#include "core/headless_match_services.h"
+#include "core/localised_match_texts.h"
+#include "core/records/team_info.h"
+#include "core/save/auto_save.h"
+#include "core/scorecards/match_scorecards.h"
+#include "core/scorecards/scorecard_widgets.h"
+#include "ground/ground_scene.h"
+#include "modes/menu/menu_navigation.h"
+#include "modes/menu/menu_style.h"
+#include "platform/engine.h"
+#include "platform/game_object.h"
+#include "platform/input.h"
+#include "platform/log.h"
+#include "platform/random.h"
+#include "platform/scene.h"
+#include "platform/time.h"
+#include "platform/ui.h"
+#include "progression/profile_store.h"
+
+#include <array>
+
+namespace cricket {
+
+using platform::Color;
+using platform::Vec2;
+
+namespace {
+
+constexpr const char* kTag = "ground";
+
+const TeamInfo* TeamAt(int index) {
+    if (index < 0 || index >= static_cast<int>(CONTROLLER::TeamList.size())) return nullptr;
+    return &CONTROLLER::TeamList[static_cast<size_t>(index)];
+}
+
+bool CommitMatchSave() {
+    // The atomic replace after every delivery; the engine syncs to disk at pause and quit.
+    return CommitProfile(platform::Durability::Flush);
+}
+
+platform::Ui* GameUiOrNull() {
+    auto* engine = platform::Engine::Current();
+    return engine ? &engine->ui() : nullptr;
+}
+
+} // namespace
+
+// The ground until the simulated ground controller is wired in: every delivery the match asks for is
+// reported after a short pause as a plain legal ball with a few runs, so a match plays through.
+class StandInGround : public HeadlessGround {
+public:
+    static constexpr double kDeliverySeconds = 1.2;
+
+    explicit StandInGround(platform::Random& random) : random_(random) {}
+
+    void BowlNextBall(std::string_view battingSide, std::string_view bowlingSide) override {
+        HeadlessGround::BowlNextBall(battingSide, bowlingSide);
+        pending_ = true;
+        waited_ = 0;
+    }
+
+    // Reports the delivery once its pause is over (never from inside BowlNextBall).
+    void Step(GameModel& model, double seconds) {
+        if (!pending_ || paused_) return;
+        waited_ += seconds;
+        if (waited_ < kDeliverySeconds) return;
+        pending_ = false;
+        static constexpr std::array<int, 8> kRuns = {0, 0, 1, 1, 1, 2, 4, 6};
+        const int runs = kRuns[static_cast<size_t>(random_.Range(0, static_cast<int>(kRuns.size())))];
+        DeliveryReport report;
+        report.runsScored = runs;
+        report.batsmanID = CONTROLLER::StrikerIndex;
+        report.bowlerID = CONTROLLER::CurrentBowlerIndex;
+        report.isBoundary = runs >= 4;
+        model.UpdateCurrentBall(report);
+    }
+
+    void GameIsPaused(bool paused) override { paused_ = paused; }
+
+private:
+    platform::Random& random_;
+    bool pending_ = false;
+    bool paused_ = false;
+    double waited_ = 0;
+};
+
+// The scorecards of the match as data (DataScorecards) and on the screen: the scoreboard strip at the top,
+// and the batting card, bowling card and after-over summary between overs, each closed by the player.
+class ShownScorecards : public DataScorecards {
+public:
+    ShownScorecards(MatchStepQueue& queue, platform::Random& random)
+        : DataScorecards(queue, random), queue_(queue) {}
+
+    void UpdateScoreboard() override { stripDirty_ = true; }
+    void UpdateBattingCard() override { stripDirty_ = true; }
+    void ShowScoreboard(bool show) override {
+        stripShown_ = show;
+        stripDirty_ = true;
+    }
+    void HideScoreboardStrip() override { ShowScoreboard(false); }
+    void ScoreboardNewOver() override {
+        DataScorecards::ScoreboardNewOver();
+        stripDirty_ = true;
+    }
+    void AddBall(std::string_view score, std::string_view extraInfo) override {
+        DataScorecards::AddBall(score, extraInfo);
+        stripDirty_ = true;
+    }
+    void RemoveLastBall() override {
+        DataScorecards::RemoveLastBall();
+        stripDirty_ = true;
+    }
+
+    void ShowAfterOverSummary(GameModel&) override {
+        platform::Widget* layer = OpenCard();
+        if (!layer) return queue_.Push(MatchStep::SummaryDone);
+        AfterOverSummaryData data;
+        data.modeName = "Quick match";
+        data.stageName = CONTROLLER::tournamentStatus;
+        const TeamInfo* batting = TeamAt(CONTROLLER::BattingTeamIndex);
+        if (batting)
+            data.firstInnings = batting->teamName + " " +
+                                TeamScoreText(batting->currentMatchScores, batting->currentMatchWickets) +
+                                " (" + OversText(batting->currentMatchBalls) + ")";
+        platform::Widget* card = BuildAfterOverSummary(*layer, data);
+        Center(card);
+        AddContinue(*card, MatchStep::SummaryDone);
+    }
+
+    void ShowBattingCard(GameModel&) override {
+        platform::Widget* layer = OpenCard();
+        const TeamInfo* batting = TeamAt(CONTROLLER::BattingTeamIndex);
+        if (!layer || !batting) return queue_.Push(MatchStep::BattingCardDone);
+        platform::Widget* card = BuildBattingCard(*layer, batting->teamName, BattingCard("Extras"));
+        Center(card);
+        AddContinue(*card, MatchStep::BattingCardDone);
+    }
+
+    void ShowBowlingCard(GameModel&) override {
+        ++bowlingCardsShown;
+        platform::Widget* layer = OpenCard();
+        const TeamInfo* bowling = TeamAt(CONTROLLER::BowlingTeamIndex);
+        if (!layer || !bowling) return CloseBowlingCard();
+        const bool userBowls = CONTROLLER::BowlingTeamIndex == CONTROLLER::myTeamIndex;
+        platform::Widget* card = BuildBowlingCard(
+            *layer, bowling->teamName, bowlingCard.Rows(),
+            [this, userBowls](int position) {
+                // Only the user picks his bowler; the computer's choice is shown as made.
+                if (userBowls && bowlingCard.BowlerSelected(position)) reopenBowling_ = true;
+            },
+            [this] { CloseBowlingCard(); });
+        Center(card);
+    }
+
+    // Rebuilds what changed; called once per frame.
+    void Refresh() {
+        platform::Ui* ui = GameUiOrNull();
+        if (!ui) return;
+        if (reopenBowling_) {
+            reopenBowling_ = false;
+            // The card shows the new choice: built again over the old one.
+            --bowlingCardsShown;
+            GameModel* model = GameModel::instance();
+            if (model) ShowBowlingCard(*model);
+        }
+        if (!stripDirty_) return;
+        stripDirty_ = false;
+        if (auto* old = ui->Find("MatchStrip")) old->Destroy();
+        if (!stripShown_) return;
+        const TeamInfo* batting = TeamAt(CONTROLLER::BattingTeamIndex);
+        const TeamInfo* bowling = TeamAt(CONTROLLER::BowlingTeamIndex);
+        if (!batting || !bowling) return;
+        ScoreboardStripData data;
+        data.battingTeam = batting->abbrevation.empty() ? batting->teamName : batting->abbrevation;
+        data.bowlingTeam = bowling->abbrevation.empty() ? bowling->teamName : bowling->abbrevation;
+        data.score = TeamScoreText(batting->currentMatchScores, batting->currentMatchWickets);
+        data.overs = OversText(batting->currentMatchBalls);
+        const auto player = [&](int index) -> const PlayerInfo* {
+            if (index < 0 || index >= static_cast<int>(batting->PlayerList.size())) return nullptr;
+            return &batting->PlayerList[static_cast<size_t>(index)];
+        };
+        if (player(CONTROLLER::StrikerIndex) && player(CONTROLLER::NonStrikerIndex))
+            data.batsmen =
+                BatsmenLine(*player(CONTROLLER::StrikerIndex), *player(CONTROLLER::NonStrikerIndex));
+        data.balls = ballList.ShownBalls();
+        data.freeHit = CONTROLLER::isFreeHitBall;
+        if (CONTROLLER::currentInnings == 1) {
+            const int need = CONTROLLER::TargetToChase - batting->currentMatchScores;
+            const int left = CONTROLLER::totalOvers * 6 - batting->currentMatchBalls;
+            if (need > 0 && left > 0)
+                data.message = "Need " + std::to_string(need) + " off " + std::to_string(left);
+        }
+        auto* holder = ui->Root().AddChild<platform::Widget>("MatchStrip");
+        holder->Stretch();
+        BuildScoreboardStrip(*holder, data);
+    }
+
+private:
+    // The layer the cards are drawn on, emptied of the card before.
+    platform::Widget* OpenCard() {
+        platform::Ui* ui = GameUiOrNull();
+        if (!ui) return nullptr;
+        if (auto* old = ui->Find("MatchCards")) old->Destroy();
+        auto* layer = ui->Root().AddChild<platform::Image>("MatchCards");
+        layer->Stretch();
+        layer->SetColor(Color{0.0f, 0.0f, 0.0f, 0.45f});
+        return layer;
+    }
+
+    static void Center(platform::Widget* card) {
+        if (!card) return;
+        const Vec2 size = card->layout.sizeDelta;
+        card->Place(Vec2(0.5f, 0.5f), Vec2(0, 0), size);
+    }
+
+    void AddContinue(platform::Widget& card, MatchStep step) {
+        auto* button = menu::AddButton(card, "Continue", "CONTINUE", Vec2(0.5f, 1.0f), Vec2(0, 56),
+                                       [this, step] { Close(step); });
+        button->SetSize(Vec2(300, 80));
+    }
+
+    void Close(MatchStep step) {
+        if (platform::Ui* ui = GameUiOrNull())
+            if (auto* layer = ui->Find("MatchCards")) layer->Destroy();
+        queue_.Push(step);
+    }
+
+    void CloseBowlingCard() {
+        // Closing the card keeps the chosen bowler and bars him from the next over.
+        bowlingCard.ContinueSelected();
+        const int bowler = bowlingCard.CurrentBowlerId();
+        if (bowler >= 0) CONTROLLER::CurrentBowlerIndex = bowler;
+        Close(MatchStep::BowlingCardDone);
+    }
+
+    MatchStepQueue& queue_;
+    bool stripDirty_ = false;
+    bool stripShown_ = true;
+    bool reopenBowling_ = false;
+};
+
+GroundMatch::GroundMatch() = default;
+GroundMatch::~GroundMatch() = default;
+
+void GroundMatch::Setup(platform::Scene& scene) {
+    auto* engine = platform::Engine::Current();
+    platform::Random& random = engine->random();
+    standIns_ = std::make_unique<HeadlessMatch>(&ProtectedPrefs());
+    standIns_->offerAnswer = HeadlessMatch::OfferAnswer::Decline;
+    scorecards_ = std::make_unique<ShownScorecards>(standIns_->queue, random);
+    save_ = std::make_unique<ProfileMatchSave>(ProtectedPrefs(), &CommitMatchSave);
+    ground_ = std::make_unique<StandInGround>(random);
+
+    MatchServices services = standIns_->services();
+    services.ground = ground_.get();
+    services.scorecards = scorecards_.get();
+    services.save = save_.get();
+    services.texts = &texts_;
+    model_ = scene.CreateObject("GameModel")->AddComponent<GameModel>(services, random);
+    BuildPausePanel(engine->ui().Root());
+    CONTROLLER::SceneIsLoading = false;
+}
+
+int GroundMatch::DeliveriesAsked() const {
+    return ground_ ? ground_->deliveriesAsked : 0;
+}
+
+void GroundMatch::Update() {
+    auto* engine = platform::Engine::Current();
+    if (!engine || !model_) return;
+    if (engine->input().BackPressed()) Pause(!paused_);
+    if (!paused_) {
+        ground_->Step(*model_, engine->time().deltaTime());
+        standIns_->Pump(*model_);
+    }
+    scorecards_->Refresh();
+}
+
+void GroundMatch::BuildPausePanel(platform::Widget& root) {
+    using namespace menu;
+    auto* panel = root.AddChild<platform::Image>("GroundPause");
+    panel->Stretch();
+    panel->SetColor(Color{0.0f, 0.0f, 0.0f, 0.6f});
+    AddDecor(*panel, "Card", "UI/Panel", kCardGreen)->Place(Vec2(0.5f, 0.5f), Vec2(0, 0), Vec2(520, 360));
+    AddText(*panel, "Title", "PAUSED", 48, Vec2(0.5f, 0.5f), Vec2(0, -120), Vec2(480, 64), kCream)
+        ->SetBold(true);
+    AddButton(*panel, "Resume", "RESUME", Vec2(0.5f, 0.5f), Vec2(0, -10), [this] { Pause(false); });
+    AddButton(*panel, "Menu", "MENU", Vec2(0.5f, 0.5f), Vec2(0, 100), [this] { QuitToMenu(); });
+    panel->SetActive(false);
+    pause_ = panel;
+}
+
+void GroundMatch::Pause(bool paused) {
+    paused_ = paused;
+    if (pause_) {
+        pause_->SetActive(paused);
+        pause_->SetAsLastSibling();
+    }
+    if (ground_) ground_->GameIsPaused(paused);
+    if (auto* engine = platform::Engine::Current()) engine->time().timeScale = paused ? 0.0f : 1.0f;
+}
+
+void GroundMatch::QuitToMenu() {
+    Pause(false);
+    if (!CommitProfile())
+        platform::LogWarning(kTag, "the profile could not be written before leaving the match");
+    menu::MenuState::screenToDisplay = "landingPage";
+    platform::Scenes().LoadScene(kMainMenuScene);
+}
+
+void BuildGround(platform::Scene& scene) {
+    BuildGroundScene(scene);
+    auto* match = scene.CreateObject("Ground")->AddComponent<GroundMatch>();
+    match->Setup(scene);
+}
+
+} // namespace cricket

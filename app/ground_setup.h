@@ -1,0 +1,61 @@
+#pragma once
+
+#include "core/localised_match_texts.h"
+#include "platform/component.h"
+
+#include <memory>
+
+namespace platform {
+class Scene;
+class Widget;
+} // namespace platform
+
+// The "Ground" scene: the ground itself, the match model and the services it is played with, the
+// scoreboard strip and the cards between overs, and the pause the back key opens.
+namespace cricket {
+
+class GameModel;
+class HeadlessMatch;
+class ProfileMatchSave;
+class ShownScorecards;
+class StandInGround;
+
+// Builds the ground scene from the set-up the menu left in CONTROLLER: a new match, or the saved one when
+// CONTROLLER::GameStartsFromSave is set.
+void BuildGround(platform::Scene& scene);
+
+// Runs the match's waiting steps each frame and owns the services the match was given.
+class GroundMatch : public platform::Component {
+public:
+    GroundMatch();
+    ~GroundMatch() override;
+
+    // Creates the services and the model under `scene` (called once by BuildGround).
+    void Setup(platform::Scene& scene);
+    void Update() override;
+
+    // The back key: pauses the match, or resumes it when paused.
+    void Pause(bool paused);
+    bool Paused() const { return paused_; }
+    // Leaves for the menu; the saved match stays to be resumed.
+    void QuitToMenu();
+
+    GameModel* model() const { return model_; }
+    ShownScorecards& scorecards() { return *scorecards_; }
+    // Deliveries the ground has been asked to bowl.
+    int DeliveriesAsked() const;
+
+private:
+    void BuildPausePanel(platform::Widget& root);
+
+    std::unique_ptr<HeadlessMatch> standIns_;
+    std::unique_ptr<ShownScorecards> scorecards_;
+    std::unique_ptr<ProfileMatchSave> save_;
+    std::unique_ptr<StandInGround> ground_;
+    LocalisedMatchTexts texts_;
+    GameModel* model_ = nullptr;
+    platform::Widget* pause_ = nullptr;
+    bool paused_ = false;
+};
+
+} // namespace cricket
