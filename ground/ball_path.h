@@ -102,6 +102,10 @@ struct BattingStep {
 // never below the rest speed. After three bounces the profile stops and a ball at the rest speed stops.
 BattingStep BattingBallStep(BallPath& path, int& canBe4or6, const BattingStepInput& input, float dt);
 
+// Rolling friction for one frame: speed x (100 - factor dt) / 100, never taking the ball below the rest
+// speed (the stop rule of BattingBallStep brings it to rest). Fielding uses it when nobody chases a ball.
+void ApplyRollingFriction(BallPath& path, float factor, float dt);
+
 // The per-ball rolling friction factor of a ground stroke (drawn once per ball from a list holding 10).
 float DrawSpeedReduceFactor(platform::Random& random);
 inline constexpr float kLoftedSpeedReduceFactor = 20.0f;
@@ -126,12 +130,10 @@ float GroundDistance(const platform::Vec3& a, const platform::Vec3& b);
 bool IsBeyondBoundary(const platform::Vec3& ball, const platform::Vec3& centre, float groundRadius);
 
 struct BoundaryScore {
-    int runs = 4;
+    int runs = 4; // the striker's runs (4 or 6), or for a wide the extras (5)
     bool six = false;
     bool wideAndBoundary = false; // a wide that ran to the rope: five wides, no runs to the striker
 };
-// 6 while `canBe4or6` is still 6 (the ball never landed inside the rope), else 4; a wide that was not
-// edged counts 5 extras.
 BoundaryScore ScoreBoundary(int canBe4or6, bool wideBall, bool edged);
 
 // ---- Release: flight parameters ---------------------------------------------------------------------------
@@ -164,9 +166,9 @@ struct BowlingParameters {
 
 BowlingParameters FindBowlingParameters(const BowlingParametersInput& input);
 
-// Where a ball pitched at `spot` on heading `ballAngle` and turned by `spinValue` crosses the line z =
-// `lineZ`: the straight continuation moved sideways by d x |tan theta| (theta the turn), to -x for theta >=
-// 0.
+// Where a ball pitched at `spot` on heading `ballAngle` and turned there by `spinValue` crosses the line
+// z = `lineZ`: from the point straight down the pitch from the spot (d away), sideways by d x |tan theta|,
+// theta = ballAngle + spinValue - 90 the turned heading's deviation from straight, to -x when theta >= 0.
 struct PostPitchPoint {
     platform::Vec3 point{0.0f};
     float hypotenuse = 0.0f; // d / cos theta

@@ -1,0 +1,165 @@
+#include "ground/ball_path.h"
+#include "ground/ground_scene.h"
+#include "platform/animation.h"
+#include "platform/game_object.h"
+#include "platform/scene.h"
+#include "tests/common/engine_fixture.h"
+
+#include <algorithm>
+#include <set>
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using platform::AnimationClip;
+using platform::ClipLibrary;
+
+struct RunUpCase {
+    const char* type;
+    int number;
+};
+
+const RunUpCase kRunUps[] = {{"fast", 1},   {"fast", 2}, {"medium", 1},
+                             {"medium", 2}, {"spin", 1}, {"spin", 2}};
+
+int EventFrame(const AnimationClip& clip, std::string_view name) {
+    for (const platform::AnimationEvent& e : clip.events)
+        if (e.name == name) return e.frame;
+    return -1;
+}
+
+TEST(GroundClips, EveryClipLoadsUnderItsBareName) {
+    ClipLibrary library;
+    EXPECT_EQ(cricket::LoadGroundClips(library), static_cast<int>(cricket::GroundClipNames().size()));
+    const std::set<std::string_view> joints(cricket::FigureJointNames().begin(),
+                                            cricket::FigureJointNames().end());
+    for (const std::string& name : cricket::GroundClipNames()) {
+        ASSERT_TRUE(library.Contains(name)) << name;
+        const auto clip = library.Get(name);
+        ASSERT_NE(clip, nullptr) << name;
+        EXPECT_EQ(clip->name, name);
+        EXPECT_FLOAT_EQ(clip->frameRate, 25.0f) << name;
+        EXPECT_FALSE(clip->loop) << name;
+        EXPECT_FALSE(clip->joints.empty()) << name;
+        // Every curve drives a joint of the figure rig, so nothing in a clip is silently ignored.
+        for (const auto& [joint, curve] : clip->joints) {
+            EXPECT_TRUE(joints.count(joint)) << name << " " << joint;
+            EXPECT_TRUE(curve.HasPosition() || curve.HasRotation()) << name << " " << joint;
+        }
+    }
+    // Loading twice keeps one clip per name.
+    const size_t size = library.Size();
+    EXPECT_EQ(cricket::LoadGroundClips(library), static_cast<int>(cricket::GroundClipNames().size()));
+    EXPECT_EQ(library.Size(), size);
+}
+
+TEST(GroundClips, RunUpsReleaseAfterTheFrontFootAndTheSlowMotionFrames) {
+    ClipLibrary library;
+    cricket::LoadGroundClips(library);
+    for (const RunUpCase& c : kRunUps) {
+        const std::string name = cricket::BowlerRunUpClipName(c.type, c.number);
+        SCOPED_TRACE(name);
+        const auto clip = library.Get(name);
+        ASSERT_NE(clip, nullptr);
+        ASSERT_EQ(clip->events.size(), 3u);
+        EXPECT_EQ(clip->events[0].name, cricket::kCameraZoomEvent);
+        EXPECT_EQ(clip->events[1].name, cricket::kFreezeSpotEvent);
+        EXPECT_EQ(clip->events[2].name, cricket::kReleaseEvent);
+        const int zoom = clip->events[0].frame;
+        const int freeze = clip->events[1].frame;
+        const int release = clip->events[2].frame;
+        EXPECT_LT(zoom, freeze);
+        EXPECT_LT(freeze, release);
+        // The spot is locked before the front foot lands; the release follows the over-step frame and the
+        // replay's ultra slow motion frame, both read while the run-up plays.
+        const int frontFoot = cricket::FrontFootFrame(c.type);
+        const int ultraSlow = cricket::UltraSlowMotionFrame(c.type);
+        EXPECT_LT(freeze, frontFoot);
+        EXPECT_GT(release, ultraSlow);
+        EXPECT_LT(release, clip->frameCount - 1) << "a follow-through after the release";
+        EXPECT_EQ(frontFoot, std::string_view(c.type) == "fast" ? 78 : 156);
+        EXPECT_EQ(ultraSlow, std::string_view(c.type) == "fast" ? 84 : 166);
+    }
+}
+
+TEST(GroundClips, KeeperStancesAndTake) {
+    ClipLibrary library;
+    cricket::LoadGroundClips(library);
+    for (std::string_view name : {cricket::kKeeperReadyClip, cricket::kKeeperReadyForSpinClip}) {
+        const auto clip = library.Get(name);
+        ASSERT_NE(clip, nullptr) << name;
+        // The crouch settles well within the bowler's run-up.
+        EXPECT_LE(clip->Length(), 1.0f) << name;
+        ASSERT_TRUE(clip->joints.count("Pelvis")) << name;
+        EXPECT_LT(clip->joints.at("Pelvis").SamplePosition(static_cast<float>(clip->frameCount)).y, 0.7f)
+            << name;
+    }
+    const auto take = library.Get(cricket::kKeeperTakeClip);
+    ASSERT_NE(take, nullptr);
+    EXPECT_GT(EventFrame(*take, cricket::kKeeperTakeEvent), 0);
+    EXPECT_LT(EventFrame(*take, cricket::kKeeperTakeEvent), take->frameCount);
+}
+
+// Played on a bowler placed at his start point, the run-up brings him to the delivery stride at the
+// front-foot frame and puts the bowling hand near the release point at the release.
+class RunUpPlayback : public testing_common::EngineTest, public ::testing::WithParamInterface<RunUpCase> {
+protected:
+    RunUpPlayback() : EngineTest(0.04) {}
+};
+
+struct EventLog : platform::Component {
+    std::vector<std::pair<std::string, int>> events;
+    platform::Animator* animator = nullptr;
+    void OnAnimationEvent(std::string_view name) override {
+        events.emplace_back(std::string(name), animator->CurrentFrame());
+    }
+};
+
+TEST_P(RunUpPlayback, ReachesTheCreaseAndReleasesFromTheHand) {
+    const RunUpCase c = GetParam();
+    cricket::LoadGroundClips(engine->animations().clips());
+    const cricket::BowlerStartPoints start = cricket::BowlerStartPointsFor(c.type, c.number, false, true);
+    platform::GameObject* bowler = scene().CreateObject("Bowler");
+    bowler->localPosition = start.bowler;
+    cricket::BuildFigure(*bowler);
+    auto* animator = bowler->AddComponent<platform::Animator>();
+    auto* log = bowler->AddComponent<EventLog>();
+    log->animator = animator;
+    const std::string name = cricket::BowlerRunUpClipName(c.type, c.number);
+    ASSERT_TRUE(animator->Play(name));
+
+    platform::GameObject* pelvis = bowler->FindChild("Pelvis");
+    platform::GameObject* hand = bowler->Find("Pelvis/Spine/ArmR/ForearmR/HandR");
+    ASSERT_NE(pelvis, nullptr);
+    ASSERT_NE(hand, nullptr);
+    const int frontFoot = cricket::FrontFootFrame(c.type);
+    bool checkedStride = false;
+    platform::Vec3 handAtRelease{0.0f};
+    for (int frame = 0; frame < 260 && animator->IsPlaying(); ++frame) {
+        engine->Frame();
+        if (!checkedStride && animator->CurrentFrame() == frontFoot) {
+            EXPECT_NEAR(pelvis->Position().z, -9.3f, 0.05f) << name;
+            checkedStride = true;
+        }
+        if (!log->events.empty() && log->events.back().first == cricket::kReleaseEvent &&
+            handAtRelease == platform::Vec3(0.0f))
+            handAtRelease = hand->Position();
+    }
+    EXPECT_TRUE(checkedStride) << name;
+    ASSERT_EQ(log->events.size(), 3u) << name;
+    EXPECT_EQ(log->events[2].first, cricket::kReleaseEvent);
+    const platform::Vec3 release(cricket::ReleasePointX(false, true),
+                                 cricket::kBallRadius + cricket::kDeliveryArcHeight, -8.8f);
+    EXPECT_NEAR(handAtRelease.x, release.x, 0.1f) << name;
+    EXPECT_NEAR(handAtRelease.y, release.y, 0.15f) << name;
+    EXPECT_NEAR(handAtRelease.z, release.z, 0.25f) << name;
+}
+
+INSTANTIATE_TEST_SUITE_P(AllRunUps, RunUpPlayback, ::testing::ValuesIn(kRunUps),
+                         [](const ::testing::TestParamInfo<RunUpCase>& runUp) {
+                             return std::string(runUp.param.type) + std::to_string(runUp.param.number);
+                         });
+
+} // namespace
