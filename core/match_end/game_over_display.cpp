@@ -1,0 +1,434 @@
+#include "core/match_end/game_over_display.h"
+
+#include "core/controller/controller.h"
+#include "core/match_end/game_over_screen.h"
+#include "core/match_end/match_summary.h"
+#include "core/match_end/result_look.h"
+#include "core/match_end/tournament_records.h"
+#include "core/match_services.h"
+#include "core/save/auto_save.h"
+#include "core/scorecards/scorecard_widgets.h"
+#include "core/scorecards/scorecards.h"
+#include "modes/menu/menu_navigation.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+#include "platform/ui.h"
+#include "progression/earnings/xp_details.h"
+#include "progression/payment_process.h"
+#include "progression/profile_keys.h"
+#include "progression/profile_store.h"
+#include "progression/save_player_prefs.h"
+
+#include <cstdio>
+
+namespace cricket {
+namespace {
+
+using platform::TextAlign;
+using platform::Vec2;
+using namespace result_look;
+
+constexpr std::string_view kTag = "gameover";
+constexpr Vec2 kCard{1040, 640};
+
+const TeamInfo* TeamAt(int index) {
+    if (index < 0 || index >= static_cast<int>(CONTROLLER::TeamList.size())) return nullptr;
+    return &CONTROLLER::TeamList[static_cast<size_t>(index)];
+}
+
+std::string Multiplier(float value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
+    return text;
+}
+
+platform::Text* TextAt(platform::Widget* root, std::string_view path) {
+    return root ? root->Find<platform::Text>(path) : nullptr;
+}
+
+void SetText(platform::Widget* root, std::string_view path, std::string text) {
+    if (platform::Text* t = TextAt(root, path)) t->SetText(std::move(text));
+}
+
+void SetActive(platform::Widget* root, std::string_view path, bool active) {
+    if (platform::Widget* w = root ? root->Find(path) : nullptr) w->SetActive(active);
+}
+
+platform::Color StatusColour(std::string_view status) {
+    if (status == "Win") return kWin;
+    if (status == "Loss") return kLoss;
+    return kTie;
+}
+
+// One side on the result page: a badge with the abbreviation, the name and the score.
+void TeamRow(platform::Widget& page, std::string name, float y) {
+    auto* row = page.AddChild<platform::Widget>(std::move(name));
+    row->Place({0, 0}, {120, y}, {800, 84});
+    Band(*row, "Back", {0, 0}, {800, 84}, kRowBack, "UI/ButtonRounded");
+    Band(*row, "Badge", {14, 10}, {64, 64}, kTitleBar, "UI/Circle");
+    Label(*row, "Abbrev", "", {14, 10}, {64, 64}, 20, kGoldText, TextAlign::Center, true);
+    Label(*row, "Name", "", {96, 0}, {420, 84}, 30, kText, TextAlign::Left, true);
+    Label(*row, "Score", "", {520, 0}, {260, 84}, 34, kGoldText, TextAlign::Right, true);
+}
+
+void FillTeamRow(platform::Widget* root, std::string_view row, const TeamInfo* team) {
+    if (!team) return;
+    const std::string base(row);
+    SetText(root, base + "/Abbrev", team->abbrevation);
+    SetText(root, base + "/Name", team->teamName);
+    SetText(root, base + "/Score",
+            TeamScoreText(team->currentMatchScores, team->currentMatchWickets) + " (" +
+                OversText(team->currentMatchBalls) + ")");
+}
+
+struct EventRow {
+    const char* name;
+    const char* description;
+    int MatchCounters::*counter;
+    int EventCoins::*coins;
+};
+
+constexpr EventRow kEventRows[] = {
+    {"Fours", "Four Scored", &MatchCounters::CounterFour, &EventCoins::CoinsFromFour},
+    {"Sixes", "Six Scored", &MatchCounters::CounterSix, &EventCoins::CoinsFromSix},
+    {"Dots", "Dot Ball Bowled", &MatchCounters::CounterDot, &EventCoins::CoinsFromDot},
+    {"Maidens", "Maiden Over Bowled", &MatchCounters::CounterMaiden, &EventCoins::CoinsFromMaiden},
+    {"Bowled", "Bowled", &MatchCounters::CounterWicketBowled, &EventCoins::CoinsFromBowled},
+    {"Caught", "Caught", &MatchCounters::CounterWicketCatch, &EventCoins::CoinsFromCatch},
+    {"Others", "RunOut", &MatchCounters::CounterWicketOthers, &EventCoins::CoinsFromOthers},
+    {"Fifties", "Fifty", &MatchCounters::CounterFifty, &EventCoins::CoinsFromFifty},
+    {"Centuries", "Century", &MatchCounters::CounterCentury, &EventCoins::CoinsFromCentury},
+};
+
+} // namespace
+
+std::string FinishedMatchToken(const MatchEndFacts& f, const MatchCounters& c) {
+    std::string d = "m" + std::to_string(f.mode) + "|" + CONTROLLER::difficultyMode + "|" +
+                    std::to_string(CONTROLLER::oversSelectedIndex) + "|" +
+                    std::to_string(CONTROLLER::totalOvers);
+    for (const int teamIndex : {f.myTeamIndex, f.opponentTeamIndex}) {
+        const TeamInfo* team = TeamAt(teamIndex);
+        d += "|t" + std::to_string(teamIndex);
+        if (!team) continue;
+        d += team->teamName + ":" + std::to_string(team->currentMatchScores) + "/" +
+             std::to_string(team->currentMatchWickets) + "/" + std::to_string(team->currentMatchBalls) + "/" +
+             std::to_string(team->currentMatchExtras);
+        for (const PlayerInfo& p : team->PlayerList) {
+            const BatsmenInfo& b = p.BatsmanList;
+            const BowlerInfo& w = p.BowlerList;
+            d += "," + std::to_string(b.RunsScored) + "." + std::to_string(b.BallsPlayed) + "." +
+                 std::to_string(b.FOW) + "." + b.Status + "." + std::to_string(w.BallsBowled) + "." +
+                 std::to_string(w.RunsGiven) + "." + std::to_string(w.Wicket);
+        }
+    }
+    for (const int v : {c.CounterFour, c.CounterSix, c.CounterDot, c.CounterMaiden, c.CounterWicketBowled,
+                        c.CounterWicketCatch, c.CounterWicketOthers, c.CounterFifty, c.CounterCentury,
+                        c.CounterPerOversPlayed})
+        d += "|" + std::to_string(v);
+    return MatchToken(d);
+}
+
+GameOverDisplay::GameOverDisplay(platform::Widget& parent, const MatchTexts& texts,
+                                 TournamentRecords& records)
+    : parent_(parent), texts_(texts), records_(records) {}
+
+void GameOverDisplay::Build() {
+    if (root_) root_->Destroy();
+    platform::Image* card = nullptr;
+    root_ = Page(parent_, "GameOver", kCard, &card);
+    card_ = card;
+    Band(*card, "TitleBar", {0, 0}, {kCard.x, 70}, kTitleBar, "UI/ButtonRounded");
+    Label(*card, "Title", "", {0, 0}, {kCard.x, 70}, 32, kGoldText, TextAlign::Center, true);
+    Label(*card, "PageNumber", "", {kCard.x - 140, 0}, {120, 70}, 20, kSoftText, TextAlign::Right);
+
+    // Page 1: the result.
+    auto* one = card->AddChild<platform::Widget>("Page1");
+    one->Stretch();
+    auto* banner = Band(*one, "Banner", {220, 92}, {600, 80}, kTie, "UI/ButtonPill");
+    Label(*banner, "Status", "", {0, 0}, {600, 80}, 40, kText, TextAlign::Center, true);
+    TeamRow(*one, "MyTeam", 196);
+    TeamRow(*one, "OppTeam", 292);
+    Label(*one, "MarginLabel", "", {120, 394}, {800, 44}, 28, kGoldText, TextAlign::Center, true);
+    Label(*one, "Margin", "", {120, 440}, {800, 44}, 26, kText, TextAlign::Center);
+
+    // Page 2: the earnings.
+    auto* two = card->AddChild<platform::Widget>("Page2");
+    two->Stretch();
+    auto* events = two->AddChild<platform::Widget>("Events");
+    events->Place({0, 0}, {40, 84}, {560, 400});
+    for (size_t i = 0; i < std::size(kEventRows); ++i) {
+        auto* row = events->AddChild<platform::Widget>(kEventRows[i].name);
+        row->Place({0, 0}, {0, static_cast<float>(i) * 42}, {560, 38});
+        Band(*row, "Back", {0, 0}, {560, 38}, kRowBack);
+        Label(*row, "Event", kEventRows[i].description, {14, 0}, {300, 38}, 19, kText);
+        Label(*row, "Count", "", {310, 0}, {100, 38}, 19, kSoftText, TextAlign::Right);
+        Label(*row, "Coins", "", {420, 0}, {126, 38}, 20, kGoldText, TextAlign::Right, true);
+    }
+    auto* totals = two->AddChild<platform::Widget>("Totals");
+    totals->Place({0, 0}, {630, 84}, {370, 470});
+    Band(*totals, "Back", {0, 0}, {370, 470}, kRowBack, "UI/ButtonRounded");
+    Label(*totals, "ResultTitle", "Result coins", {20, 10}, {330, 30}, 19, kSoftText, TextAlign::Left, true);
+    Label(*totals, "ResultCoins", "", {20, 40}, {330, 40}, 30, kGoldText, TextAlign::Left, true);
+    Label(*totals, "Multipliers", "", {20, 82}, {330, 30}, 18, kSoftText);
+    auto* doubled = Band(*totals, "DoubleRewards", {20, 118}, {330, 34}, kGoldText, "UI/ButtonPill");
+    Label(*doubled, "Label", "x2", {0, 0}, {330, 34}, 20, kTitleBar, TextAlign::Center, true);
+    Label(*totals, "TotalTitle", "Coins", {20, 162}, {330, 30}, 19, kSoftText, TextAlign::Left, true);
+    Label(*totals, "TotalCoins", "", {20, 192}, {330, 46}, 38, kGoldText, TextAlign::Left, true);
+    Label(*totals, "TicketsTitle", ResultText(texts_, 533), {20, 246}, {160, 30}, 19, kSoftText,
+          TextAlign::Left, true);
+    Label(*totals, "Tickets", "", {20, 276}, {160, 40}, 30, kText, TextAlign::Left, true);
+    Label(*totals, "XPTitle", ResultText(texts_, 173), {190, 246}, {160, 30}, 19, kSoftText, TextAlign::Left,
+          true);
+    Label(*totals, "XP", "", {190, 276}, {160, 40}, 30, kText, TextAlign::Left, true);
+    Band(*totals, "XPBarBack", {20, 340}, {330, 28}, kShade, "UI/ButtonPill");
+    auto* bar = Band(*totals, "XPBar", {20, 340}, {330, 28}, kWin, "UI/ButtonPill");
+    bar->SetFillMethod(platform::FillMethod::Horizontal);
+    Label(*totals, "XPBarText", "", {20, 372}, {330, 30}, 18, kSoftText, TextAlign::Right);
+    Label(*totals, "Paid", "", {20, 410}, {330, 40}, 17, kSoftText, TextAlign::Center);
+
+    // Page 3: the experience milestone.
+    auto* three = card->AddChild<platform::Widget>("Page3");
+    three->Stretch();
+    Label(*three, "MilestoneTitle", "Next milestone", {120, 120}, {800, 40}, 24, kSoftText,
+          TextAlign::Center);
+    Label(*three, "Milestone", "", {120, 164}, {800, 70}, 56, kGoldText, TextAlign::Center, true);
+    Band(*three, "BarBack", {220, 260}, {600, 36}, kShade, "UI/ButtonPill");
+    auto* milestoneBar = Band(*three, "Bar", {220, 260}, {600, 36}, kWin, "UI/ButtonPill");
+    milestoneBar->SetFillMethod(platform::FillMethod::Horizontal);
+    Label(*three, "Progress", "", {120, 304}, {800, 36}, 22, kText, TextAlign::Center);
+    Label(*three, "Reward", "", {120, 360}, {800, 40}, 24, kGoldText, TextAlign::Center, true);
+
+    // Page 4: the scorecards.
+    auto* four = card->AddChild<platform::Widget>("Page4");
+    four->Stretch();
+    four->AddChild<platform::Widget>("Card")->Place({0, 0}, {168, 78}, {704, 476});
+    GoldButton(*four, "SwitchTeam", "", {40, 88}, 110, [this] {
+        ScreenFourDetails(scorecardTeam == facts_.myTeamIndex ? facts_.opponentTeamIndex
+                                                              : facts_.myTeamIndex);
+    });
+
+    // The buttons under every page.
+    auto* buttons = card->AddChild<platform::Widget>("Buttons");
+    buttons->Place({0, 0}, {0, kCard.y - 86}, {kCard.x, 86});
+    GoldButton(*buttons, "Previous", ResultText(texts_, 14), {30, 10}, 220, [this] { MoveToPreviousPage(); });
+    GoldButton(*buttons, "Summary", "SUMMARY", {280, 10}, 220, [this] {
+        if (screen_) screen_->openMatchSummary();
+    });
+    GoldButton(*buttons, "Replay", "", {530, 10}, 220, [this] { ReplayMatch(); });
+    GoldButton(*buttons, "Next", ResultText(texts_, 15), {790, 10}, 220, [this] { MoveToNextPage(); });
+}
+
+void GameOverDisplay::ShowMe(const MatchCounters& counters) {
+    counters_ = counters;
+    facts_ = FactsFromController();
+    pageNumber = 1;
+    const int mode = facts_.mode;
+    ProtectedPrefs().DeleteKey(IndexedKey(indexkey::perMatchEdgeCount, mode));
+    SavePlayerPrefs::SaveSixCount();
+    myTeamScore = facts_.myScore;
+    oppTeamScore = facts_.oppScore;
+    myTeamWicket = facts_.myWickets;
+    oppTeamWicket = facts_.oppWickets;
+    matchStatus = std::string(MatchStatus(facts_));
+    scorecardTeam = facts_.myTeamIndex;
+    Build();
+    replayVisible = GameOverScreen::stage != 3;
+    SetText(root_, "Card/Buttons/Replay/Label", ResultText(texts_, mode == 0 ? 276 : 416));
+    SetActive(root_, "Card/Page1/Banner", true);
+    ScreenOneDetails();
+    ShowPage(1);
+}
+
+void GameOverDisplay::HideMe() {
+    if (root_) root_->SetActive(false);
+}
+
+void GameOverDisplay::ScreenOneDetails() {
+    index = std::to_string(facts_.mode) + std::to_string(GameOverScreen::stage);
+    if (facts_.mode == 0 && screen_ && screen_->hooks().logEvent)
+        screen_->hooks().logEvent(matchStatus == "Win" ? "Quick_Won" : "Quick_Loss");
+    if (platform::Image* banner = root_->Find<platform::Image>("Card/Page1/Banner")) {
+        banner->SetSprite("UI/ButtonPill");
+        banner->SetColor(StatusColour(matchStatus));
+    }
+    SetText(root_, "Card/Page1/Banner/Status",
+            matchStatus == "Tie"   ? ResultText(texts_, 524)
+            : matchStatus == "Win" ? "WIN"
+                                   : "LOSS");
+    FillTeamRow(root_, "Card/Page1/MyTeam", TeamAt(facts_.myTeamIndex));
+    FillTeamRow(root_, "Card/Page1/OppTeam", TeamAt(facts_.opponentTeamIndex));
+    MatchWonBy(MatchWonByText(facts_));
+    SetText(root_, "Card/Page1/Margin", SummaryResultLine(facts_, texts_).line);
+    FillMilestonePage();
+    ScreenTwoDetails();
+}
+
+void GameOverDisplay::MatchWonBy(int textIndex) {
+    SetText(root_, "Card/Page1/MarginLabel", textIndex > 0 ? ResultText(texts_, textIndex) : std::string());
+}
+
+void GameOverDisplay::DecidePageToShow() {
+    PageDecisionInput in;
+    in.mode = facts_.mode;
+    in.stage = GameOverScreen::stage;
+    in.nplPlayoffs = GameOverScreen::nplPlayoffs;
+    in.matchStatus = matchStatus;
+    in.userLost = facts_.myScore < facts_.oppScore;
+    in.failurePopupPending = records_.FailurePopupPending();
+    in.tournamentType = AutoSave::tournamentType.empty() ? std::string_view("NPL")
+                                                         : std::string_view(AutoSave::tournamentType);
+    pageDecision = cricket::DecidePageToShow(in);
+    ApplyPageDecision();
+}
+
+void GameOverDisplay::ApplyPageDecision() {
+    const PageDecision& d = pageDecision;
+    platform::PrefStore& prot = ProtectedPrefs();
+    if (d.clearPaidFlag) {
+        const std::string key = PaymentProcess::PaidKey(facts_.mode, AutoSave::tournamentType);
+        if (!key.empty()) prot.SetInt(key, 0);
+    }
+    if (d.deleteTour) prot.DeleteKey(prefkey::tour);
+    if (!d.teamsSelectedKey.empty()) prot.SetInt(d.teamsSelectedKey, 0);
+    CommitProfile();
+    if (d.hideReplay) replayVisible = false;
+    if (d.resetStage) records_.ResetStage(facts_.mode);
+    if (d.armFailurePopup) records_.ArmFailurePopup(facts_.mode);
+    menu::MenuState::screenToDisplay = d.screenToDisplay;
+}
+
+void GameOverDisplay::ScreenTwoDetails() {
+    DecidePageToShow();
+    MatchEarningsInput in;
+    in.mode = facts_.mode;
+    in.stage = GameOverScreen::stage;
+    in.playoffMatch = GameOverScreen::nplPlayoffs;
+    in.result = matchStatus;
+    in.difficulty = CONTROLLER::difficultyMode;
+    in.oversSelectedIndex = CONTROLLER::oversSelectedIndex;
+    in.overs = CONTROLLER::totalOvers > 0
+                   ? CONTROLLER::totalOvers
+                   : CONTROLLER::Overs[static_cast<size_t>(CONTROLLER::oversSelectedIndex >= 0 &&
+                                                                   CONTROLLER::oversSelectedIndex < 10
+                                                               ? CONTROLLER::oversSelectedIndex
+                                                               : 0)];
+    in.rewardMultiplier = screen_ ? screen_->rewardMultiplier : 1;
+    in.counters = counters_;
+    earnings = CalculateMatchEarnings(in);
+    matchToken = FinishedMatchToken(facts_, counters_);
+    const int before = CONTROLLER::XPs;
+    payout = PayMatchOnce(matchToken, earnings.payment());
+    alreadySavedXP = true;
+    if (payout == PayoutStatus::Paid || payout == PayoutStatus::NotWritten) {
+        startingXP = before;
+        endingXP = CONTROLLER::XPs;
+    } else {
+        startingXP = endingXP = CONTROLLER::XPs;
+    }
+    milestoneIndex = CheckedInt(ProtectedPrefs(), prefkey::XPMilestoneIndex, 0, 0,
+                                static_cast<int>(SavePlayerPrefs::xpAmount.size()) - 1);
+    FillEarningsPage();
+    FillMilestonePage();
+}
+
+void GameOverDisplay::FillEarningsPage() {
+    for (const EventRow& row : kEventRows) {
+        const std::string base = std::string("Card/Page2/Events/") + row.name;
+        SetText(root_, base + "/Count", "x" + std::to_string(counters_.*row.counter));
+        SetText(root_, base + "/Coins", std::to_string(earnings.eventCoins.*row.coins));
+    }
+    const EarningsMultipliers& m = earnings.multipliers;
+    SetText(root_, "Card/Page2/Totals/ResultCoins", std::to_string(earnings.resultCoins));
+    SetText(root_, "Card/Page2/Totals/Multipliers",
+            std::to_string(earnings.baseValue) + " x " + Multiplier(m.difficultyMultiplier) + " x " +
+                Multiplier(m.oversMultiplier) + (m.rewardMultiplier == 2 ? " x 2" : ""));
+    SetActive(root_, "Card/Page2/Totals/DoubleRewards", m.rewardMultiplier == 2);
+    SetText(root_, "Card/Page2/Totals/TotalCoins", "+" + std::to_string(earnings.TotalCoins()));
+    SetText(root_, "Card/Page2/Totals/Tickets", "+" + std::to_string(earnings.tickets));
+    SetText(root_, "Card/Page2/Totals/XP", "+" + std::to_string(earnings.xp));
+    const int threshold = SavePlayerPrefs::xpAmount[static_cast<size_t>(milestoneIndex)];
+    if (platform::Image* bar = root_->Find<platform::Image>("Card/Page2/Totals/XPBar"))
+        bar->SetFillAmount(threshold > 0 ? static_cast<float>(endingXP) / static_cast<float>(threshold)
+                                         : 0.0f);
+    SetText(root_, "Card/Page2/Totals/XPBarText",
+            std::to_string(endingXP) + " / " + std::to_string(threshold));
+    SetText(root_, "Card/Page2/Totals/Paid", payout == PayoutStatus::AlreadyPaid ? "Paid already" : "");
+}
+
+void GameOverDisplay::FillMilestonePage() {
+    const MilestoneRow row = ValidateXPMilestones();
+    SetText(root_, "Card/Page3/Milestone", std::to_string(row.milestone) + " " + ResultText(texts_, 173));
+    if (platform::Image* bar = root_->Find<platform::Image>("Card/Page3/Bar"))
+        bar->SetFillAmount(row.milestone > 0
+                               ? static_cast<float>(CONTROLLER::XPs) / static_cast<float>(row.milestone)
+                               : 0.0f);
+    SetText(root_, "Card/Page3/Progress",
+            std::to_string(CONTROLLER::XPs) + " / " + std::to_string(row.milestone));
+    SetText(root_, "Card/Page3/Reward",
+            row.claimable ? "+" + std::to_string(row.coinAmount) + " coins to claim" : std::string());
+}
+
+void GameOverDisplay::ShowPage(int page) {
+    if (page < 1) page = 1;
+    if (page > kPages) page = kPages;
+    pageNumber = page;
+    static const char* const kTitles[] = {"RESULT", "EARNINGS", "MILESTONE", "SCORECARD"};
+    SetText(root_, "Card/Title", page == 3 ? ResultText(texts_, 16) : kTitles[page - 1]);
+    SetText(root_, "Card/PageNumber", std::to_string(page) + " / " + std::to_string(kPages));
+    for (int i = 1; i <= kPages; ++i)
+        SetActive(root_, "Card/Page" + std::to_string(i), i == page);
+    SetActive(root_, "Card/Buttons/Previous", page > 1);
+    SetActive(root_, "Card/Buttons/Replay", replayVisible);
+    // The last page's forward button leaves for the menu.
+    SetText(root_, "Card/Buttons/Next/Label", ResultText(texts_, 15));
+    if (page == 4) ScreenFourDetails(scorecardTeam);
+}
+
+void GameOverDisplay::MoveToNextPage() {
+    if (pageNumber >= kPages) {
+        if (screen_) screen_->GameQuit(0);
+        return;
+    }
+    ShowPage(pageNumber + 1);
+}
+
+void GameOverDisplay::MoveToPreviousPage() {
+    if (pageNumber > 1) ShowPage(pageNumber - 1);
+}
+
+void GameOverDisplay::ScreenFourDetails(int teamIndex) {
+    const TeamInfo* team = TeamAt(teamIndex);
+    platform::Widget* holder = root_ ? root_->Find("Card/Page4/Card") : nullptr;
+    if (!team || !holder) {
+        platform::LogWarning(kTag, "no scorecard for team ", teamIndex);
+        return;
+    }
+    scorecardTeam = teamIndex;
+    holder->DestroyChildren();
+    platform::Widget* card =
+        BuildBattingCard(*holder, team->teamName, BuildBattingCard(*team, ResultText(texts_, 235)));
+    card->Place({0.5f, 0}, {0, 0}, card->layout.sizeDelta);
+    const TeamInfo* other =
+        TeamAt(teamIndex == facts_.myTeamIndex ? facts_.opponentTeamIndex : facts_.myTeamIndex);
+    SetText(root_, "Card/Page4/SwitchTeam/Label", other ? other->abbrevation : std::string());
+}
+
+void GameOverDisplay::ReplayMatch() {
+    if (facts_.mode != 0) {
+        if (screen_) screen_->GameQuit(0);
+        return;
+    }
+    // The same teams and overs again from the toss; the entry paid for this match carries over.
+    ProtectedPrefs().SetInt(prefkey::QPPaid, 1);
+    CommitProfile();
+    CONTROLLER::PlayModeSelected = 0;
+    if (screen_ && screen_->hooks().resetMatch) screen_->hooks().resetMatch();
+    HideMe();
+    if (screen_ && screen_->hooks().setTimeScale) screen_->hooks().setTimeScale(1.0f);
+    menu::MenuState::screenToDisplay = "TossPage";
+    CONTROLLER::NewInnings = true;
+    CONTROLLER::InningsCompleted = false;
+    if (screen_ && screen_->hooks().quitToMenu) screen_->hooks().quitToMenu();
+}
+
+} // namespace cricket

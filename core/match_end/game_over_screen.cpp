@@ -1,0 +1,127 @@
+#include "core/match_end/game_over_screen.h"
+
+#include "core/controller/controller.h"
+#include "core/match_end/game_over_display.h"
+#include "core/match_end/match_summary.h"
+#include "core/match_end/tournament_records.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+#include "progression/profile_keys.h"
+#include "progression/profile_store.h"
+
+namespace cricket {
+namespace {
+
+constexpr std::string_view kTag = "gameover";
+
+} // namespace
+
+GameOverScreen::GameOverScreen(GameOverDisplay& display, MatchSummary& summary, TournamentRecords& records,
+                               MatchEndHooks hooks)
+    : display_(display), summary_(summary), records_(records), hooks_(std::move(hooks)) {
+    display_.SetScreen(this);
+    rewardMultiplier =
+        CONTROLLER::PlayModeSelected == 0 && ProtectedPrefs().HasKey(prefkey::doubleRewards) ? 2 : 1;
+}
+
+void GameOverScreen::Hide(bool boolean, const MatchCounters& counters) {
+    if (boolean) return;
+    action = 8;
+    gameCompleted = true;
+    CONTROLLER::gameCompleted = true;
+    stage = 0;
+    // The multiplier is the one of the match that just ended.
+    rewardMultiplier =
+        CONTROLLER::PlayModeSelected == 0 && ProtectedPrefs().HasKey(prefkey::doubleRewards) ? 2 : 1;
+    DisPlayResult();
+    display_.ShowMe(counters);
+}
+
+void GameOverScreen::SetStage() {
+    switch (CONTROLLER::PlayModeSelected) {
+    case 1:
+        stage = records_.TournamentStage();
+        break;
+    case 2:
+        stage = records_.NPLIndiaTournamentStage();
+        nplPlayoffs = records_.NPLIndiaLeagueMatchIndex();
+        LeagueStage = records_.NPLIndiaMyCurrentMatchIndex();
+        break;
+    case 3:
+        stage = records_.WCTournamentStage();
+        LeagueStage = records_.WCMyCurrentMatchIndex();
+        break;
+    default:
+        break;
+    }
+}
+
+void GameOverScreen::DisPlayResult() {
+    SetStage();
+    facts_ = FactsFromController();
+    const MatchEndFacts& f = facts_;
+    const auto sound = [this](std::string_view clip) {
+        if (hooks_.playSound) hooks_.playSound(clip);
+    };
+    switch (f.mode) {
+    case 0:
+        dictKey.clear();
+        UIDataHolder::wonMatch = f.myScore > f.oppScore;
+        MatchWon = UIDataHolder::wonMatch;
+        teamWon = MatchWon ? f.myTeamIndex : f.opponentTeamIndex;
+        sound(MatchWon ? "Won" : "Lost");
+        break;
+    case 1:
+        dictKey = "T20";
+        if (stage < 0 || stage > 3) {
+            platform::LogWarning(kTag, "knock-out stage ", stage, " is not a stage; nothing recorded");
+            break;
+        }
+        if (f.myScore >= f.oppScore) {
+            UIDataHolder::wonMatch = true;
+            MatchWon = true;
+            teamWon = f.myTeamIndex;
+            records_.UpdateT20TournamentData(f.myTeamIndex, false);
+        } else {
+            ProtectedPrefs().SetInt(prefkey::T20Paid, 0);
+            CommitProfile();
+            UIDataHolder::wonMatch = false;
+            MatchWon = false;
+            teamWon = f.opponentTeamIndex;
+            records_.UpdateT20TournamentData(f.opponentTeamIndex, false);
+        }
+        break;
+    case 2:
+    case 3: {
+        dictKey = f.mode == 2 ? "NPL" : "WC";
+        const TournamentResult r = DecideTournamentResult(f);
+        result = r.result;
+        teamWon = r.teamWon;
+        MatchWon = r.MatchWon;
+        UIDataHolder::wonMatch = r.MatchWon;
+        if (f.mode == 2)
+            records_.UpdateNPLIndiaTournamentData(result, teamWon);
+        else
+            records_.UpdateWorldCupTournamentData(result, teamWon);
+        break;
+    }
+    default:
+        platform::LogWarning(kTag, "mode ", f.mode, " has result screens of its own");
+        break;
+    }
+}
+
+void GameOverScreen::GameQuit(int) {
+    CONTROLLER::isAutoPlayed = false;
+    action = -1;
+    display_.HideMe();
+    summary_.hideMe();
+    if (hooks_.setTimeScale) hooks_.setTimeScale(1.0f);
+    if (hooks_.quitToMenu) hooks_.quitToMenu();
+}
+
+void GameOverScreen::openMatchSummary() {
+    summary_.showMe();
+}
+
+} // namespace cricket

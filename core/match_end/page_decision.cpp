@@ -1,0 +1,80 @@
+#include "core/match_end/page_decision.h"
+
+namespace cricket {
+namespace {
+
+// The tournament is over for the user: back to the landing page, the team choice forgotten.
+void EndTournament(PageDecision& d, std::string key) {
+    d.screenToDisplay = "landingPage";
+    d.teamsSelectedKey = std::move(key);
+    d.hideReplay = true;
+}
+
+} // namespace
+
+PageDecision DecidePageToShow(const PageDecisionInput& in) {
+    PageDecision d;
+    const bool won = in.matchStatus == "Win";
+    const std::string leagueKey = std::string(in.tournamentType) + "TeamsSelected";
+    switch (in.mode) {
+    case 0:
+        d.screenToDisplay = "landingPage";
+        break;
+    case 1:
+        if (won) {
+            d.screenToDisplay = "fixtures";
+        } else {
+            EndTournament(d, "T20TeamsSelected");
+            d.deleteTour = true;
+        }
+        break;
+    case 2:
+        if (in.stage == 0) {
+            if (in.failurePopupPending)
+                EndTournament(d, leagueKey);
+            else
+                d.screenToDisplay = "NPLLeague";
+        } else if (won || (in.stage == 1 && in.nplPlayoffs == 0)) {
+            // The first qualifier's loser has a second chance.
+            d.screenToDisplay = "NPLfixtures";
+        } else {
+            EndTournament(d, leagueKey);
+        }
+        d.resetStage = true;
+        break;
+    case 3:
+        if (in.stage == 3) {
+            EndTournament(d, "WCTeamsSelected");
+        } else if (in.stage == 0) {
+            if (in.failurePopupPending)
+                EndTournament(d, "WCTeamsSelected");
+            else
+                d.screenToDisplay = "WCLeague";
+        } else if (won) {
+            d.screenToDisplay = "WCfixtures";
+        } else {
+            EndTournament(d, "WCTeamsSelected");
+        }
+        d.resetStage = true;
+        break;
+    default:
+        d.clearPaidFlag = false;
+        break;
+    }
+    if (in.stage == 3 && in.mode >= 1 && in.mode <= 3) {
+        d.screenToDisplay = "landingPage";
+        if (in.mode == 1) {
+            d.deleteTour = true;
+            d.teamsSelectedKey = "T20TeamsSelected";
+        } else if (in.mode == 2) {
+            d.teamsSelectedKey = leagueKey;
+        } else {
+            d.teamsSelectedKey = "WCTeamsSelected";
+        }
+    }
+    if (d.screenToDisplay == "landingPage" && in.mode >= 1 && in.mode <= 3 && in.userLost)
+        d.armFailurePopup = true;
+    return d;
+}
+
+} // namespace cricket

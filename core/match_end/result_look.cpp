@@ -1,0 +1,56 @@
+#include "core/match_end/result_look.h"
+
+#include "modes/menu/menu_style.h"
+
+namespace cricket::result_look {
+
+using platform::Vec2;
+
+platform::Text* Label(platform::Widget& parent, std::string name, std::string text, Vec2 at, Vec2 size,
+                      int fontSize, platform::Color color, platform::TextAlign align, bool bold) {
+    auto* label = parent.AddChild<platform::Text>(std::move(name), std::move(text));
+    label->Place({0, 0}, at, size);
+    label->SetFontSize(fontSize);
+    label->SetColor(color);
+    label->SetAlignment(align);
+    label->SetBold(bold);
+    return label;
+}
+
+platform::Image* Band(platform::Widget& parent, std::string name, Vec2 at, Vec2 size, platform::Color color,
+                      std::string sprite) {
+    auto* band = parent.AddChild<platform::Image>(std::move(name), std::move(sprite));
+    band->Place({0, 0}, at, size);
+    band->SetColor(color);
+    band->raycastTarget = false;
+    return band;
+}
+
+platform::Image* Page(platform::Widget& parent, std::string name, Vec2 cardSize, platform::Image** card) {
+    auto* page = parent.AddChild<platform::Image>(std::move(name));
+    page->Stretch();
+    page->SetColor(kShade);
+    page->raycastTarget = true;
+    auto* c = page->AddChild<platform::Image>("Card", "UI/ButtonRounded");
+    c->Place({0.5f, 0.5f}, {0, 0}, cardSize);
+    c->SetColor(kCardBack);
+    if (card) *card = c;
+    return page;
+}
+
+platform::Button* GoldButton(platform::Widget& parent, std::string name, std::string caption, Vec2 at,
+                             float width, std::function<void()> onClick) {
+    auto* button = parent.AddChild<platform::Button>(std::move(name), std::move(onClick));
+    button->Place({0, 0}, at, {width, 64});
+    button->SetSprite("UI/ButtonRounded");
+    button->SetColor(menu::kGold);
+    auto* label = button->AddChild<platform::Text>("Label", std::move(caption));
+    label->Stretch();
+    label->SetFontSize(28);
+    label->SetColor(menu::kInk);
+    label->SetAlignment(platform::TextAlign::Center);
+    label->SetBold(true);
+    return button;
+}
+
+} // namespace cricket::result_look

@@ -1,0 +1,322 @@
+#include "core/controller/controller.h"
+#include "core/game_model.h"
+#include "core/headless_match_services.h"
+#include "core/match_end/game_over_display.h"
+#include "core/match_end/match_end_results.h"
+#include "core/match_end/match_summary.h"
+#include "core/match_end/target_screen.h"
+#include "core/match_end/tournament_records.h"
+#include "modes/menu/menu_navigation.h"
+#include "platform/random.h"
+#include "platform/ui.h"
+#include "progression/load_player_prefs.h"
+#include "progression/profile_keys.h"
+#include "tests/progression/profile_fixture.h"
+
+#include <memory>
+#include <string>
+
+namespace {
+
+using cricket::CONTROLLER;
+namespace prefkey = cricket::prefkey;
+
+cricket::TeamInfo MakeTeam(const std::string& name, const std::string& abbreviation) {
+    cricket::TeamInfo team;
+    team.teamName = name;
+    team.abbrevation = abbreviation;
+    for (int i = 0; i < 11; ++i) {
+        cricket::PlayerInfo p;
+        p.PlayerName = name + " Player" + std::to_string(i);
+        p.BatsmanList.BattingHand = "R";
+        p.BowlerList.BowlingHand = "R";
+        p.BowlerList.bowlingRank = "0";
+        p.ConfidenceLevel = 5;
+        team.PlayerList.push_back(p);
+    }
+    team.KeeperIndex = 1;
+    return team;
+}
+
+// A tournament that remembers what it was told.
+struct RecordingTournament : cricket::TournamentRecords {
+    int WCTournamentStage() const override { return stage; }
+    void UpdateWorldCupTournamentData(std::string_view result, int teamWon) override {
+        recorded = std::string(result);
+        winner = teamWon;
+    }
+    void ArmFailurePopup(int) override { failurePopup = true; }
+    int stage = 0;
+    std::string recorded;
+    int winner = -1;
+    bool failurePopup = false;
+};
+
+// A quick match of 3 overs on the headless stand-ins, with the real result screens in place of the
+// stand-in results, on a widget tree of the test's own.
+class MatchEndTest : public profile_testing::ProfileTest {
+protected:
+    void SetUp() override {
+        ProfileTest::SetUp();
+        cricket::LoadPlayerPrefs::RunFirstStart();
+        cricket::menu::MenuState::Reset();
+    }
+    void TearDown() override {
+        model.reset();
+        results.reset();
+        headless.reset();
+        ProfileTest::TearDown();
+    }
+
+    void Start(bool userBatsFirst, int mode = 0, int oversIndex = 0) {
+        CONTROLLER::TeamList = {MakeTeam("Lions", "LIO"), MakeTeam("Tigers", "TIG")};
+        CONTROLLER::myTeamIndex = 0;
+        CONTROLLER::opponentTeamIndex = 1;
+        CONTROLLER::meFirstBatting = userBatsFirst ? 1 : 0;
+        CONTROLLER::PlayModeSelected = mode;
+        CONTROLLER::difficultyMode = "medium";
+        CONTROLLER::Overs = {3, 5, 10, 20, 30, 50, 15, 30, 60, 90};
+        CONTROLLER::oversSelectedIndex = oversIndex;
+        headless = std::make_unique<cricket::HeadlessMatch>();
+        headless->offerAnswer = cricket::HeadlessMatch::OfferAnswer::Decline;
+        cricket::MatchEndHooks hooks;
+        hooks.quitToMenu = [this] { ++menuLoads; };
+        hooks.playSound = [this](std::string_view clip) { sounds += std::string(clip) + ";"; };
+        results = std::make_unique<cricket::MatchEndResults>(ui.Root(), texts, tournament, hooks);
+        cricket::MatchServices services = headless->services();
+        services.results = results.get();
+        model = std::make_unique<cricket::GameModel>(services, random);
+        model->BeginMatch();
+        headless->Pump(*model);
+    }
+
+    void Ball(int runs) {
+        cricket::DeliveryReport r;
+        r.runsScored = runs;
+        r.batsmanID = CONTROLLER::StrikerIndex;
+        r.bowlerID = CONTROLLER::CurrentBowlerIndex;
+        r.isBoundary = runs == 4 || runs == 6;
+        ASSERT_TRUE(model->UpdateCurrentBall(r));
+        headless->Pump(*model);
+    }
+    // Three overs of 4, 6, 0, 0, 1, 0 (33 runs: three fours, three sixes).
+    void ScoringInnings() {
+        for (int over = 0; over < 3; ++over)
+            for (const int runs : {4, 6, 0, 0, 1, 0})
+                Ball(runs);
+    }
+    void DotInnings() {
+        for (int i = 0; i < 18; ++i)
+            Ball(0);
+    }
+    bool Tap(std::string_view path) {
+        const bool tapped = ui.Tap(path);
+        if (model) headless->Pump(*model);
+        return tapped;
+    }
+    std::string TextOf(std::string_view path) const {
+        const auto* text = ui.Find<platform::Text>(path);
+        return text ? text->GetText() : "<missing " + std::string(path) + ">";
+    }
+    bool Shown(std::string_view path) const {
+        const auto* widget = ui.Find(path);
+        return widget && widget->ActiveInHierarchy();
+    }
+    int Stored(std::string_view key) { return prot().GetInt(key, -1); }
+
+    platform::Ui ui;
+    cricket::MatchTexts texts;
+    RecordingTournament tournament;
+    platform::Random random{7};
+    std::unique_ptr<cricket::HeadlessMatch> headless;
+    std::unique_ptr<cricket::MatchEndResults> results;
+    std::unique_ptr<cricket::GameModel> model;
+    int menuLoads = 0;
+    std::string sounds;
+};
+
+// The whole quick match, from the first ball to the menu: the target screen, the result pages, and the
+// coins, tickets and experience in the profile.
+TEST_F(MatchEndTest, AQuickMatchPaysItsCoinsTicketsAndExperienceOnce) {
+    Start(/*userBatsFirst=*/true);
+    ScoringInnings();
+    ASSERT_EQ(results->targetScreens, 1);
+    ASSERT_TRUE(Shown("TargetScreen"));
+    EXPECT_EQ(TextOf("TargetScreen/Card/Target"), "Tigers must score more than 33 runs to win");
+    EXPECT_EQ(TextOf("TargetScreen/Card/Continue/Label"), "Bowl");
+    ASSERT_TRUE(Tap("TargetScreen/Card/Continue"));
+    EXPECT_FALSE(Shown("TargetScreen"));
+    ASSERT_TRUE(model->AwaitingDelivery());
+    DotInnings();
+    ASSERT_TRUE(model->MatchOver());
+    ASSERT_EQ(results->gameOvers, 1);
+
+    // The counts the payment is made of: 3 fours and 3 sixes batting; 18 dot balls and 3 maidens bowling;
+    // 4 completed overs that did not end an innings.
+    EXPECT_EQ(model->CounterFour, 3);
+    EXPECT_EQ(model->CounterSix, 3);
+    EXPECT_EQ(model->CounterDot, 18);
+    EXPECT_EQ(model->CounterMaiden, 3);
+    EXPECT_EQ(model->CounterPerOversPlayed, 4);
+    // Coins: 3 x 4 + 3 x 6 + 18 x 2 + 3 x 12 = 102 for the events, 50 x 1.2 x 1.0 = 60 for the win.
+    // XP on medium: 3 x 48 + 3 x 72 + 18 x 20 + 3 x 144 + 4 x 12 = 1200, and 1.2 x 300 = 360 for the win.
+    EXPECT_EQ(Stored(prefkey::userCoins), 162);
+    EXPECT_EQ(Stored(prefkey::userTickets), 10);
+    EXPECT_EQ(Stored(prefkey::userXP), 1560);
+    EXPECT_EQ(Stored(prefkey::XPMilestoneIndex), 1);
+    EXPECT_EQ(Stored(prefkey::QPPaid), 0);
+    EXPECT_TRUE(cricket::UIDataHolder::wonMatch);
+    EXPECT_EQ(sounds, "Won;");
+
+    // Page one: the result and margin.
+    ASSERT_TRUE(Shown("GameOver/Card/Page1"));
+    EXPECT_EQ(TextOf("GameOver/Card/Page1/Banner/Status"), "WIN");
+    EXPECT_EQ(TextOf("GameOver/Card/Page1/MyTeam/Score"), "33/0 (3.0)");
+    EXPECT_EQ(TextOf("GameOver/Card/Page1/OppTeam/Score"), "0/0 (3.0)");
+    EXPECT_EQ(TextOf("GameOver/Card/Page1/MarginLabel"), "Won by runs");
+    EXPECT_EQ(TextOf("GameOver/Card/Page1/Margin"), "You won the match by 33 runs");
+    EXPECT_EQ(TextOf("GameOver/Card/Buttons/Replay/Label"), "PLAY AGAIN");
+    EXPECT_FALSE(Shown("GameOver/Card/Buttons/Previous"));
+
+    // Page two: the earnings. Going back and forth pays nothing more.
+    ASSERT_TRUE(Tap("GameOver/Card/Buttons/Next"));
+    ASSERT_TRUE(Shown("GameOver/Card/Page2"));
+    EXPECT_EQ(TextOf("GameOver/Card/Page2/Events/Fours/Coins"), "12");
+    EXPECT_EQ(TextOf("GameOver/Card/Page2/Events/Maidens/Count"), "x3");
+    EXPECT_EQ(TextOf("GameOver/Card/Page2/Totals/ResultCoins"), "60");
+    EXPECT_EQ(TextOf("GameOver/Card/Page2/Totals/Multipliers"), "50 x 1.2 x 1");
+    EXPECT_FALSE(Shown("GameOver/Card/Page2/Totals/DoubleRewards"));
+    EXPECT_EQ(TextOf("GameOver/Card/Page2/Totals/TotalCoins"), "+162");
+    EXPECT_EQ(TextOf("GameOver/Card/Page2/Totals/Tickets"), "+10");
+    EXPECT_EQ(TextOf("GameOver/Card/Page2/Totals/XP"), "+1560");
+    EXPECT_EQ(TextOf("GameOver/Card/Page2/Totals/XPBarText"), "1560 / 2500");
+    ASSERT_TRUE(Tap("GameOver/Card/Buttons/Previous"));
+    ASSERT_TRUE(Tap("GameOver/Card/Buttons/Next"));
+    ASSERT_TRUE(Tap("GameOver/Card/Buttons/Next"));
+    ASSERT_TRUE(Tap("GameOver/Card/Buttons/Next"));
+    ASSERT_TRUE(Shown("GameOver/Card/Page4"));
+    EXPECT_EQ(TextOf("GameOver/Card/Page4/Card/BattingCard/Title"), "Lions");
+    ASSERT_TRUE(Tap("GameOver/Card/Page4/SwitchTeam"));
+    EXPECT_EQ(TextOf("GameOver/Card/Page4/Card/BattingCard/Title"), "Tigers");
+
+    // The result shown again (a second report of the match end, a double tap): paid once.
+    results->ShowGameOver(*model);
+    results->ShowGameOver(*model);
+    EXPECT_EQ(results->display().payout, cricket::PayoutStatus::AlreadyPaid);
+    EXPECT_EQ(TextOf("GameOver/Card/Page2/Totals/XPBarText"), "1560 / 2500");
+    EXPECT_EQ(Stored(prefkey::userCoins), 162);
+    EXPECT_EQ(Stored(prefkey::userTickets), 10);
+    EXPECT_EQ(Stored(prefkey::userXP), 1560);
+
+    // Leaving: the last page's forward button goes back to the menu's landing page.
+    ASSERT_TRUE(Tap("GameOver/Card/Buttons/Next"));
+    ASSERT_TRUE(Tap("GameOver/Card/Buttons/Next"));
+    ASSERT_TRUE(Tap("GameOver/Card/Buttons/Next"));
+    ASSERT_TRUE(Tap("GameOver/Card/Buttons/Next"));
+    EXPECT_EQ(menuLoads, 1);
+    EXPECT_EQ(cricket::menu::MenuState::screenToDisplay, "landingPage");
+    EXPECT_FALSE(Shown("GameOver"));
+}
+
+TEST_F(MatchEndTest, ARestartAfterThePaymentPaysNothingMore) {
+    Start(/*userBatsFirst=*/false);
+    DotInnings();
+    ASSERT_TRUE(Tap("TargetScreen/Card/Continue"));
+    EXPECT_TRUE(model->AwaitingDelivery());
+    Ball(4); // the target of 1 is reached off the first ball
+    ASSERT_TRUE(model->MatchOver());
+    const int coins = Stored(prefkey::userCoins);
+    const int xp = Stored(prefkey::userXP);
+    EXPECT_GT(coins, 0);
+    EXPECT_EQ(Stored(prefkey::userTickets), 10);
+    EXPECT_EQ(TextOf("GameOver/Card/Page1/MarginLabel"), "Won by wickets");
+    EXPECT_EQ(TextOf("GameOver/Card/Page1/Margin"), "You won the match by 10 wickets");
+
+    // The game is killed and started again with the match's figures still there: the result pages of a new
+    // screen pay nothing.
+    const auto teams = CONTROLLER::TeamList;
+    const int mode = CONTROLLER::PlayModeSelected, first = CONTROLLER::meFirstBatting;
+    const int overs = CONTROLLER::totalOvers, oversIndex = CONTROLLER::oversSelectedIndex;
+    Restart();
+    CONTROLLER::TeamList = teams;
+    CONTROLLER::PlayModeSelected = mode;
+    CONTROLLER::meFirstBatting = first;
+    CONTROLLER::myTeamIndex = 0;
+    CONTROLLER::opponentTeamIndex = 1;
+    CONTROLLER::totalOvers = overs;
+    CONTROLLER::oversSelectedIndex = oversIndex;
+    cricket::MatchEndResults again(ui.Root(), texts, tournament, {});
+    again.ShowGameOver(*model);
+    EXPECT_EQ(again.display().payout, cricket::PayoutStatus::AlreadyPaid);
+    EXPECT_EQ(Stored(prefkey::userCoins), coins);
+    EXPECT_EQ(Stored(prefkey::userXP), xp);
+    EXPECT_EQ(Stored(prefkey::userTickets), 10);
+}
+
+TEST_F(MatchEndTest, PlayAgainGoesBackToTheTossWithTheEntryPaid) {
+    Start(/*userBatsFirst=*/true);
+    ScoringInnings();
+    ASSERT_TRUE(Tap("TargetScreen/Card/Continue"));
+    for (int i = 0; i < 17; ++i)
+        Ball(0);
+    Ball(6);
+    ASSERT_TRUE(model->MatchOver());
+    ASSERT_TRUE(Tap("GameOver/Card/Buttons/Replay"));
+    EXPECT_EQ(cricket::menu::MenuState::screenToDisplay, "TossPage");
+    EXPECT_EQ(Stored(prefkey::QPPaid), 1);
+    EXPECT_EQ(menuLoads, 1);
+    EXPECT_TRUE(CONTROLLER::NewInnings);
+    EXPECT_FALSE(CONTROLLER::InningsCompleted);
+}
+
+TEST_F(MatchEndTest, TheSummaryPageNamesTheBestPlayers) {
+    Start(/*userBatsFirst=*/true);
+    ScoringInnings();
+    ASSERT_TRUE(Tap("TargetScreen/Card/Continue"));
+    DotInnings();
+    ASSERT_TRUE(Tap("GameOver/Card/Buttons/Summary"));
+    ASSERT_TRUE(Shown("MatchSummary"));
+    EXPECT_EQ(TextOf("MatchSummary/Card/Result"), "You won the match by 33 runs");
+    EXPECT_EQ(TextOf("MatchSummary/Card/My/Team"), "LIONS");
+    EXPECT_EQ(TextOf("MatchSummary/Card/My/Score"), "33/0 in 3.0 Overs");
+    // The openers shared the runs: 4, 6 and the single's strike change decide who has what.
+    const std::string top = TextOf("MatchSummary/Card/My/Batsman0/Figures");
+    EXPECT_NE(top.find('*'), std::string::npos) << top;
+    EXPECT_EQ(TextOf("MatchSummary/Card/Opp/Batsman0/Name"), "-");
+    EXPECT_NE(TextOf("MatchSummary/Card/ManOfTheMatch").find("Man of the Match: Lions Player"),
+              std::string::npos);
+    ASSERT_TRUE(Tap("MatchSummary/Card/Continue"));
+    EXPECT_EQ(menuLoads, 1);
+}
+
+TEST_F(MatchEndTest, AWorldCupMatchIsRecordedAndALostFinalArmsTheFailurePopup) {
+    tournament.stage = 3;
+    Start(/*userBatsFirst=*/true, /*mode=*/3, /*oversIndex=*/3);
+    // A short final: the user's side is all out for 0 and the opponents win off the first ball.
+    for (int i = 0; i < 10; ++i) {
+        cricket::DeliveryReport r;
+        r.batsmanID = CONTROLLER::StrikerIndex;
+        r.bowlerID = CONTROLLER::CurrentBowlerIndex;
+        r.isWicket = 1;
+        r.wicketType = 1;
+        r.batsmanOut = CONTROLLER::StrikerIndex;
+        ASSERT_TRUE(model->UpdateCurrentBall(r));
+        headless->Pump(*model);
+    }
+    ASSERT_TRUE(Tap("TargetScreen/Card/Continue"));
+    Ball(1);
+    ASSERT_TRUE(model->MatchOver());
+    EXPECT_EQ(tournament.recorded, "TIG WON by 10 wickets.");
+    EXPECT_EQ(tournament.winner, 1);
+    EXPECT_TRUE(tournament.failurePopup);
+    EXPECT_EQ(cricket::menu::MenuState::screenToDisplay, "landingPage");
+    EXPECT_FALSE(Shown("GameOver/Card/Buttons/Replay"));
+    EXPECT_EQ(Stored("WCTeamsSelected"), 0);
+    // A lost World Cup final on medium: 1000 x 1.2 result coins at 20 overs, and the final's 6000 XP.
+    EXPECT_EQ(results->display().earnings.resultCoins, 1200);
+    EXPECT_EQ(results->display().earnings.finalAward, 6000);
+    EXPECT_EQ(Stored(prefkey::userXP), results->display().earnings.xp);
+    EXPECT_GE(Stored(prefkey::userXP), 6000);
+}
+
+} // namespace
