@@ -1,0 +1,202 @@
+#include "app/app_scenes.h"
+#include "app/game_app.h"
+#include "app/ground_setup.h"
+#include "core/controller/controller.h"
+#include "core/game_model.h"
+#include "core/save/auto_save.h"
+#include "modes/menu/menu_navigation.h"
+#include "modes/menu/squad_page_two.h"
+#include "modes/menu/toss_page_two.h"
+#include "platform/backend/headless/headless_backend.h"
+#include "platform/engine.h"
+#include "platform/files.h"
+#include "platform/input.h"
+#include "platform/prefs.h"
+#include "platform/scene.h"
+#include "platform/ui.h"
+#include "progression/profile_store.h"
+#include "progression/save_player_prefs.h"
+#include "tests/common/temp_folder.h"
+
+#include <functional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using cricket::CONTROLLER;
+using cricket::menu::MenuState;
+using platform::Vec2;
+
+// The whole game, headless, driven by taps on widget paths: from the main menu's Play button through the
+// mode page, overs, team selection, squads and toss to the first ball of a quick match.
+class MenuToFirstBallTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        CONTROLLER::ResetToDefaults();
+        MenuState::Reset();
+        cricket::menu::SquadSetup::Reset();
+        platform::SetDataFolder(data.path());
+        engine = cricket::StartGame(std::make_unique<platform::HeadlessBackend>());
+        ASSERT_TRUE(cricket::RunUntilMainMenu(*engine));
+    }
+    void TearDown() override {
+        engine.reset();
+        platform::SetDataFolder({});
+        CONTROLLER::ResetToDefaults();
+        MenuState::Reset();
+        cricket::AutoSave::tournamentType.clear();
+    }
+
+    platform::Ui& ui() { return engine->ui(); }
+    bool Showing(const std::string& path) {
+        auto* widget = ui().Find(path);
+        return widget && widget->ActiveInHierarchy();
+    }
+    std::string TextAt(const std::string& path) {
+        auto* text = ui().Find<platform::Text>(path);
+        return text ? text->GetText() : "<missing " + path + ">";
+    }
+    void Tap(const std::string& path) {
+        ASSERT_TRUE(ui().Tap(path)) << path;
+        engine->Frame();
+    }
+    // Runs frames until `done` holds; false after `maxFrames`.
+    bool RunUntil(const std::function<bool()>& done, int maxFrames = 900) {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (done()) return true;
+            engine->Frame();
+        }
+        return done();
+    }
+    cricket::GroundMatch* Match() {
+        auto* scene = engine->scenes().Active();
+        return scene && scene->name() == cricket::kGroundScene
+                   ? scene->FindObjectOfType<cricket::GroundMatch>()
+                   : nullptr;
+    }
+
+    // Play, quick match, 3 overs, the teams as offered, and on to the squads.
+    void SetUpAQuickMatch() {
+        cricket::SavePlayerPrefs::SaveUserTickets(10, 0, 10);
+        Tap("MainMenu/Play");
+        Tap("MainMenu/Modes/Card/Tiles/QuickPlay");
+        Tap("MainMenu/EntryFees/Card/Options/Option0");
+        ASSERT_TRUE(Showing("MainMenu/TeamSelection"));
+        Tap("MainMenu/TeamSelection/Card/Continue");
+        ASSERT_TRUE(Showing("MainMenu/Squads"));
+    }
+
+    // Flips, calls and decides the toss; true when the user won it.
+    bool PlayTheToss() {
+        EXPECT_TRUE(RunUntil([&] { return Showing("MainMenu/Toss"); }));
+        EXPECT_EQ(MenuState::pageName, "toss");
+        engine->input().Swipe(Vec2(640, 660), Vec2(660, 420), 4);
+        EXPECT_TRUE(RunUntil([&] { return Showing("MainMenu/Toss/Heads"); }, 120));
+        Tap("MainMenu/Toss/Heads");
+        auto* toss = cricket::menu::TossPageTWO::instance();
+        EXPECT_TRUE(RunUntil([&] {
+            return toss->state() == cricket::menu::TossPageTWO::State::Won ||
+                   toss->state() == cricket::menu::TossPageTWO::State::Lost;
+        }));
+        return toss->state() == cricket::menu::TossPageTWO::State::Won;
+    }
+
+    // Closes the cards the match opens before its first ball until the ground is asked to bowl.
+    void PlayToTheFirstBall() {
+        ASSERT_TRUE(RunUntil([&] { return Match() != nullptr; }));
+        ASSERT_NE(Match()->model(), nullptr);
+        for (int i = 0; i < 600 && Match()->DeliveriesAsked() == 0; ++i) {
+            for (const char* card : {"MatchCards/AfterOverSummary/Continue",
+                                     "MatchCards/BattingCard/Continue", "MatchCards/BowlingCard/Continue"}) {
+                if (Showing(card)) {
+                    ASSERT_TRUE(ui().Tap(card)) << card;
+                    break;
+                }
+            }
+            engine->Frame();
+        }
+        ASSERT_EQ(Match()->DeliveriesAsked(), 1);
+    }
+
+    testing_common::TempFolder data;
+    std::unique_ptr<platform::Engine> engine;
+};
+
+TEST_F(MenuToFirstBallTest, TapsFromPlayThroughSquadsAndTossToTheFirstDelivery) {
+    SetUpAQuickMatch();
+    EXPECT_EQ(MenuState::menuTitle, "PLAYER LIST");
+    const int mine = CONTROLLER::myTeamIndex, theirs = CONTROLLER::opponentTeamIndex;
+    EXPECT_FALSE(TextAt("MainMenu/Squads/MyTeam/Row0/Name").empty());
+    EXPECT_EQ(TextAt("MainMenu/Squads/Opponent/Team"), CONTROLLER::TeamList[theirs].teamName);
+
+    // Rename the fourth batsman in Devanagari through the editor, byte by byte as a keyboard types.
+    Tap("MainMenu/Squads/MyTeam/Row3");
+    ASSERT_TRUE(Showing("MainMenu/EditPlayer"));
+    EXPECT_FALSE(Showing("MainMenu/Squads"));
+    for (int i = 0; i < 60; ++i)
+        engine->input().InjectKey(platform::Key::Backspace, i % 2 == 0);
+    engine->RunFrames(62);
+    engine->input().InjectText("अर्जुन");
+    engine->RunFrames(2);
+    Tap("MainMenu/EditPlayer/Save");
+    ASSERT_TRUE(Showing("MainMenu/Squads"));
+    EXPECT_EQ(CONTROLLER::TeamList[mine].PlayerList[3].PlayerName, "अर्जुन");
+    EXPECT_EQ(TextAt("MainMenu/Squads/MyTeam/Row3/Name"), "अर्जुन");
+    EXPECT_TRUE(cricket::menu::SquadSetup::TeamEdited);
+
+    Tap("MainMenu/Squads/Continue");
+    ASSERT_FALSE(Showing("MainMenu/Squads/Error")) << TextAt("MainMenu/Squads/Error/Message");
+    EXPECT_EQ(CONTROLLER::TeamList[mine].PlayerList[CONTROLLER::TeamList[mine].CaptainIndex].isCaptain, true);
+    EXPECT_TRUE(Showing("MainMenu/SquadLoading"));
+
+    const bool won = PlayTheToss();
+    if (won) {
+        Tap("MainMenu/Toss/Bat");
+        EXPECT_EQ(CONTROLLER::meFirstBatting, 1);
+    } else {
+        Tap("MainMenu/Toss/Continue");
+    }
+    EXPECT_TRUE(CONTROLLER::SceneIsLoading);
+    EXPECT_FALSE(CONTROLLER::GameStartsFromSave);
+
+    PlayToTheFirstBall();
+    EXPECT_EQ(CONTROLLER::totalOvers, 3);
+    const int batting = CONTROLLER::meFirstBatting == 1 ? mine : theirs;
+    EXPECT_EQ(CONTROLLER::BattingTeamIndex, batting);
+
+    // The stand-in ground reports the delivery; the strip shows it and the match is saved.
+    ASSERT_TRUE(RunUntil([&] { return CONTROLLER::TeamList[batting].currentMatchBalls == 1; }, 300));
+    engine->RunFrames(2);
+    EXPECT_TRUE(Showing("MatchStrip/Scoreboard"));
+    EXPECT_EQ(TextAt("MatchStrip/Scoreboard/Overs"), "0.1");
+    EXPECT_FALSE(cricket::AutoSave::ReadFile(cricket::ProtectedPrefs()).empty());
+}
+
+TEST_F(MenuToFirstBallTest, TheBackKeyPausesTheMatchAndItsMenuButtonLeavesWithTheSaveKept) {
+    SetUpAQuickMatch();
+    Tap("MainMenu/Squads/Continue");
+    if (PlayTheToss()) {
+        Tap("MainMenu/Toss/Bowl");
+        EXPECT_EQ(CONTROLLER::meFirstBatting, 0);
+    } else {
+        Tap("MainMenu/Toss/Continue");
+    }
+    PlayToTheFirstBall();
+    const int batting = CONTROLLER::BattingTeamIndex;
+    ASSERT_TRUE(RunUntil([&] { return CONTROLLER::TeamList[batting].currentMatchBalls == 1; }, 300));
+
+    engine->input().InjectBack();
+    engine->RunFrames(2);
+    ASSERT_TRUE(Showing("GroundPause"));
+    EXPECT_TRUE(Match()->Paused());
+    // Nothing is bowled while paused.
+    engine->RunFrames(200);
+    EXPECT_EQ(CONTROLLER::TeamList[batting].currentMatchBalls, 1);
+    Tap("GroundPause/Menu");
+    ASSERT_TRUE(RunUntil([&] { return engine->scenes().Active()->name() == cricket::kMainMenuScene; }));
+    EXPECT_FALSE(cricket::AutoSave::ReadFile(cricket::ProtectedPrefs()).empty());
+}
+
+} // namespace
