@@ -23,6 +23,9 @@ constexpr float kStumpHeight = 0.71f;
 constexpr float kStumpDiameter = 0.035f;
 constexpr float kBoardThickness = 0.3f;
 constexpr float kBoardGap = 0.5f; // the boards stand this far beyond the rope
+// The bat's grip below the batsman's root, and its rest pose in the backlift (blade up and behind him).
+const Vec3 kBatGrip{-0.25f, 0.95f, -0.05f};
+const platform::Quat kBatBacklift = platform::QuatFromEulerDegrees(Vec3(-150.0f, 0.0f, 0.0f));
 // Where a bowler's root stands when his front foot lands (the pelvis has been carried the run-up length).
 constexpr float kDeliveryStrideRootZ = -9.3f;
 // Bearings and distances of the fielders below are taken from here (the striker's hitting point).
@@ -112,14 +115,17 @@ void BuildBatsman(platform::Scene& scene) {
     GameObject* batsman = Player(scene, "Batsman", Vec3(0.30f, 0.0f, 9.20f), 0.0f);
     if (GameObject* pelvis = batsman->FindChild("Pelvis")) pelvis->localRotation = Yaw(-90.0f);
 
-    // The blade grounded by the back foot, its face towards the bowler; the second volume is the shoulder of
-    // the bat and the handle.
-    BoxVolume(scene, "BatCollider", batsman, Vec3(-0.30f, 0.0f, -0.20f), Vec3(0.108f, 0.56f, 0.06f),
-              Vec3(0.0f, 0.33f, 0.0f), kPlayersLayer, true);
-    BoxVolume(scene, "BatCollider2", batsman, Vec3(-0.28f, 0.0f, -0.20f), Vec3(0.06f, 0.30f, 0.06f),
-              Vec3(0.0f, 0.76f, 0.0f), kPlayersLayer, true);
-    Marker(scene, "BatEdge", Vec3(-0.30f, 0.05f, -0.20f), batsman);
-    Marker(scene, "BatTopEdge", Vec3(-0.28f, 0.92f, -0.20f), batsman);
+    // The bat hangs from the grip: a prop that batting clips move by its joint name. At rest it is in the
+    // backlift, the blade raised behind him, so a ball he does not play passes under it to the stumps. The
+    // second volume is the shoulder of the bat and the handle.
+    GameObject* bat = Marker(scene, std::string(kBatJoint), kBatGrip, batsman);
+    bat->localRotation = kBatBacklift;
+    BoxVolume(scene, "BatCollider", bat, Vec3(0.0f), Vec3(0.108f, 0.56f, 0.06f), Vec3(0.0f, -0.52f, 0.0f),
+              kPlayersLayer, true);
+    BoxVolume(scene, "BatCollider2", bat, Vec3(0.0f), Vec3(0.06f, 0.30f, 0.06f), Vec3(0.0f, -0.16f, 0.0f),
+              kPlayersLayer, true);
+    Marker(scene, "BatEdge", Vec3(0.0f, -0.80f, 0.0f), bat);
+    Marker(scene, "BatTopEdge", Vec3(0.0f, 0.20f, 0.0f), bat);
 
     // Front (left) leg towards the bowler, back (right) leg towards the stumps; pads below the knee.
     BoxVolume(scene, "LeftLowerLeg", batsman, Vec3(0.0f, 0.0f, -0.22f), Vec3(0.16f, 0.50f, 0.16f),
@@ -367,8 +373,12 @@ const std::vector<GroundObjectPath>& BuildPathList() {
     };
     for (const char* name : roots)
         add(name, name);
-    for (const char* name : batsman)
-        add(name, std::string("Batsman/") + name);
+    for (const char* name : batsman) {
+        const std::string_view n(name);
+        const bool onBat = n == "BatCollider" || n == "BatCollider2" || n == "BatEdge" || n == "BatTopEdge";
+        add(name, std::string("Batsman/") + (onBat ? "Bat/" : "") + name);
+    }
+    add(std::string(kBatJoint), "Batsman/" + std::string(kBatJoint));
     add("BowlingSpotModel", "BowlingSpot/BowlingSpotModel");
     add("Stump1Collider", "Stump1/Stump1Collider");
     add("Stump2Collider", "Stump2/Stump2Collider");
@@ -391,10 +401,20 @@ GameObject* FindDepthFirst(const GameObject& object, std::string_view name) {
     return nullptr;
 }
 
-const std::vector<std::string> kClipNames = {
-    "Tundra_fastPaceBowling01",    "Tundra_fastPaceBowling02",           "Tundra_mediumPaceBowling01",
-    "Tundra_mediumPaceBowling02",  "Tundra_spinPaceBowling01",           "Tundra_spinPaceBowling02",
-    std::string(kKeeperReadyClip), std::string(kKeeperReadyForSpinClip), std::string(kKeeperTakeClip)};
+const std::vector<std::string> kClipNames = {"Tundra_fastPaceBowling01",
+                                             "Tundra_fastPaceBowling02",
+                                             "Tundra_mediumPaceBowling01",
+                                             "Tundra_mediumPaceBowling02",
+                                             "Tundra_spinPaceBowling01",
+                                             "Tundra_spinPaceBowling02",
+                                             std::string(kKeeperReadyClip),
+                                             std::string(kKeeperReadyForSpinClip),
+                                             std::string(kKeeperTakeClip),
+                                             "extremeLeftJump",
+                                             "extremeRightJump2",
+                                             "appealFast",
+                                             "appealSpin",
+                                             std::string(kLeaveClip)};
 
 } // namespace
 

@@ -36,7 +36,8 @@ class Scene;
 //     "UserBowlingMinFullTossTrigger" z 9.8
 //   wide lines on the crease: "RHBMinWideLimit" / "LHBMinWideLimit" x -0.89, "RHBMaxWideLimit" /
 //     "LHBMaxWideLimit" x +0.89
-//   batsman guard "Batsman" (0.30, 0, 9.20); "LHBatsmanInitSpot" (-0.30, 0, 9.20); sideways step limits
+//   batsman guard "Batsman" (0.30, 0, 9.20), bat grip "Batsman/Bat" at (0.05, 0.95, 9.15) in the backlift;
+//   "LHBatsmanInitSpot" (-0.30, 0, 9.20); sideways step limits
 //     "RHBatsmanForwardLimit" x -0.45, "RHBatsmanBackwardLimit" x 0.75 (LH mirrored)
 //   shot window "ShotActivationMinLimit" z 6.5 .. "ShotActivationMaxLimit" z 9.8
 //   keeper stances: fast (-0.5, 0, 19.5), spin (-0.3, 0, 11.2) for RH; LH mirrored in x
@@ -142,6 +143,11 @@ int LoadGroundClips(platform::ClipLibrary& library);
 
 // The figure rig every player shares: joints below the player's root, by name. Clips move these.
 const std::vector<std::string_view>& FigureJointNames();
+// The batsman's bat: a prop below his root ("Batsman/Bat") holding "BatCollider", "BatCollider2", "BatEdge"
+// and "BatTopEdge"; batting clips move it by this joint name. At rest it is held in the backlift.
+inline constexpr std::string_view kBatJoint = "Bat";
+// The leave: the bat lifted high and out of the ball's way.
+inline constexpr std::string_view kLeaveClip = "bt6Leave";
 // Builds the rig under `root` (a standing pose, facing -z) and returns the pelvis.
 platform::GameObject* BuildFigure(platform::GameObject& root);
 

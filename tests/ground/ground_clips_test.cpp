@@ -2,6 +2,7 @@
 #include "ground/ground_scene.h"
 #include "platform/animation.h"
 #include "platform/game_object.h"
+#include "platform/physics.h"
 #include "platform/scene.h"
 #include "tests/common/engine_fixture.h"
 
@@ -45,7 +46,7 @@ TEST(GroundClips, EveryClipLoadsUnderItsBareName) {
         EXPECT_FALSE(clip->joints.empty()) << name;
         // Every curve drives a joint of the figure rig, so nothing in a clip is silently ignored.
         for (const auto& [joint, curve] : clip->joints) {
-            EXPECT_TRUE(joints.count(joint)) << name << " " << joint;
+            EXPECT_TRUE(joints.count(joint) || joint == cricket::kBatJoint) << name << " " << joint;
             EXPECT_TRUE(curve.HasPosition() || curve.HasRotation()) << name << " " << joint;
         }
     }
@@ -96,10 +97,55 @@ TEST(GroundClips, KeeperStancesAndTake) {
         EXPECT_LT(clip->joints.at("Pelvis").SamplePosition(static_cast<float>(clip->frameCount)).y, 0.7f)
             << name;
     }
-    const auto take = library.Get(cricket::kKeeperTakeClip);
-    ASSERT_NE(take, nullptr);
-    EXPECT_GT(EventFrame(*take, cricket::kKeeperTakeEvent), 0);
-    EXPECT_LT(EventFrame(*take, cricket::kKeeperTakeEvent), take->frameCount);
+    for (std::string_view name : {cricket::kKeeperTakeClip, std::string_view("extremeLeftJump"),
+                                  std::string_view("extremeRightJump2")}) {
+        const auto take = library.Get(name);
+        ASSERT_NE(take, nullptr) << name;
+        EXPECT_GT(EventFrame(*take, cricket::kKeeperTakeEvent), 0) << name;
+        EXPECT_LT(EventFrame(*take, cricket::kKeeperTakeEvent), take->frameCount) << name;
+    }
+    // The dives go to opposite sides.
+    const auto left = library.Get("extremeLeftJump");
+    const auto right = library.Get("extremeRightJump2");
+    ASSERT_TRUE(left && right);
+    const float end = static_cast<float>(left->frameCount);
+    EXPECT_LT(left->joints.at("Pelvis").SamplePosition(end).x *
+                  right->joints.at("Pelvis").SamplePosition(end).x,
+              0.0f);
+}
+
+// A left ball passes under the bat all through the leave, and the leave ends back in the backlift.
+class LeaveClip : public testing_common::EngineTest {
+protected:
+    LeaveClip() : EngineTest(0.04) {
+        engine->scenes().RegisterScene("Ground", [](platform::Scene& s) { cricket::BuildGroundScene(s); });
+        engine->scenes().LoadScene("Ground");
+    }
+};
+
+TEST_F(LeaveClip, TheBatStaysClearOfABallAtTheStumps) {
+    platform::GameObject* batsman = cricket::FindGroundObject(scene(), "Batsman");
+    ASSERT_NE(batsman, nullptr);
+    auto* animator = batsman->GetComponent<platform::Animator>();
+    ASSERT_NE(animator, nullptr);
+    platform::GameObject* bat = cricket::FindGroundObject(scene(), "BatCollider");
+    ASSERT_NE(bat, nullptr);
+    const platform::Vec3 rest = bat->Position();
+    ASSERT_TRUE(animator->Play(cricket::kLeaveClip));
+    float highest = rest.y;
+    for (int frame = 0; frame < 40; ++frame) {
+        engine->Frame();
+        for (float y : {0.1f, 0.4f, 0.8f}) {
+            platform::RaycastHit hit;
+            const bool touched = platform::Physics().Raycast(
+                platform::Vec3(0.0f, y, 8.0f), platform::Vec3(0, 0, 1), 1.5f,
+                platform::LayerBit(cricket::kPlayersLayer), hit, platform::QueryTriggers::Collide);
+            EXPECT_FALSE(touched && hit.collider->gameObject().name() == "BatCollider") << frame << " " << y;
+        }
+        highest = std::max(highest, bat->Position().y);
+    }
+    EXPECT_GT(highest, rest.y + 0.3f);
+    EXPECT_NEAR(bat->Position().y, rest.y, 1e-3f);
 }
 
 // Played on a bowler placed at his start point, the run-up brings him to the delivery stride at the

@@ -115,7 +115,8 @@ const char* const kBoundNames[] = {"Ball",
                                    "Fielder8",
                                    "Fielder9",
                                    "Fielder10",
-                                   "Board"};
+                                   "Board",
+                                   "Bat"};
 
 bool HasDescendant(const GameObject& object, std::string_view name) {
     for (const auto& child : object.children())
@@ -261,7 +262,12 @@ TEST_F(GroundSceneTest, ProbeFindsStumpsPadsAndBat) {
     hit = Probe(Vec3(0.3f, 0.3f, 8.4f), Vec3(0, 0, 1), 1.0f);
     ASSERT_NE(hit, nullptr);
     EXPECT_EQ(hit->gameObject().name(), "LeftLowerLeg");
-    hit = Probe(Vec3(0.0f, 0.3f, 8.4f), Vec3(0, 0, 1), 1.0f);
+    // The bat waits in the backlift: a straight ball at stump height passes under it to the stumps, one at
+    // chest height meets the blade.
+    hit = Probe(Vec3(0.0f, 0.3f, 8.4f), Vec3(0, 0, 1), 2.0f);
+    ASSERT_NE(hit, nullptr);
+    EXPECT_EQ(hit->gameObject().name(), "Stump1Collider");
+    hit = Probe(Vec3(0.05f, 1.4f, 8.6f), Vec3(0, 0, 1), 1.5f);
     ASSERT_NE(hit, nullptr);
     EXPECT_EQ(hit->gameObject().name(), "BatCollider");
     // Along the ground at ball height the probe never stops on the ground plane.
