@@ -103,11 +103,9 @@ protected:
         return toss->state() == cricket::menu::TossPageTWO::State::Won;
     }
 
-    // Closes the cards the match opens before its first ball until the ground is asked to bowl.
-    void PlayToTheFirstBall() {
-        ASSERT_TRUE(RunUntil([&] { return Match() != nullptr; }));
-        ASSERT_NE(Match()->model(), nullptr);
-        for (int i = 0; i < 600 && Match()->DeliveriesAsked() == 0; ++i) {
+    // Closes every card the match opens (summary, batting card, bowling card) until `done` holds.
+    void CloseCardsUntil(const std::function<bool()>& done, int maxFrames = 900) {
+        for (int i = 0; i < maxFrames && !done(); ++i) {
             for (const char* card : {"MatchCards/AfterOverSummary/Continue",
                                      "MatchCards/BattingCard/Continue", "MatchCards/BowlingCard/Continue"}) {
                 if (Showing(card)) {
@@ -117,6 +115,14 @@ protected:
             }
             engine->Frame();
         }
+    }
+
+    // Waits for the ground scene and closes the cards before the first ball until the ground is asked to
+    // bowl it.
+    void PlayToTheFirstBall() {
+        ASSERT_TRUE(RunUntil([&] { return Match() != nullptr; }));
+        ASSERT_NE(Match()->model(), nullptr);
+        CloseCardsUntil([&] { return Match()->DeliveriesAsked() > 0; });
         ASSERT_EQ(Match()->DeliveriesAsked(), 1);
     }
 
@@ -174,7 +180,7 @@ TEST_F(MenuToFirstBallTest, TapsFromPlayThroughSquadsAndTossToTheFirstDelivery) 
     EXPECT_FALSE(cricket::AutoSave::ReadFile(cricket::ProtectedPrefs()).empty());
 }
 
-TEST_F(MenuToFirstBallTest, TheBackKeyPausesTheMatchAndItsMenuButtonLeavesWithTheSaveKept) {
+TEST_F(MenuToFirstBallTest, TheBackKeyPausesTheMatchAndTheMatchLeftForTheMenuResumes) {
     SetUpAQuickMatch();
     Tap("MainMenu/Squads/Continue");
     if (PlayTheToss()) {
@@ -197,6 +203,21 @@ TEST_F(MenuToFirstBallTest, TheBackKeyPausesTheMatchAndItsMenuButtonLeavesWithTh
     Tap("GroundPause/Menu");
     ASSERT_TRUE(RunUntil([&] { return engine->scenes().Active()->name() == cricket::kMainMenuScene; }));
     EXPECT_FALSE(cricket::AutoSave::ReadFile(cricket::ProtectedPrefs()).empty());
+
+    // Choosing the quick match again offers the saved one; resuming it carries on from its first ball, with
+    // the figures read back from the save rather than left over in memory.
+    CONTROLLER::TeamList[batting].currentMatchBalls = 0;
+    CONTROLLER::TeamList[batting].currentMatchScores = 0;
+    engine->RunFrames(2);
+    Tap("MainMenu/Play");
+    Tap("MainMenu/Modes/Card/Tiles/QuickPlay");
+    ASSERT_TRUE(Showing("MainMenu/IncompleteMatch"));
+    Tap("MainMenu/IncompleteMatch/Card/Yes");
+    ASSERT_TRUE(RunUntil([&] { return Match() != nullptr; }));
+    engine->RunFrames(2);
+    EXPECT_EQ(CONTROLLER::TeamList[batting].currentMatchBalls, 1);
+    CloseCardsUntil([&] { return CONTROLLER::TeamList[batting].currentMatchBalls >= 2; });
+    EXPECT_EQ(CONTROLLER::TeamList[batting].currentMatchBalls, 2);
 }
 
 } // namespace

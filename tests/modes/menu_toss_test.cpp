@@ -1,5 +1,6 @@
 #include "core/controller/controller.h"
 #include "core/records/team_info.h"
+#include "core/save/auto_save.h"
 #include "modes/menu/menu_navigation.h"
 #include "modes/menu/toss_page_two.h"
 #include "platform/game_object.h"
@@ -112,7 +113,15 @@ protected:
 
 TEST_F(TossPageTest, ASwipeOffersTheCallAndTheVerdictFollowsTheCoin) {
     for (int round = 0; round < 6; ++round) {
+        // Reaching the toss starts a new match: the mode's older save and its resume flags go.
+        AutoSave::WriteFile(ProtectedPrefs(), "<SavedDetail><controller/></SavedDetail>");
+        CONTROLLER::GameStartsFromSave = true;
+        CONTROLLER::isFreeHitBall = true;
         toss->showMe();
+        engine->RunFrames(2);
+        EXPECT_TRUE(AutoSave::ReadFile(ProtectedPrefs()).empty());
+        EXPECT_FALSE(CONTROLLER::GameStartsFromSave);
+        EXPECT_FALSE(CONTROLLER::isFreeHitBall);
         engine->RunFrames(2);
         ASSERT_EQ(toss->state(), TossPageTWO::State::Swipe);
         EXPECT_EQ(MenuState::pageName, "toss");

@@ -1,6 +1,13 @@
+#include "core/controller/controller.h"
 #include "core/records/team_info.h"
 #include "modes/menu/edit_players_two.h"
+#include "modes/menu/squad_page_two.h"
 #include "modes/player_name.h"
+#include "platform/game_object.h"
+#include "platform/input.h"
+#include "platform/ui.h"
+#include "progression/profile_store.h"
+#include "tests/common/engine_fixture.h"
 
 #include <string>
 
@@ -110,6 +117,106 @@ TEST(PlayerEditorTest, CaptainAndKeeperMoveToTheEditedPlayerAndBattingHandIsWrit
         EXPECT_FALSE(player.isCaptain);
     EXPECT_EQ(team.PlayerList[4].BatsmanList.Style, "Right Hand Batsman");
     EXPECT_EQ(ApplyPlayerEdit(team, 11, edit), -1);
+}
+
+class EditorPageTest : public testing_common::EngineTest {
+protected:
+    EditorPageTest() {
+        CONTROLLER::ResetToDefaults();
+        SquadSetup::Reset();
+        stores = ProfileStores::InMemory();
+        CONTROLLER::TeamList = {MakeTeam(), MakeTeam()};
+        CONTROLLER::myTeamIndex = 0;
+        CONTROLLER::opponentTeamIndex = 1;
+        auto* object = scene().CreateObject("Menu");
+        squads = object->AddComponent<SquadPageTWO>();
+        squads->Build(engine->ui().Root());
+        editor = object->AddComponent<EditPlayersTWO>();
+        editor->Build(engine->ui().Root());
+    }
+    ~EditorPageTest() override {
+        CONTROLLER::ResetToDefaults();
+        SquadSetup::Reset();
+    }
+    void Type(const std::string& text) {
+        engine->input().InjectText(text);
+        engine->RunFrames(2);
+    }
+    void Backspace(int times) {
+        for (int i = 0; i < times; ++i) {
+            engine->input().InjectKey(platform::Key::Backspace, true);
+            engine->input().InjectKey(platform::Key::Backspace, false);
+        }
+        engine->RunFrames(2 * times + 2);
+    }
+
+    std::unique_ptr<ProfileStores> stores;
+    SquadPageTWO* squads = nullptr;
+    EditPlayersTWO* editor = nullptr;
+};
+
+// Typing and deleting work on whole characters: a conjunct or a vowel sign never splits.
+TEST_F(EditorPageTest, TypingStopsAtTwentyWholeCharactersAndBackspaceRemovesAWholeOne) {
+    squads->ShowMe();
+    ASSERT_TRUE(engine->ui().Tap("Squads/Opponent/Row5"));
+    EXPECT_EQ(SquadSetup::EditTeamIndex, 1);
+    EXPECT_EQ(SquadSetup::EditPlayerIndex, 5);
+    ASSERT_TRUE(editor->page()->ActiveInHierarchy());
+    Backspace(8);
+    EXPECT_EQ(editor->edit().name, "");
+
+    // Bengali: মিঠুন is three characters; the last one is ন alone, the one before it ঠু with its sign.
+    Type("মিঠুন");
+    Backspace(1);
+    EXPECT_EQ(editor->edit().name, "মিঠু");
+    Backspace(1);
+    EXPECT_EQ(editor->edit().name, "মি");
+
+    // Devanagari conjunct क्षि counts as one; twenty-two of them stop at twenty.
+    editor->SetTypedName("");
+    std::string many;
+    for (int i = 0; i < 22; ++i)
+        many += "क्षि";
+    Type(many);
+    EXPECT_EQ(PlayerNameLength(editor->edit().name), kEditorNameLimit);
+    EXPECT_EQ(editor->edit().name.size(), std::string("क्षि").size() * kEditorNameLimit);
+
+    ASSERT_TRUE(engine->ui().Tap("EditPlayer/Save"));
+    // Back on the squad page, the twenty-character name is cut to its first ten whole characters.
+    EXPECT_EQ(CONTROLLER::TeamList[1].PlayerList[5].PlayerName, CutPlayerName(many, 10));
+    EXPECT_TRUE(squads->page()->ActiveInHierarchy());
+    EXPECT_TRUE(SquadSetup::TeamEdited);
+}
+
+TEST_F(EditorPageTest, ARefusedNameShowsItsMessageAndCancelKeepsThePlayer) {
+    squads->ShowMe();
+    ASSERT_TRUE(engine->ui().Tap("Squads/MyTeam/Row2"));
+    Backspace(8);
+    Type("Ravi_2");
+    ASSERT_TRUE(engine->ui().Tap("EditPlayer/Save"));
+    EXPECT_TRUE(engine->ui().Find("EditPlayer/Popup")->ActiveInHierarchy());
+    EXPECT_EQ(engine->ui().Find<platform::Text>("EditPlayer/Error")->GetText(),
+              "A name may only contain letters, digits, hyphens and blanks.");
+    ASSERT_TRUE(engine->ui().Tap("EditPlayer/Popup/Ok"));
+    ASSERT_TRUE(engine->ui().Tap("EditPlayer/Type2"));
+    ASSERT_TRUE(engine->ui().Tap("EditPlayer/Captain"));
+    ASSERT_TRUE(engine->ui().Tap("EditPlayer/Cancel"));
+    const PlayerInfo& player = CONTROLLER::TeamList[0].PlayerList[2];
+    EXPECT_EQ(player.PlayerName, "Player 2");
+    EXPECT_FALSE(player.isCaptain);
+    EXPECT_TRUE(player.BowlerList.bowlingRank.empty());
+    EXPECT_FALSE(SquadSetup::TeamEdited);
+}
+
+TEST_F(EditorPageTest, SquadPageCutsLongNamesInTheRecordAndMarksTheCaptain) {
+    CONTROLLER::TeamList[0].PlayerList[1].PlayerName = "Abcdefghijklm";
+    squads->ShowMe();
+    EXPECT_EQ(CONTROLLER::TeamList[0].PlayerList[1].PlayerName, "Abcdefghij");
+    EXPECT_EQ(engine->ui().Find<platform::Text>("Squads/MyTeam/Row1/Name")->GetText(), "ABCDEFGHIJ");
+    EXPECT_EQ(engine->ui().Find<platform::Text>("Squads/MyTeam/Row0/Name")->GetText(), "PLAYER 0 (C)");
+    EXPECT_EQ(engine->ui().Find<platform::Text>("Squads/MyTeam/Row6/Role")->GetText(), "WK");
+    squads->ShowMe();
+    EXPECT_EQ(CONTROLLER::TeamList[0].PlayerList[1].PlayerName, "Abcdefghij");
 }
 
 } // namespace
