@@ -1,5 +1,6 @@
 #include "app/cli.h"
 
+#include "app/cli_match.h"
 #include "app/cli_profile.h"
 #include "app/cli_replay.h"
 #include "app/cli_teams.h"
@@ -65,6 +66,8 @@ const std::vector<CliCommand>& CliCommands() {
          "starts the game headless, taps widgets by path and prints the screen", RunScreen},
         {"replay", "replay FILE|--csv FILE --match ID --overs N [--json] [--save-every]",
          "plays delivery reports (or a real match's ball-by-ball rows) and prints the scorecard", RunReplay},
+        {"match", "match [--overs N] [--seed S] [--mode 0-3] [--difficulty D] [--json]",
+         "plays a made-up match and prints the scorecard, the result and what it would pay", RunMatch},
         {"profile", "profile [--json] [--set KEY=VALUE]...",
          "prints the player's profile (running the first start on an empty folder), or sets values by name",
          RunProfile},

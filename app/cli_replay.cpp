@@ -1,5 +1,6 @@
 #include "app/cli_replay.h"
 
+#include "app/cli_match.h"
 #include "core/replay/match_card.h"
 #include "core/replay/match_replay.h"
 #include "core/replay/replay_input.h"
@@ -164,10 +165,14 @@ int RunReplay(const std::vector<std::string>& args, std::ostream& out, std::ostr
         err << "replay: " << replay.reportsRefused << " report(s) did not fit the match and were left out\n";
     if (replay.eventsSkipped > 0)
         err << "replay: " << replay.eventsSkipped << " ball(s) came after their innings had ended\n";
-    if (options.json)
-        out << MatchCardToJson(card).Dump(2) << "\n";
-    else
+    if (options.json) {
+        platform::JsonValue root = MatchCardToJson(card);
+        AddMatchEndJson(replay.model(), root);
+        out << root.Dump(2) << "\n";
+    } else {
         WriteMatchCardText(card, out);
+        WriteMatchEndText(replay.model(), out);
+    }
     return replay.reportsRefused > 0 ? 1 : 0;
 }
 

@@ -1,0 +1,75 @@
+#include "core/match_end/match_end_report.h"
+
+#include "core/controller/controller.h"
+#include "core/game_model.h"
+#include "core/match_end/match_end_results.h"
+#include "core/match_end/match_summary.h"
+
+#include <array>
+
+namespace cricket {
+namespace {
+
+constexpr std::array<int, 10> kOversChoices = {3, 5, 10, 20, 30, 50, 15, 30, 60, 90};
+
+std::string Count(int n, std::string_view word) {
+    return std::to_string(n) + " " + std::string(word) + (n == 1 ? "" : "s");
+}
+
+} // namespace
+
+int GameOversChoice(int mode, int overs) {
+    int first = 0, last = -1;
+    switch (mode) {
+    case 0:
+        first = 0, last = 2;
+        break;
+    case 1:
+    case 2:
+        first = 2, last = 3;
+        break;
+    case 3:
+        first = 3, last = 5;
+        break;
+    default:
+        break;
+    }
+    for (int i = first; i <= last; ++i)
+        if (kOversChoices[static_cast<size_t>(i)] == overs) return i;
+    return -1;
+}
+
+MatchEndReport BuildMatchEndReport(const GameModel& model, const MatchTexts& texts, int stage) {
+    MatchEndReport r;
+    r.finished = model.MatchOver();
+    const MatchEndFacts f = FactsFromController();
+    r.status = std::string(MatchStatus(f));
+    if (r.status != "Tie") {
+        const bool userWon = r.status == "Win";
+        r.winner = userWon ? f.myName : f.oppName;
+        const bool winnerBattedFirst = userWon == f.meFirstBatting;
+        const int wicketsDown = userWon ? f.myWickets : f.oppWickets;
+        r.margin = winnerBattedFirst ? Count(userWon ? f.myScore - f.oppScore : f.oppScore - f.myScore, "run")
+                                     : Count(CONTROLLER::totalWickets - wicketsDown, "wicket");
+    }
+    r.resultLine = SummaryResultLine(f, texts).line;
+    const MatchSummaryData summary = BuildMatchSummaryData(f, texts);
+    if (summary.manOfTheMatch >= 0) {
+        const TeamInfo& team = CONTROLLER::TeamList[static_cast<size_t>(summary.manOfTheMatchTeam)];
+        r.playerOfTheMatch = team.PlayerList[static_cast<size_t>(summary.manOfTheMatch)].PlayerName;
+        r.playerOfTheMatchTeam = team.teamName;
+        r.playerOfTheMatchPoints = GetPoints(team, summary.manOfTheMatch);
+    }
+    MatchEarningsInput in;
+    in.mode = f.mode;
+    in.stage = stage;
+    in.result = r.status;
+    in.difficulty = CONTROLLER::difficultyMode;
+    in.overs = CONTROLLER::totalOvers;
+    in.oversSelectedIndex = GameOversChoice(f.mode, CONTROLLER::totalOvers);
+    in.counters = CountersOf(model);
+    r.earnings = CalculateMatchEarnings(in);
+    return r;
+}
+
+} // namespace cricket
