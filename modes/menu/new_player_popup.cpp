@@ -1,0 +1,70 @@
+#include "modes/menu/new_player_popup.h"
+
+#include "modes/menu/game_mode_two.h"
+#include "modes/menu/menu_navigation.h"
+#include "modes/menu/menu_style.h"
+#include "platform/audio.h"
+#include "platform/ui.h"
+#include "progression/new_player_bonus.h"
+
+#include <string>
+
+namespace cricket::menu {
+
+using platform::Color;
+using platform::Vec2;
+
+void NewPlayerPopup::Build(platform::Widget& menuRoot) {
+    auto* page = menuRoot.AddChild<platform::Image>("Welcome");
+    page->Stretch();
+    page->SetColor(Color{0.0f, 0.0f, 0.0f, 0.6f});
+    auto* card = AddDecor(*page, "Card", "UI/Panel", kCardGreen);
+    card->Place(Vec2(0.5f, 0.5f), Vec2(0, 0), Vec2(640, 400));
+    AddText(*card, "Heading", "WELCOME!", 52, Vec2(0.5f, 0.0f), Vec2(0, 30), Vec2(600, 70), kGold)
+        ->SetBold(true);
+    auto* message = AddText(*card, "Message", "Here is a gift to start your career", 30, Vec2(0.5f, 0.0f),
+                            Vec2(0, 110), Vec2(580, 50), kCream);
+    message->SetWrap(true);
+    AddText(*card, "Coins", std::to_string(kNewPlayerCoins) + " Coins", 40, Vec2(0.5f, 0.0f), Vec2(-140, 180),
+            Vec2(280, 56), kCream)
+        ->SetBold(true);
+    AddText(*card, "Tickets", std::to_string(kNewPlayerTickets) + " Tickets", 40, Vec2(0.5f, 0.0f),
+            Vec2(140, 180), Vec2(280, 56), kCream)
+        ->SetBold(true);
+    AddButton(*card, "Collect", "COLLECT", Vec2(0.5f, 1.0f), Vec2(0, -80), [this] { Collect(); });
+    page->SetActive(false);
+    page_ = page;
+}
+
+void NewPlayerPopup::Start() {
+    if (NewPlayerBonusDue()) showMe();
+}
+
+void NewPlayerPopup::showMe() {
+    if (!page_) return;
+    page_->SetActive(true);
+    page_->SetAsLastSibling();
+    // The gift is not lost by going back: the card simply waits for the next start. The page below gets its
+    // own back operation again when the card closes.
+    previousBack_ = CurrentBackAction();
+    SetBackAction([this] { hideMe(); });
+}
+
+void NewPlayerPopup::hideMe() {
+    if (!page_ || !page_->ActiveSelf()) return;
+    page_->SetActive(false);
+    if (previousBack_)
+        SetBackAction(std::move(previousBack_));
+    else
+        ClearBackAction();
+    previousBack_ = nullptr;
+}
+
+void NewPlayerPopup::Collect() {
+    platform::Audio().PlayClip("UI/Click");
+    GrantNewPlayerBonus();
+    hideMe();
+    // The mode page shows the wallet: it reads the new balance the next time it opens.
+}
+
+} // namespace cricket::menu

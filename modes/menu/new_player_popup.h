@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/singleton.h"
+
+#include <functional>
+
+namespace platform {
+class Widget;
+}
+
+// The welcome card a new player sees over the main menu: it shows the gift of coins and tickets, and its
+// Collect button pays it (once: see progression/new_player_bonus.h).
+namespace cricket::menu {
+
+class NewPlayerPopup : public platform::Singleton<NewPlayerPopup> {
+public:
+    void Build(platform::Widget& menuRoot);
+    // Opens the card when the gift is due.
+    void Start() override;
+
+    void showMe();
+    void hideMe();
+    // Pays the gift and closes the card.
+    void Collect();
+
+    platform::Widget* page() const { return page_; }
+
+private:
+    platform::Widget* page_ = nullptr;
+    std::function<void()> previousBack_;
+};
+
+} // namespace cricket::menu
