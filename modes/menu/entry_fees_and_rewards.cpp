@@ -72,7 +72,7 @@ void EntryFeesAndRewards::Build(platform::Widget& menuRoot) {
     page_ = AddPage(menuRoot, "EntryFees");
     card_ = AddCard(*page_, Vec2(1160, 480));
     AddHeading(*card_, LocalisedText(textid::SelectOvers));
-    tickets_ = AddText(*card_, "Tickets", "", 26, Vec2(1.0f, 0.0f), Vec2(-130, 34), Vec2(220, 40), kGold);
+    tickets_ = AddText(*card_, "Tickets", "", 26, Vec2(0.5f, 0.0f), Vec2(0, 84), Vec2(400, 36), kGold);
     options_ = card_->AddChild<platform::Widget>("Options");
     options_->Stretch();
     for (int i = 0; i < kMaxOptions; ++i)
@@ -114,7 +114,7 @@ void EntryFeesAndRewards::FitToScreen() {
     const float gridHeight =
         static_cast<float>(rows) * kOptionSize.y + static_cast<float>(rows - 1) * kOptionGap;
     FitCard(*card_,
-            Vec2(static_cast<float>(columns) * (kOptionSize.x + kOptionGap) + 60.0f, gridHeight + 250.0f));
+            Vec2(static_cast<float>(columns) * (kOptionSize.x + kOptionGap) + 60.0f, gridHeight + 270.0f));
     for (int i = 0; i < count; ++i) {
         auto* button = options_->Find("Option" + std::to_string(i));
         const int row = i / columns;
@@ -123,9 +123,8 @@ void EntryFeesAndRewards::FitToScreen() {
         const float top = -gridHeight * 0.5f;
         button->SetPosition(
             Vec2(column * (kOptionSize.x + kOptionGap),
-                 top + static_cast<float>(row) * (kOptionSize.y + kOptionGap) + kOptionSize.y * 0.5f - 6.0f));
+                 top + static_cast<float>(row) * (kOptionSize.y + kOptionGap) + kOptionSize.y * 0.5f + 4.0f));
     }
-    tickets_->SetPosition(Vec2(oneRow ? -130.0f : -120.0f, oneRow ? 34.0f : 90.0f));
 }
 
 void EntryFeesAndRewards::ShowMe() {

@@ -117,7 +117,7 @@ void GameModeTWO::Build(platform::Widget& menuRoot) {
     page_ = AddPage(menuRoot, "Modes");
     card_ = AddCard(*page_, Vec2(1160, 600));
     AddHeading(*card_, LocalisedText(textid::ChooseAMode));
-    tickets_ = AddText(*card_, "Tickets", "", 26, Vec2(1.0f, 0.0f), Vec2(-120, 34), Vec2(220, 40), kGold);
+    tickets_ = AddText(*card_, "Tickets", "", 26, Vec2(0.5f, 0.0f), Vec2(0, 84), Vec2(400, 36), kGold);
     tiles_ = card_->AddChild<platform::Widget>("Tiles");
     tiles_->Stretch();
     for (const ModeTile& tile : Tiles()) {
@@ -150,7 +150,7 @@ void GameModeTWO::Build(platform::Widget& menuRoot) {
     })->SetSize(Vec2(260, 80));
 
     toast_ = AddDecor(*page_, "Toast", "UI/ButtonPill", Color{0.05f, 0.08f, 0.06f, 0.92f});
-    toast_->Place(Vec2(0.5f, 1.0f), Vec2(0, -40), Vec2(520, 64));
+    toast_->Place(Vec2(0.5f, 1.0f), Vec2(0, -8), Vec2(520, 58));
     AddText(*toast_, "Text", "", 28, Vec2(0.5f, 0.5f), Vec2(0, -2), Vec2(500, 60), kCream);
     toast_->SetActive(false);
     FitToScreen();
@@ -174,10 +174,10 @@ void GameModeTWO::FitToScreen() {
     const int rows = (count + columns - 1) / columns;
     const float gridHeight = static_cast<float>(rows) * kTileSize.y + static_cast<float>(rows - 1) * kTileGap;
     const float cardWidth = static_cast<float>(columns) * (kTileSize.x + kTileGap) + 60.0f;
-    const float cardHeight = gridHeight + 100.0f + 130.0f;
+    const float cardHeight = gridHeight + 260.0f;
     FitCard(*card_, Vec2(cardWidth, cardHeight));
     // Scale the tiles down when the card had to shrink below the grid.
-    const float scale = std::min(1.0f, (card_->layout.sizeDelta.y - 230.0f) / gridHeight);
+    const float scale = std::min(1.0f, (card_->layout.sizeDelta.y - 260.0f) / gridHeight);
     const Vec2 tile = kTileSize * std::max(scale, 0.5f);
     for (int i = 0; i < count; ++i) {
         const int row = i / columns;
@@ -187,11 +187,11 @@ void GameModeTWO::FitToScreen() {
         button->SetSize(tile);
         const float top =
             -(static_cast<float>(rows) * tile.y + static_cast<float>(rows - 1) * kTileGap) * 0.5f;
-        button->SetPosition(Vec2(column * (tile.x + kTileGap),
-                                 top + static_cast<float>(row) * (tile.y + kTileGap) + tile.y * 0.5f - 8.0f));
+        button->SetPosition(
+            Vec2(column * (tile.x + kTileGap),
+                 top + static_cast<float>(row) * (tile.y + kTileGap) + tile.y * 0.5f + 10.0f));
     }
     back_->SetPosition(Vec2(0, card_->layout.sizeDelta.y * 0.5f - 64.0f));
-    if (tickets_) tickets_->SetPosition(Vec2(columns == 4 ? -130.0f : -120.0f, columns == 4 ? 34.0f : 90.0f));
     FitCard(*leaguesCard_, Vec2(900, canvas.x < 900 ? 620.0f : 420.0f));
     for (int i = 0; i < 3; ++i) {
         auto* button = leaguesCard_->Find(i == 0 ? "NPLIndia" : i == 1 ? "NPLPak" : "NPLAus");
@@ -207,7 +207,7 @@ void GameModeTWO::RefreshTexts() {
         heading->SetText(LocalisedText(textid::ChooseAMode));
     for (const ModeTile& tile : Tiles())
         if (auto* label = tiles_->Find<platform::Text>(std::string(tile.name) + "/Label"))
-            label->SetText(LocalisedText(tile.textId));
+            SetFittedLabel(*label, LocalisedText(tile.textId), 30);
     if (auto* label = back_->Find<platform::Text>("Label")) label->SetText(LocalisedText(textid::Back));
     tickets_->SetText(std::to_string(CONTROLLER::tickets) + " " + LocalisedText(533));
 }
@@ -396,10 +396,7 @@ void GameModeTWO::DirectLink() {
         break;
     case Route::TossPage:
         platform::Time().timeScale = 1.0f;
-        if (!TeamSelectionTWO::OpenTossPage()) {
-            platform::LogInfo(kTag, "the toss page is not in the menu yet; opening the mode page");
-            showMe();
-        }
+        if (!TeamSelectionTWO::OpenTossPage()) showMe();
         break;
     }
 }

@@ -70,7 +70,9 @@ platform::Image* AddPopup(platform::Widget& menuRoot, std::string_view name, boo
 
 void SetPopupTexts(platform::Widget& popup, std::string_view heading, std::string_view message,
                    std::string_view yes, std::string_view no) {
-    auto* card = popup.Find("Card");
+    auto* card = popup.Find<platform::Image>("Card");
+    // A question without a message needs no room for one.
+    FitCard(*card, Vec2(760, message.empty() ? 280.0f : 420.0f));
     card->Find<platform::Text>("Heading")->SetText(std::string(heading));
     card->Find<platform::Text>("Message")->SetText(std::string(message));
     card->Find<platform::Text>("Yes/Label")->SetText(std::string(yes));

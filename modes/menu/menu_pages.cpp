@@ -67,7 +67,7 @@ Vec2 CanvasSize() {
 platform::Image* AddPage(platform::Widget& menuRoot, std::string name) {
     auto* page = menuRoot.AddChild<platform::Image>(std::move(name));
     page->Stretch();
-    page->SetColor(Color{0.0f, 0.0f, 0.0f, 0.55f});
+    page->SetColor(Color{0.0f, 0.0f, 0.0f, 0.72f});
     page->SetActive(false);
     return page;
 }
@@ -91,6 +91,18 @@ platform::Text* AddHeading(platform::Widget& card, std::string text) {
     return heading;
 }
 
+void SetFittedLabel(platform::Text& label, std::string caption, int maxSize) {
+    // Code points, not bytes: the names come in nine scripts. A bold capital is about 0.68 of the size wide.
+    size_t length = 0;
+    for (unsigned char c : caption)
+        length += (c & 0xC0) != 0x80 ? 1 : 0;
+    const float width = label.layout.sizeDelta.x;
+    const float fitted =
+        length == 0 ? static_cast<float>(maxSize) : width / (0.68f * static_cast<float>(length));
+    label.SetFontSize(std::clamp(static_cast<int>(fitted), 14, maxSize));
+    label.SetText(std::move(caption));
+}
+
 platform::Button* AddTileButton(platform::Widget& parent, std::string name, Vec2 size, std::string caption,
                                 std::string detail, std::function<void()> onClick) {
     auto* button = parent.AddChild<platform::Button>(std::move(name), std::move(onClick));
@@ -98,12 +110,15 @@ platform::Button* AddTileButton(platform::Widget& parent, std::string name, Vec2
     button->SetSprite("UI/ButtonRounded");
     button->SetColor(kGold);
     const bool twoLines = !detail.empty();
-    auto* label = AddText(*button, "Label", std::move(caption), 34, Vec2(0.5f, 0.5f),
-                          Vec2(0, twoLines ? -18.0f : -3.0f), Vec2(size.x - 16.0f, 48), kInk);
+    const int maxSize = twoLines ? 30 : 34;
+    auto* label = AddText(*button, "Label", "", maxSize, Vec2(0.5f, 0.5f), Vec2(0, twoLines ? -16.0f : -3.0f),
+                          Vec2(size.x - 24.0f, twoLines ? 76.0f : 48.0f), kInk);
     label->SetBold(true);
+    // Long names get a smaller size rather than run past the button's edges.
+    SetFittedLabel(*label, std::move(caption), maxSize);
     if (twoLines)
-        AddText(*button, "Detail", std::move(detail), 24, Vec2(0.5f, 0.5f), Vec2(0, 22),
-                Vec2(size.x - 16.0f, 36), kInk);
+        AddText(*button, "Detail", std::move(detail), 22, Vec2(0.5f, 1.0f), Vec2(0, -16),
+                Vec2(size.x - 16.0f, 32), kInk);
     return button;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/math.h"
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -34,6 +35,8 @@ platform::Image* AddCard(platform::Widget& page, platform::Vec2 size);
 void FitCard(platform::Image& card, platform::Vec2 size);
 // A bold title near the card's top edge.
 platform::Text* AddHeading(platform::Widget& card, std::string text);
+// Sets a one-line label's text at the largest size up to `maxSize` at which it fits the label's width.
+void SetFittedLabel(platform::Text& label, std::string caption, int maxSize);
 // A rounded button of the given size and colour with a bold "Label" and an optional smaller "Detail" line.
 platform::Button* AddTileButton(platform::Widget& parent, std::string name, platform::Vec2 size,
                                 std::string caption, std::string detail, std::function<void()> onClick);

@@ -11,6 +11,7 @@
 #include "modes/menu/menu_style.h"
 #include "modes/menu/reselect_overs.h"
 #include "modes/menu/squad_page_two.h"
+#include "modes/menu/toss_page_two.h"
 #include "modes/xml/xml_reader.h"
 #include "platform/audio.h"
 #include "platform/log.h"
@@ -269,8 +270,13 @@ bool TeamSelectionTWO::OpenSquadPage() {
 }
 
 bool TeamSelectionTWO::OpenTossPage() {
-    // The toss page joins the menu with the squad page's hand-over to the ground.
-    return false;
+    auto* toss = TossPageTWO::instance();
+    if (!toss) {
+        platform::LogWarning(kTag, "the menu has no toss page");
+        return false;
+    }
+    toss->showMe();
+    return true;
 }
 
 // ---- Page
@@ -308,6 +314,11 @@ void TeamSelectionTWO::Build(platform::Widget& menuRoot) {
     AddButton(*card_, "Continue", "", Vec2(0.5f, 1.0f), Vec2(380, -24), [this] {
         Continue();
     })->SetSize(Vec2(300, 80));
+    // The captions are fitted to the buttons' own width.
+    for (const char* name : {"Back", "Overs", "Continue"}) {
+        auto* button = card_->Find(name);
+        button->Find("Label")->SetSize(Vec2(button->layout.sizeDelta.x - 28.0f, 80));
+    }
 }
 
 void TeamSelectionTWO::Update() {
@@ -337,9 +348,9 @@ void TeamSelectionTWO::FitToScreen() {
     FitCard(*card_, Vec2(620, height));
     const float top = -card_->layout.sizeDelta.y * 0.5f;
     myTeam_->SetPosition(Vec2(0, top + 230));
-    versus_->SetPosition(Vec2(0, top + 390));
-    oppTeam_->SetPosition(Vec2(0, top + 530));
-    difficulty_->SetPosition(Vec2(0, top + (twoTeams ? 760.0f : 470.0f)));
+    versus_->SetPosition(Vec2(0, top + 380));
+    oppTeam_->SetPosition(Vec2(0, top + 560));
+    difficulty_->SetPosition(Vec2(0, top + (twoTeams ? 790.0f : 470.0f)));
     for (int i = 0; i < 3; ++i)
         difficulty_->Child(static_cast<size_t>(i) + 1)->SetSize(Vec2(180, 72));
     for (int i = 0; i < 3; ++i)
@@ -349,6 +360,7 @@ void TeamSelectionTWO::FitToScreen() {
     card_->Find("Overs")->SetPosition(Vec2(-150, -24));
     card_->Find("Back")->SetPosition(Vec2(150, -24));
     card_->Find("Overs")->SetSize(Vec2(280, 80));
+    card_->Find("Overs/Label")->SetSize(Vec2(252, 80));
     card_->Find("Back")->SetSize(Vec2(260, 80));
 }
 
@@ -370,9 +382,9 @@ void TeamSelectionTWO::showMe() {
     difficulty_->Find<platform::Text>("Easy/Label")->SetText(LocalisedText(textid::Easy));
     difficulty_->Find<platform::Text>("Medium/Label")->SetText(LocalisedText(textid::Medium));
     difficulty_->Find<platform::Text>("Hard/Label")->SetText(LocalisedText(textid::Hard));
-    card_->Find<platform::Text>("Back/Label")->SetText(LocalisedText(textid::Back));
-    card_->Find<platform::Text>("Overs/Label")->SetText(LocalisedText(textid::SelectOvers));
-    card_->Find<platform::Text>("Continue/Label")->SetText(LocalisedText(textid::Continue));
+    SetFittedLabel(*card_->Find<platform::Text>("Back/Label"), LocalisedText(textid::Back), 40);
+    SetFittedLabel(*card_->Find<platform::Text>("Overs/Label"), LocalisedText(textid::SelectOvers), 40);
+    SetFittedLabel(*card_->Find<platform::Text>("Continue/Label"), LocalisedText(textid::Continue), 40);
     // The overs are reselected only in the modes that chose them on the overs page.
     card_->Find("Overs")->SetActive(!EntryFeesAndRewards::OversChoicesFor(mode).empty());
 

@@ -237,7 +237,7 @@ TEST_F(MenuFlowTest, TheMenuSceneOpensThePageNamedForIt) {
         {"landingPage", "MainMenu/Modes"},
         {"quickPlay", "MainMenu/EntryFees"},
         {"WCLeague", "MainMenu/Modes"},
-        {"TossPage", "MainMenu/Modes"},
+        {"TossPage", "MainMenu/Toss"},
     };
     for (const auto& [screen, page] : cases) {
         MenuState::screenToDisplay = screen;
