@@ -2,8 +2,11 @@
 #include "app/game_app.h"
 #include "core/controller/controller.h"
 #include "core/save/auto_save.h"
+#include "modes/menu/entry_fee_confirmation.h"
 #include "modes/menu/game_mode_two.h"
+#include "modes/menu/incomplete_match.h"
 #include "modes/menu/menu_navigation.h"
+#include "modes/menu/team_selection_two.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/engine.h"
 #include "platform/files.h"
@@ -23,6 +26,7 @@ namespace {
 
 using cricket::CONTROLLER;
 using cricket::menu::MenuState;
+using cricket::menu::TeamSelectionTWO;
 
 constexpr const char* kQuickPlay = "MainMenu/Modes/Card/Tiles/QuickPlay";
 constexpr const char* kOverOption = "MainMenu/EntryFees/Card/Options/Option";
@@ -249,6 +253,102 @@ TEST_F(MenuFlowTest, TheMenuSceneOpensThePageNamedForIt) {
     engine->scenes().LoadScene(cricket::kMainMenuScene);
     engine->RunFrames(2);
     EXPECT_FALSE(Showing("MainMenu/Modes"));
+}
+
+// The test match's entry: four lengths a day with their fees, no charge on the overs page (the squad page
+// pays), a player short of the fee stopped, and arrows that never offer the teams the format leaves out.
+TEST_F(MenuFlowTest, TheTestMatchOffersItsLengthsAndNeverTheTeamsItLeavesOut) {
+    Tap("MainMenu/Play");
+    auto* modes = cricket::menu::GameModeTWO::instance();
+    ASSERT_NE(modes, nullptr);
+    modes->GetTestMatchState();
+    engine->Frame();
+    ASSERT_TRUE(Showing("MainMenu/EntryFees"));
+    EXPECT_EQ(CONTROLLER::PlayModeSelected, 7);
+    EXPECT_EQ(CONTROLLER::matchType, "test");
+    EXPECT_EQ(MenuState::teamType, "TestMatch");
+    EXPECT_EQ(TextAt(std::string(kOverOption) + "0/Label"), "15 Overs");
+    EXPECT_EQ(TextAt(std::string(kOverOption) + "3/Label"), "90 Overs");
+    EXPECT_EQ(TextAt(std::string(kOverOption) + "3/Detail"), "Entry fee: 150 Tickets");
+
+    Tap(std::string(kOverOption) + "0");
+    EXPECT_TRUE(Showing("MainMenu/EntryFees/ShortOfTickets"));
+    Back();
+    GiveTickets(30);
+    Tap(std::string(kOverOption) + "0");
+    ASSERT_TRUE(Showing("MainMenu/TeamSelection"));
+    EXPECT_EQ(CONTROLLER::tickets, 30);
+    EXPECT_EQ(prot().GetInt("TMOvers"), 6);
+
+    const size_t teams = CONTROLLER::TeamList.size();
+    ASSERT_GE(teams, 3u);
+    for (size_t i = 0; i < 2 * teams; ++i) {
+        Tap("MainMenu/TeamSelection/Card/MyTeam/Right");
+        Tap("MainMenu/TeamSelection/Card/OppTeam/Left");
+        const auto& mine = CONTROLLER::TeamList[static_cast<size_t>(CONTROLLER::myTeamIndex)];
+        const auto& theirs = CONTROLLER::TeamList[static_cast<size_t>(CONTROLLER::opponentTeamIndex)];
+        EXPECT_FALSE(TeamSelectionTWO::IsSkippedInTestMatch(mine.abbrevation)) << mine.abbrevation;
+        EXPECT_FALSE(TeamSelectionTWO::IsSkippedInTestMatch(theirs.abbrevation)) << theirs.abbrevation;
+        EXPECT_NE(CONTROLLER::myTeamIndex, CONTROLLER::opponentTeamIndex);
+    }
+    // Back from a test match's team selection goes to the mode page.
+    Back();
+    EXPECT_TRUE(Showing("MainMenu/Modes"));
+}
+
+TEST_F(MenuFlowTest, TheFeeConfirmationNamesTheLengthTheModeAndTheFee) {
+    CONTROLLER::PlayModeSelected = 3;
+    CONTROLLER::oversSelectedIndex = 4;
+    prot().SetInt("WCOvers", 4);
+    auto lines = cricket::menu::EntryFeeConfirmation::CurrentLines();
+    EXPECT_EQ(lines.overs, "30 Overs");
+    EXPECT_EQ(lines.mode, "WORLD CUP Level");
+    EXPECT_EQ(lines.fee, "Entry fee: 60 Tickets");
+    CONTROLLER::PlayModeSelected = 0;
+    CONTROLLER::oversSelectedIndex = 0;
+    prot().SetInt("QPOvers", 0);
+    EXPECT_EQ(cricket::menu::EntryFeeConfirmation::CurrentLines().fee, "Entry fee: 1 Ticket");
+
+    bool confirmed = false;
+    auto* popup = cricket::menu::EntryFeeConfirmation::instance();
+    ASSERT_NE(popup, nullptr);
+    popup->ShowMe([&] { confirmed = true; });
+    engine->Frame();
+    EXPECT_TRUE(Showing("MainMenu/EntryFeeConfirmation"));
+    Tap("MainMenu/EntryFeeConfirmation/Card/No");
+    EXPECT_FALSE(Showing("MainMenu/EntryFeeConfirmation"));
+    EXPECT_FALSE(confirmed);
+    popup->ShowMe([&] { confirmed = true; });
+    Tap("MainMenu/EntryFeeConfirmation/Card/Yes");
+    EXPECT_TRUE(confirmed);
+    EXPECT_FALSE(Showing("MainMenu/EntryFeeConfirmation"));
+}
+
+// Starting a World Cup again: its saved match and its progress go, other modes keep theirs.
+TEST_F(MenuFlowTest, RestartingATournamentDiscardsItsMatchAndProgress) {
+    CONTROLLER::PlayModeSelected = 3;
+    cricket::AutoSave::WriteFile(prot(), "<SavedDetail/>");
+    SaveAQuickMatch();
+    CONTROLLER::PlayModeSelected = 3;
+    prot().SetString("worldcup", "0|3|1");
+    prot().SetInt("WCPaid", 1);
+    auto* prompt = cricket::menu::IncompleteMatchTWO::instance();
+    ASSERT_NE(prompt, nullptr);
+    prompt->showMe();
+    engine->Frame();
+    ASSERT_TRUE(Showing("MainMenu/RestartTournament"));
+    EXPECT_EQ(TextAt("MainMenu/RestartTournament/Card/Heading"), "Restart tournament");
+    EXPECT_EQ(TextAt("MainMenu/RestartTournament/Card/Message"),
+              "Starting again clears your progress in this tournament. Do you want to start again?");
+    EXPECT_EQ(TextAt("MainMenu/RestartTournament/Card/No/Label"), "CANCEL");
+    Tap("MainMenu/RestartTournament/Card/Yes");
+    EXPECT_FALSE(Showing("MainMenu/RestartTournament"));
+    EXPECT_TRUE(cricket::AutoSave::ReadFile(prot()).empty());
+    EXPECT_FALSE(prot().HasKey("worldcup"));
+    EXPECT_FALSE(prot().HasKey("WCPaid"));
+    EXPECT_TRUE(Showing("MainMenu/EntryFees"));
+    CONTROLLER::PlayModeSelected = 0;
+    EXPECT_FALSE(cricket::AutoSave::ReadFile(prot()).empty());
 }
 
 // On a phone held upright and on wide screens, every button of each page lies on the screen.
