@@ -488,6 +488,12 @@ BowlerStartPoints BowlerStartPointsFor(std::string_view bowlerType, int bowlerAn
     return points;
 }
 
+std::string_view KeeperStanceMarker(bool rightHandedBatsman, std::string_view bowlerType) {
+    const bool spin = bowlerType == "spin";
+    if (rightHandedBatsman) return spin ? "WicketKeeperInitPos4RHBSpin" : "WicketKeeperInitPos4RHBFast";
+    return spin ? "WicketKeeperInitPos4LHBSpin" : "WicketKeeperInitPos4LHBFast";
+}
+
 std::string BowlerRunUpClipName(std::string_view bowlerType, int bowlerAnimNumber) {
     return "Tundra_" + std::string(bowlerType) + "PaceBowling0" + std::to_string(bowlerAnimNumber);
 }

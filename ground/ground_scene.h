@@ -42,10 +42,16 @@ class Scene;
 //   shot window "ShotActivationMinLimit" z 6.5 .. "ShotActivationMaxLimit" z 9.8
 //   keeper stances: fast (-0.5, 0, 19.5), spin (-0.3, 0, 11.2) for RH; LH mirrored in x
 //   stumping positions (keeper) z 10.6 at x 0 / -0.5 (off) / +0.5 (leg); (fielder) z 12.5 at 0 / -2.5 / 2.5
-//   main umpire behind the bowler's stumps (0, 0, -12.5); side umpire at square leg (20, 0, 8.73);
-//     "UmpireLeftSideSpot" (-20, 0, 8.73), "UmpireRightSideSpot" (20, 0, 8.73)
+//   "MainUmpire" behind the bowler's stumps, away from the run-up (0.6, 0, -13.0: BowlerStartPointsFor);
+//     "SideUmpire" at square leg (20, 0, 8.73); "UmpireLeftSideSpot" / "UmpireRightSideSpot" x -20 / +20
+//   "Bowler" at his start point (BowlerStartPointsFor); the run-up clip carries his "Pelvis" joint the
+//     run-up length forward, to the delivery stride at z -9.3 on the front-foot frame and to the release
+//     point at the release, so the bowler's body is where his pelvis is, not his root
+//   "Fielder1".."Fielder9" start in field set 6; the 25 sets are markers "FieldRestriction<k>_Fielder<i>"
+//     below "FieldSets"; "Fielder10" (the bowler after his follow-through) starts hidden
 //
-// Physics: the ball is not a physics body; its probe casts a short ray that must report trigger volumes
+// Physics: the ball's path is not simulated by physics (its sphere on the ball layer only lets contact
+// volumes ignore it); its probe casts a short ray that must report trigger volumes
 // (QueryTriggers::Collide) on every layer but kIgnoreBallProbeLayer. The bat and leg volumes are kinematic
 // triggers on the players layer, the stumps and boards static triggers on the default layer, the ground a
 // plane on the ignored layer. The stump volumes are the stumps' 0.2286 x 0.71 grown by the ball radius on
@@ -106,6 +112,10 @@ struct BowlerStartPoints {
 // Unknown kinds are treated as "fast"; animation numbers other than 2 as 1.
 BowlerStartPoints BowlerStartPointsFor(std::string_view bowlerType, int bowlerAnimNumber, bool sideRight,
                                        bool rightArm);
+
+// The keeper's stance marker for the batting hand and bowler kind: "WicketKeeperInitPos4" + "RHB"/"LHB" +
+// "Spin" for "spin", "Fast" otherwise (a medium pacer is kept standing back).
+std::string_view KeeperStanceMarker(bool rightHandedBatsman, std::string_view bowlerType);
 
 // ---- Clips ------------------------------------------------------------------------------------------------
 

@@ -205,7 +205,12 @@ TEST_F(GroundSceneTest, PitchIsLaidOutInTheGroundFrame) {
     EXPECT_FLOAT_EQ(At("WicketKeeperInitPos4LHBFast").x, -At("WicketKeeperInitPos4RHBFast").x);
     EXPECT_FLOAT_EQ(At("WicketKeeperInitPos4LHBSpin").x, -At("WicketKeeperInitPos4RHBSpin").x);
     EXPECT_FLOAT_EQ(At("LHBatsmanInitSpot").x, -At("Batsman").x);
-    // Keepers stand behind the striker's stumps, up close for spin.
+    // Keepers stand behind the striker's stumps, up close for spin; a medium pacer is kept standing back.
+    EXPECT_EQ(cricket::KeeperStanceMarker(true, "medium"), "WicketKeeperInitPos4RHBFast");
+    EXPECT_EQ(cricket::KeeperStanceMarker(false, "spin"), "WicketKeeperInitPos4LHBSpin");
+    for (bool right : {true, false})
+        for (const char* kind : {"fast", "medium", "spin"})
+            EXPECT_NE(FindGroundObject(scene(), cricket::KeeperStanceMarker(right, kind)), nullptr);
     EXPECT_GT(At("WicketKeeperInitPos4RHBFast").z, At("WicketKeeperInitPos4RHBSpin").z);
     EXPECT_GT(At("WicketKeeperInitPos4RHBSpin").z, At("Stump1").z);
     // The user's spot can be moved past the full-toss trigger, and the seed range is not empty.
