@@ -22,7 +22,6 @@ constexpr float kStumpWidth = 0.2286f;
 constexpr float kStumpHeight = 0.71f;
 constexpr float kStumpDiameter = 0.035f;
 constexpr float kBoardThickness = 0.3f;
-constexpr float kBoardGap = 0.5f; // the boards stand this far beyond the rope
 // The bat's grip below the batsman's root, and its rest pose in the backlift (blade up and behind him).
 const Vec3 kBatGrip{-0.25f, 0.95f, -0.05f};
 const platform::Quat kBatBacklift = platform::QuatFromEulerDegrees(Vec3(-150.0f, 0.0f, 0.0f));
@@ -152,7 +151,9 @@ void BuildBoundary(platform::Scene& scene, const GroundSceneValues& values) {
     ground->AddComponent<platform::PlaneCollider>();
 
     GameObject* boundary = Marker(scene, "Boundary", values.groundCentre);
-    const float radius = values.groundRadius + kBoardGap + kBoardThickness * 0.5f;
+    // The boards stand at the banner radius, beyond the rope: a ground stroke crosses the rope (the boundary
+    // counts) before it strikes the boards and bounces back.
+    const float radius = values.groundBannerRadius + kBoardThickness * 0.5f;
     const float width = 2.0f * platform::kPi * radius / static_cast<float>(values.boardCount) + 0.2f;
     for (int i = 0; i < values.boardCount; ++i) {
         const float angle = 360.0f * static_cast<float>(i) / static_cast<float>(values.boardCount);

@@ -21,7 +21,8 @@ class Scene;
 //
 //     z = -10.06  non-striker's stumps "Stump2"     z = +10.06  striker's stumps "Stump1" (20.12 apart)
 //     z = -8.73   bowler's popping crease           z = +8.73   batting crease "Stump1Crease"
-//     boundary rope at `groundRadius` (66) from "GroundCenterPoint", boards just beyond it, banners at 70.
+//     boundary rope at `groundRadius` (66) from "GroundCenterPoint"; the boundary boards ("Board") face the
+//     field at `groundBannerRadius` (70), so a ball crosses the rope before it can strike them.
 //
 // A right-handed batsman's off side is -x and his leg side +x; for a left-hander the scene is mirrored in x
 // (the controller negates x for the left-handed stance points that have no marker of their own).

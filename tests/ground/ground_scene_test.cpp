@@ -279,18 +279,23 @@ TEST_F(GroundSceneTest, ProbeFindsStumpsPadsAndBat) {
     EXPECT_EQ(Probe(Vec3(0.0f, 0.05f, -5.0f), Vec3(0, 0, 1), 1.0f), nullptr);
 }
 
-TEST_F(GroundSceneTest, BoardsRingTheRopeInEveryDirection) {
+TEST_F(GroundSceneTest, BoardsRingTheFieldBeyondTheRope) {
     int misses = 0;
     for (int degrees = 0; degrees < 360; degrees += 3) {
         const float r = static_cast<float>(degrees) * platform::kDegToRad;
         const Vec3 dir(std::cos(r), 0.0f, std::sin(r));
-        const Vec3 nearRope = dir * (values.groundRadius - 0.2f) + Vec3(0.0f, 0.5f, 0.0f);
-        platform::Collider* hit = Probe(nearRope, dir, 0.7f + 0.5f);
+        const Vec3 up(0.0f, 0.5f, 0.0f);
+        // The batting probe (0.7 ahead) meets a board just before the ball reaches the banner radius...
+        platform::Collider* hit = Probe(dir * (values.groundBannerRadius - 0.5f) + up, dir, 0.7f);
         if (!hit || hit->gameObject().name() != "Board") ++misses;
-        // Inside the field the boards are out of the probe's reach.
-        EXPECT_EQ(Probe(dir * (values.groundRadius - 3.0f) + Vec3(0, 0.5f, 0), dir, 0.7f), nullptr);
+        // ... and never while the ball is still inside the rope, so a ground stroke always scores first.
+        EXPECT_EQ(Probe(dir * values.groundRadius + up, dir, 0.7f), nullptr) << degrees;
+        // A ball flying over the boards passes.
+        EXPECT_EQ(Probe(dir * (values.groundBannerRadius - 0.5f) + Vec3(0, 1.6f, 0), dir, 0.7f), nullptr)
+            << degrees;
     }
     EXPECT_EQ(misses, 0);
+    EXPECT_LT(values.groundRadius + 0.7f, values.groundBannerRadius);
 }
 
 TEST_F(GroundSceneTest, PlayersCarryTheFigureRig) {
