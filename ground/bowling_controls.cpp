@@ -1,0 +1,95 @@
+#include "ground/bowling_controls.h"
+
+#include "ground/ground_random.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace cricket {
+
+bool BowlingControls::ActivateBowlingControls(bool computerBowls, int bowlerType, bool leftArm,
+                                              bool multiplayer, platform::Random& random) {
+    action = 0;
+    speedFill = startValue;
+    overStepChosen = false;
+    computerBowls_ = computerBowls;
+    if (!computerBowls) return false;
+    swingValue = 2;
+    if (DrawReal(random, 0.0f, 10.0f, "swing choice") > 5.0f) swingValue = DrawInt(random, 0, 5, "swing");
+    CalculateBowlingSpeed(bowlerType, leftArm, multiplayer, random);
+    if (!IsPace(bowlerType)) CalculateBowlingAngle(bowlerType, random);
+    return action == 2;
+}
+
+void BowlingControls::CalculateBowlingSpeed(int bowlerType, bool leftArm, bool multiplayer,
+                                            platform::Random& random) {
+    float fill = DrawReal(random, 0.2f, 0.7f, "computer speed");
+    if (canAiBowlLineNoBall(multiplayer, random)) {
+        fill = DrawReal(random, 0.7f, 0.813f, "computer no-ball speed");
+        overStepChosen = true;
+    }
+    speedFill = fill;
+    currentSpeed = CalculatedSpeed(fill);
+    LockSpeed(true, bowlerType, leftArm);
+}
+
+void BowlingControls::CalculateBowlingAngle(int bowlerType, platform::Random& random) {
+    // Towards a negative end the draw is mirrored, so that both needle directions spin (a plain draw from 0
+    // to a negative end would always give 0).
+    const int reach = std::abs(endAngle);
+    const int z = DrawInt(random, 0, reach, "spin needle");
+    spinNeedleZ = static_cast<float>(endAngle < 0 ? -z : z);
+    LockAngle(bowlerType);
+}
+
+bool BowlingControls::canAiBowlLineNoBall(bool multiplayer, platform::Random& random) {
+    if (multiplayer) return false;
+    return DrawInt(random, 0, 100, "computer no-ball chance") >= 98;
+}
+
+int BowlingControls::CalculatedSpeed(float fill) {
+    const int level = static_cast<int>(std::floor(10.0f * fill / 0.715f));
+    return std::clamp(level, 1, 10);
+}
+
+int BowlingControls::SpeedFromMeter(float fill) {
+    return std::max(1, static_cast<int>(std::floor(fill * 10.0f)));
+}
+
+int BowlingControls::EndAngleFor(int bowlerType, bool leftArm) {
+    const bool towardsNegative = (bowlerType == 1 && !leftArm) || (bowlerType == 2 && leftArm);
+    return towardsNegative ? -52 : 50;
+}
+
+float BowlingControls::AngleFromNeedle(float z) {
+    if (z >= 300.0f) z = 360.0f - z;
+    return std::fabs(z) / 4.0f;
+}
+
+void BowlingControls::LockSpeed(bool computerBowls, int bowlerType, bool leftArm) {
+    computerBowls_ = computerBowls;
+    if (!computerBowls && action == 0) currentSpeed = SpeedFromMeter(speedFill);
+    BowlingSpeed = currentSpeed;
+    if (IsPace(bowlerType)) {
+        if (computerBowls) {
+            BowlingSwing = static_cast<float>(swingValue);
+            action = 2;
+            return;
+        }
+        swingValue = 0;
+    } else {
+        endAngle = EndAngleFor(bowlerType, leftArm);
+    }
+    action = 1;
+}
+
+void BowlingControls::LockAngle(int bowlerType) {
+    action = 2;
+    if (IsPace(bowlerType))
+        BowlingSwing = static_cast<float>(swingValue);
+    else
+        BowlingAngle = AngleFromNeedle(spinNeedleZ);
+}
+
+} // namespace cricket

@@ -1,0 +1,351 @@
+#pragma once
+
+// The ground controller: the one component of the ground scene that bowls each delivery, flies the ball,
+// finds its contacts and reports the dead ball to the match once.
+//
+// Wiring a ground scene (the "Ground" scene builder, the headless runner of ground_match_runner.h and the
+// tests all do it this way):
+//
+//     BuildGroundScene(scene);                                   // every named marker, collider and actor
+//     GameObject* root = scene.CreateObject("GroundController");
+//     auto* ground = root->AddComponent<GroundController>(random); // binds the scene's objects by name
+//     services.ground = ground;                                  // the match core's view of the ground
+//     auto* model = root->AddComponent<GameModel>(services, random);
+//     ground->Connect(*model);                                   // where the reports go
+//
+// The controller must be added after the scene's objects exist (it binds them when it is added; a missing
+// name is logged and the roles that need it are skipped) and before the GameModel, so that it has started
+// when the match asks for its first delivery. One random generator is passed in and every draw of the
+// ground goes through it.
+//
+// Per delivery: GameModel::BowlNextBall -> BowlNextBall (ResetAll, bowling controls, StartBowling: phase 0)
+// -> 1 bowler waits -> 2 run-up (the clip's events freeze the spot and release the ball) -> 3 ball bowled
+// -> 4 after the bat -> exactly one GameModel::UpdateCurrentBall.
+
+#include "core/game_model.h"
+#include "core/match_services.h"
+#include "ground/ball_path.h"
+#include "ground/bowling_controls.h"
+#include "ground/ground_scene.h"
+#include "platform/math.h"
+#include "platform/singleton.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+class Animator;
+class Collider;
+class GameObject;
+class Random;
+class Scene;
+} // namespace platform
+
+namespace cricket {
+
+// Everything one dead ball told the match, with the ground's facts of it (for the command line and tests).
+struct DeliveryRecord {
+    DeliveryReport report;
+    std::string outcome;    // "dot", "byes", "wide", "bowled", "lbw", "not out", "boundary", "stopped"
+    std::string bowlerType; // "fast", "medium" or "spin"
+    std::string bowlerSide;
+    float bowlingSpeed = 0;
+    float spinValue = 0, swingValue = 0;
+    platform::Vec3 spot{0.0f};
+    bool wide = false;
+    bool overStep = false; // front-foot no-ball
+    bool freeHit = false;  // bowled as the free hit after a no-ball
+    bool fullToss = false;
+    bool lbwAppeal = false;
+    std::string keeperStatus;
+    double flightSeconds = 0; // release to dead ball
+};
+
+// The scene objects the controller finds by name at creation.
+struct GroundObjects {
+    platform::GameObject *Ball = nullptr, *BallOrigin = nullptr, *TempBallStartPoint = nullptr,
+                         *BallSpotAtCreaseLine = nullptr, *BallSpotAtStump = nullptr,
+                         *BallTimingOrigin = nullptr, *BallTimingFirstBounce = nullptr,
+                         *BallRayCastReference = nullptr, *BallCatchingSpot = nullptr, *ImpactBall = nullptr;
+    platform::GameObject *BowlingSpot = nullptr, *BowlingSpotModel = nullptr, *BowlingSpotFullToss = nullptr,
+                         *UserBowlingMinLimit = nullptr, *UserBowlingMaxLimit = nullptr,
+                         *UserBowlingMinFullTossTrigger = nullptr, *HideBowlingInterface = nullptr;
+    platform::GameObject *RHBatsmanMinBowlLimit = nullptr, *RHBatsmanMaxBowlLimit = nullptr,
+                         *LHBatsmanMinBowlLimit = nullptr, *LHBatsmanMaxBowlLimit = nullptr,
+                         *RHBMinWideLimit = nullptr, *RHBMaxWideLimit = nullptr, *LHBMinWideLimit = nullptr,
+                         *LHBMaxWideLimit = nullptr, *RHBatsmanForwardLimit = nullptr,
+                         *RHBatsmanBackwardLimit = nullptr, *LHBatsmanForwardLimit = nullptr,
+                         *LHBatsmanBackwardLimit = nullptr, *LHBatsmanInitSpot = nullptr,
+                         *ShotActivationMinLimit = nullptr, *ShotActivationMaxLimit = nullptr;
+    platform::GameObject *Stump1 = nullptr, *Stump2 = nullptr, *Stump1Collider = nullptr,
+                         *Stump2Collider = nullptr, *Stump1Crease = nullptr, *Stump2Crease = nullptr,
+                         *Stump1Spot = nullptr, *Stump2Spot = nullptr;
+    platform::GameObject *RHBStickerRunningSpot = nullptr, *RHBNonStickerRunningSpot = nullptr,
+                         *RunnerStickerRunningSpot = nullptr, *RunnerNonStickerRunningSpot = nullptr,
+                         *StickerNearCreaseSpot = nullptr, *NonStickerNearCreaseSpot = nullptr,
+                         *StickerReachSpot = nullptr, *NonStickerReachSpot = nullptr;
+    platform::GameObject *BatCollider = nullptr, *BatCollider2 = nullptr, *BatEdge = nullptr,
+                         *BatTopEdge = nullptr, *LeftLegEdgePoint = nullptr, *LeftUpperLeg = nullptr,
+                         *LeftLowerLeg = nullptr, *RightUpperLeg = nullptr, *RightLowerLeg = nullptr,
+                         *LeftShoeEdge = nullptr, *LeftShoeBackEdge = nullptr, *RightShoeEdge = nullptr,
+                         *RightShoeBackEdge = nullptr, *BatsmanRefPoint = nullptr;
+    platform::GameObject *WicketKeeper = nullptr, *WicketKeeperInitPos4RHBFast = nullptr,
+                         *WicketKeeperInitPos4RHBSpin = nullptr, *WicketKeeperInitPos4LHBFast = nullptr,
+                         *WicketKeeperInitPos4LHBSpin = nullptr,
+                         *WicketKeeperStraightBallStumpingPos = nullptr,
+                         *WicketKeeperOffSideBallStumpingPos = nullptr,
+                         *WicketKeeperLegSideBallStumpingPos = nullptr;
+    platform::GameObject *Fielder10FastInit = nullptr, *Fielder10SpinInit = nullptr,
+                         *Fielder10FocusGObjToCollectTheBall = nullptr,
+                         *FielderStraightBallStumpingPos = nullptr, *FielderOffSideBallStumpingPos = nullptr,
+                         *FielderLegSideBallStumpingPos = nullptr, *SlipFielderSpotForRHBSpin = nullptr,
+                         *SlipFielder2SpotForRHBSpin = nullptr, *GroundCenterPoint = nullptr;
+    platform::GameObject *MainUmpire = nullptr, *SideUmpire = nullptr, *UmpireLeftSideSpot = nullptr,
+                         *UmpireRightSideSpot = nullptr;
+    // Actors whose names belong to the scene builder (see ground_scene.h).
+    platform::GameObject *Bowler = nullptr, *Batsman = nullptr, *Runner = nullptr;
+};
+
+class GroundController : public platform::Singleton<GroundController>, public MatchGround {
+public:
+    explicit GroundController(platform::Random& random);
+    ~GroundController() override;
+
+    // The match that receives the reports (and whose singleton is otherwise looked up in the scene).
+    void Connect(GameModel& model) { model_ = &model; }
+    // Called with every report just before it is sent (the command line prints them, tests count them).
+    std::function<void(const DeliveryRecord&)> onDeliveryReported;
+
+    // ---- Component
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+    // The scene's own values (boundary radius, pause between balls, where the ball waits in the bowler's
+    // hand), as the scene builder returns them.
+    void SetSceneValues(const GroundSceneValues& values);
+
+    // ---- Scene binding: finds every named object of `scene`; returns the number of names not found (each
+    // is logged once).
+    int BindScene(platform::Scene& scene);
+    const GroundObjects& objects() const { return objects_; }
+
+    // ---- Called by the match core (MatchGround)
+    void BowlNextBall(std::string_view batting, std::string_view bowling) override;
+    void NewOver() override;
+    void NewInnings() override;
+    void ResetFielders() override;
+    void ClearTrace() override {}
+    void IntroCompleted() override;
+    void ShowPreviewCamera(bool /*show*/) override {}
+    void GameIsPaused(bool paused) override;
+    void PrepareEndOfPlay() override;
+    bool OverStepBall() const override { return overStepBall; }
+    bool WideBall() const override { return wideBall; }
+    std::string_view KeeperStatus() const override { return wicketKeeperStatus; }
+    std::string_view DeliveryText() const override { return overStepBall ? "overstep" : "ball"; }
+    void RebowlDelivery(std::string_view deliveryText) override;
+    void RestartGround(std::string_view bowlerSide) override;
+
+    bool getOverStepBall() const { return overStepBall; }
+    bool getLineFreeHitBall() const { return lineFreeHit; }
+    bool aiGoForDRS() const { return false; }
+    bool IsWide() const { return wideBall; }
+    void resetNoBallVairables();
+    void introCompleted() { IntroCompleted(); }
+
+    // ---- Lifecycle
+    void ResetAll();
+    // The end of the player's pause screen: the saved time scale back, the countdown gone.
+    void pauseCountdown();
+    // Upgrade factors of the player's side (each grade times 0.02), and all of them at 0.2.
+    void enhancedMode(int powerGradeValue, int controlGradeValue, int agilityGradeValue);
+    void MaxPowerUp();
+
+    // ---- Delivery set-up and bowling
+    void StartBowling();
+    void SetBowlerSide();
+    void LookToChangeBowlerSideInBetweenTheOver();
+    void FindNewBowlingSpot();
+    void AvoidWideBall();
+    void AIBowlToStump();
+    void FullTossFunction(bool AI);
+    void FreezeTheBowlingSpot();
+    void ReleaseTheBall();
+    void FindBowlingParameters();
+    void isWideBall();
+    void computerCanNowBowlNoBall();
+    void checkForLineNoBall();
+    void setLineNoBall();
+    // The bowler's run-up clip event by name (the bowler's BowlerController forwards them).
+    void OnBowlerAnimationEvent(std::string_view eventName);
+    // Name of the run-up clip of the current bowler kind.
+    std::string RunUpClipName() const;
+
+    // ---- Ball flight and contact
+    void BowlingBallMovement(float dt);
+    void BattingBallMovement(float dt);
+    void CustomRayCastForBowlingBallMovement();
+    void CustomRayCastForBattingBallMovement();
+    void OnCustomTriggerEnter(platform::Collider& other);
+    void ScanForBoundaryOrSix();
+    void BallRebouncesFromBoundary();
+    // Bat contact hands the hit to the stroke logic here; until batting is built the ball just carries on
+    // along its path after the bat (see ground_contact.cpp).
+    void BallTiming();
+
+    // ---- Keeper and umpire
+    void WicketKeeperPreBattingActions(float dt);
+    void WicketKeeperPostBattingActions();
+    void PlaceKeeperForStance();
+    // The bowler step after a pad appeal: the first-hand decision is reported after the pause.
+    void ActivateBowler();
+    // The first-hand leg-before decision at the pad: ball below 0.6, in line, and on course for the stumps.
+    static bool FirstHandLbw(bool bounced, float ballX, float ballY, float stumpLineX, bool pitchedInline);
+
+    // ---- Scene values (content of the scene)
+    float groundRadius = 65.0f;
+    float timeBetweenBalls = 1.0f;
+
+    // ---- Constants of construction
+    const float batsmanWaitSeconds = 0.2f;
+    const float bowlerWaitSeconds = 0.5f;
+    const int animationFPS = 25;
+    const float animationFPSDivide = 0.04f;
+    const float ballRadius = 0.05f;
+    const float creaseEdge = 8.73f;
+    const int noOfFielders = 9;
+    float fielderSpeed = 7.0f;
+    const float wicketKeeprMaxCatchingDistance = 1.75f;
+    const float shotCompletionDuration = 0.5f;
+    const float boundaryFenceHeight = 1.5f;
+    const float groundBannerRadius = 70.0f;
+    const float deviation = 0.13f;
+    int umpireChance = 50, edgeChance = 50;
+    const int aiReviewChance = 50;
+    int BowlerAnimNumber = 1;
+    bool fieldRestriction = true;
+    // The phase machine: -10 intro, 0 batsman settles, 1 bowler waits, 2 run-up, 3 ball bowled, 4 after the
+    // bat, -1 dead time, -2 camera to the bowler.
+    int action = -10;
+
+    // ---- Delivery state
+    std::string battingBy, bowlingBy;
+    std::string currentBowlerType = "fast";
+    int currentBowlerSpinType = 0;
+    std::string currentBowlerHand = "right", currentBatsmanHand = "right";
+    std::string bowlerSide = "right";
+    int randomBowler = 1;
+    float bowlingSpeed = 1;
+    float spinValue = 0, swingValue = 0;
+    bool swingingBall = false;
+    float ballSpotLength = 16;
+    float ballSpotHeight = 0.2f, ballHeightAtStump = 0.2f;
+    bool IsFullTossBall = false;
+    int FullTossChance = 10;
+    float FullBallLength = 0, FullTossY = 0, FullTossX = 0;
+    bool overStepBall = false;
+    float bowlerHeelPosForNoBall = 0;
+    bool isNoBallSet = false, isSlowMotionSetForNoBall = false;
+    bool noBall = false, freeHit = false, isFreeHit = false, lineFreeHit = false;
+    std::string lastBowledBall;
+    bool wideBallChecked = false, wideBall = false;
+    bool ballReleased = false;
+    std::string ballStatus;
+    double currentBallStartTime = 0, bowlerRunupStartTime = 0, ballReleasedTime = 0, stayStartTime = 0;
+    bool userBowlerCanMoveBowlingSpot = false, userBowlingSpotSelected = false;
+    bool hattrickBall = false;
+    float powerFactor = 0, controlFactor = 0, agilityFactor = 0;
+    bool batsmanConfidenceLevel = false;
+    bool newInning = false;
+    bool gamePaused = false;
+    bool CanShowCountDown = false;
+    bool replayMode = false;
+    bool bowlerIsWaiting = false;
+    int mainUmpireIndex = 0, sideUmpireIndex = 1;
+    std::string battingTeam, bowlingTeam;
+    // Until the player's bowling controls are attached, the player's deliveries are set by the computer's
+    // meters too, so that a match on the ground never waits for a tap nobody can make.
+    bool autoBowlForUser = true;
+
+    // Ball flight state: the path the ball flies (angle, speed, height profile, bounces, swing, friction),
+    // overwritten at release, at bat contact and at the pads.
+    BallPath path;
+    bool pauseTheBall = false;
+    bool setfrictionRation = false;
+    int canBe4or6 = 6;
+    bool ballOnboundaryLine = false;
+    std::string boundaryAction;
+    bool ballInline = false;
+    float ballBatMeetingHeight = 0;
+    bool ballHitTheBall = false;
+    bool lbwAppeal = false, LBW = false, umpireOriginalDecision = false;
+    std::string ballResult, shotPlayed, noBallRunUpdateStatus, wicketKeeperStatus;
+    int currentBallNoOfRuns = 0;
+    int runsScoredInLineNoBall = 0;
+    platform::Vec3 ballInitPosition{0.0f, 2.2f, -9.0f};
+    platform::Vec3 ballSpotAtStumpPosition{0.0f};
+    platform::Vec3 ballSpotAtCreasePosition{0.0f};
+    float ballPitchX = 0; // x where the delivery first pitched
+
+    // Counters of the delivery pipeline (what the tests assert on).
+    int64_t deliveriesAsked = 0;
+    int64_t reportsSent = 0;
+
+    BowlingControls bowlingControls;
+
+private:
+    // The keeper's take, and a ball that hit the stumps, are reported this long after.
+    static constexpr double kKeeperReportDelay = 3.0;
+    // How the dead ball will be reported, and when.
+    enum class Pending { None, Keeper, Bowled, Lbw, Boundary, Stopped };
+    void ScheduleReport(Pending kind, double at);
+    void StepPendingReport();
+    void SendReport(const DeliveryReport& report, std::string_view outcome);
+    // A report of a legal, wide or no-ball delivery with byes or runs and no wicket.
+    DeliveryReport PlainReport(int runs, int byes, bool boundary) const;
+    GameModel* Model();
+    bool ComputerBowls() const { return bowlingBy == "computer"; }
+    bool UserBats() const { return battingBy == "user"; }
+    bool NotOutBall() const { return overStepBall || freeHit || isFreeHit || lineFreeHitBall_; }
+    void SetBallPosition(const platform::Vec3& position);
+    void StartRunUp();
+    void PlaceBowlerAtStart();
+    void SetContactVolumes(bool active);
+    void BeginDeadBall();
+    void ShowBowlingSpot();
+    StraightLineCounters ReadStraightLineCounters();
+    void WriteStraightLineCounters(const StraightLineCounters& counters);
+    float LegSideFootEdge() const;
+    platform::Vec3 Marker(platform::GameObject* object, const platform::Vec3& fallback) const;
+
+    platform::Random& random_;
+    GameModel* model_ = nullptr;
+    GroundObjects objects_;
+    bool bound_ = false;
+    bool firstBallOfScene_ = true;
+    platform::Animator* bowlerAnimator_ = nullptr;
+    BowlingParameters parameters_;
+    FullTossGeometry fullToss_;
+
+    // The report of the delivery in play.
+    Pending pending_ = Pending::None;
+    double pendingAt_ = 0;
+    bool reported_ = true; // no delivery is in play
+    bool reporting_ = false;
+    bool deferredBowl_ = false;
+    std::string deferredBatting_, deferredBowling_;
+    bool lineFreeHitBall_ = false; // this delivery is the free hit after an over-step
+    double keeperTakeTime_ = 0;
+    bool keeperMoving_ = false;
+    float keeperTargetX_ = 0;
+    float savedTimeScale_ = 1.0f;
+    bool timeScaleSaved_ = false;
+    double runUpFallbackAt_ = 0;
+    double lastFrameTime_ = 0;
+    std::string lastOutcome_;
+};
+
+} // namespace cricket

@@ -1,0 +1,68 @@
+// The wicket-keeper before the bat (the take, the miss and the report of a dead ball behind the stumps) and
+// the first-hand leg-before decision.
+#include "core/controller/controller.h"
+#include "ground/ground_controller.h"
+#include "platform/game_object.h"
+#include "platform/time.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace cricket {
+namespace {
+
+// How fast the keeper, crouched, steps across to the line of the ball once it has pitched, units per
+// second: a ball that ends far from where he stands can still beat his gloves.
+constexpr float kKeeperShuffleSpeed = 1.0f;
+// The keeper's gloves reach no higher than this.
+constexpr float kKeeperHighestTake = 2.4f;
+// A pause before the leg-before decision is reported (the appeal and the umpire's signal).
+constexpr double kLbwReportPause = 2.0;
+
+} // namespace
+
+void GroundController::WicketKeeperPreBattingActions(float dt) {
+    if (!objects_.WicketKeeper || reported_ || pending_ != Pending::None) return;
+    if (ballStatus != "bowling") return;
+    platform::Vec3 keeper = objects_.WicketKeeper->Position();
+    // Once the ball has pitched (or passed the batsman on the full) the keeper moves to its line.
+    if (keeperMoving_) {
+        const float step = kKeeperShuffleSpeed * dt;
+        keeper.x += std::clamp(keeperTargetX_ - keeper.x, -step, step);
+        objects_.WicketKeeper->SetPosition(keeper);
+    }
+    if (path.position.z < keeper.z) return;
+    // The ball has reached the keeper.
+    const float reach = std::fabs(path.position.x - keeper.x);
+    const bool inReach = reach <= wicketKeeprMaxCatchingDistance && path.position.y <= kKeeperHighestTake;
+    const double now = platform::Time().time();
+    if (inReach) {
+        wicketKeeperStatus = "keepercollectstheball";
+        pauseTheBall = true;
+        SetBallPosition(platform::Vec3(keeper.x, std::max(path.position.y, ballRadius), keeper.z));
+        keeperTakeTime_ = now;
+        ScheduleReport(Pending::Keeper, now + kKeeperReportDelay);
+    } else if (wicketKeeperStatus.empty()) {
+        // Beaten: the ball runs on for byes and the boundary scan reports it when it reaches the rope.
+        wicketKeeperStatus = "catchMissed";
+    }
+}
+
+void GroundController::WicketKeeperPostBattingActions() {
+    // After a hit the keeper goes back to the stumps; taking throws comes with the fielders.
+    if (!objects_.WicketKeeper || !objects_.Stump1Spot) return;
+}
+
+bool GroundController::FirstHandLbw(bool bounced, float ballX, float ballY, float stumpLineX,
+                                    bool pitchedInline) {
+    const bool inLine = bounced ? pitchedInline : std::fabs(ballX) <= 0.1f;
+    return ballY < 0.6f && std::fabs(stumpLineX) < 0.12f && inLine;
+}
+
+void GroundController::ActivateBowler() {
+    if (!lbwAppeal || reported_ || pending_ != Pending::None) return;
+    // The appeal is answered after the pause; reviews of the decision come with the review panels.
+    ScheduleReport(Pending::Lbw, stayStartTime + kLbwReportPause + timeBetweenBalls);
+}
+
+} // namespace cricket

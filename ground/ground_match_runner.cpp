@@ -1,0 +1,164 @@
+#include "ground/ground_match_runner.h"
+
+#include "core/controller/controller.h"
+#include "core/game_model.h"
+#include "core/headless_match_services.h"
+#include "platform/backend/headless/headless_backend.h"
+#include "platform/engine.h"
+#include "platform/game_object.h"
+#include "platform/log.h"
+#include "platform/random.h"
+#include "platform/scene.h"
+#include "platform/time.h"
+
+#include <string>
+
+namespace cricket {
+namespace {
+
+constexpr const char* kTag = "ground";
+constexpr int kFirstBowler = 6; // the squads' bowlers bat from number 7 down
+
+// The headless cards, except that the bowling card gives each over to the next of the side's bowlers.
+class RotatingBowlerCards : public HeadlessScorecards {
+public:
+    using HeadlessScorecards::HeadlessScorecards;
+    void ShowBowlingCard(GameModel& model) override {
+        const int bowling = CONTROLLER::BowlingTeamIndex;
+        const auto& teams = CONTROLLER::TeamList;
+        if (bowling >= 0 && bowling < static_cast<int>(teams.size())) {
+            const int players = static_cast<int>(teams[static_cast<size_t>(bowling)].PlayerList.size());
+            const int first = players > kFirstBowler ? kFirstBowler : 0;
+            const int count = players - first;
+            if (count > 0) CONTROLLER::CurrentBowlerIndex = first + (overs_++ % count);
+        }
+        HeadlessScorecards::ShowBowlingCard(model);
+    }
+
+private:
+    int overs_ = 0;
+};
+
+// The headless results, except that the target screen can be left open: a run of one innings stops there,
+// before the second innings asks for its first ball.
+class TargetScreenHold : public HeadlessResults {
+public:
+    TargetScreenHold(MatchStepQueue& queue, bool hold) : HeadlessResults(queue), hold_(hold) {}
+    void ShowTargetScreen(int target, GameModel& model) override {
+        if (!hold_) {
+            HeadlessResults::ShowTargetScreen(target, model);
+            return;
+        }
+        ++targetScreens;
+        lastTarget = target;
+    }
+
+private:
+    bool hold_;
+};
+
+} // namespace
+
+GroundWiring AttachGroundAndMatch(platform::Scene& scene, const GroundSceneValues& values,
+                                  MatchServices services, platform::Random& random) {
+    GroundWiring wiring;
+    platform::GameObject* root = scene.CreateObject("GroundController");
+    wiring.ground = root->AddComponent<GroundController>(random);
+    wiring.ground->SetSceneValues(values);
+    services.ground = wiring.ground;
+    wiring.model = root->AddComponent<GameModel>(services, random);
+    wiring.ground->Connect(*wiring.model);
+    return wiring;
+}
+
+void GroundMatchRunner::LoadPracticeTeams() {
+    CONTROLLER::TeamList.clear();
+    for (const char* name : {"Harbour", "Uplands"}) {
+        TeamInfo team;
+        team.teamName = name;
+        team.abbrevation = std::string(name).substr(0, 3);
+        for (int i = 0; i < 11; ++i) {
+            PlayerInfo player;
+            player.PlayerName = std::string(name) + " Player" + std::to_string(i + 1);
+            player.BatsmanList.BattingHand = i % 3 == 1 ? "L" : "R";
+            player.BowlerList.BowlingHand = i % 4 == 3 ? "L" : "R";
+            // Bowling kinds in turn: fast, spin, medium, the other spin.
+            static constexpr const char* kKinds[] = {"0", "1", "3", "2"};
+            player.BowlerList.bowlingRank = kKinds[i % 4];
+            player.ConfidenceLevel = 5;
+            player.ConfidenceInc = 0.5f;
+            player.ConfidenceDec = 0.5f;
+            team.PlayerList.push_back(player);
+        }
+        team.KeeperIndex = 1;
+        CONTROLLER::TeamList.push_back(team);
+    }
+    CONTROLLER::myTeamIndex = 0;
+    CONTROLLER::opponentTeamIndex = 1;
+}
+
+GroundMatchRunner::GroundMatchRunner(GroundRunOptions options) : options_(options) {}
+
+GroundMatchRunner::~GroundMatchRunner() = default;
+
+GroundRunResult GroundMatchRunner::Run() {
+    GroundRunResult result;
+    if (options_.overs < 1) {
+        platform::LogError(kTag, "a ground run needs at least one over (", options_.overs, " asked)");
+        return result;
+    }
+    if (CONTROLLER::TeamList.size() < 2) LoadPracticeTeams();
+    CONTROLLER::PlayModeSelected = 0;
+    CONTROLLER::meFirstBatting = 1;
+    CONTROLLER::GameStartsFromSave = false;
+    CONTROLLER::Overs[9] = options_.overs;
+    CONTROLLER::oversSelectedIndex = 9;
+
+    platform::Random random(options_.seed);
+    HeadlessMatch match;
+    match.offerAnswer = HeadlessMatch::OfferAnswer::Decline;
+    RotatingBowlerCards cards(match.queue);
+    TargetScreenHold results(match.queue, !options_.bothInnings);
+    MatchServices services = match.services();
+    services.scorecards = &cards;
+    services.results = &results;
+
+    platform::Engine engine(std::make_unique<platform::HeadlessBackend>(options_.frameSeconds));
+    GroundWiring wiring;
+    engine.scenes().RegisterScene("Ground", [&](platform::Scene& scene) {
+        const GroundSceneValues values = BuildGroundScene(scene);
+        wiring = AttachGroundAndMatch(scene, values, services, random);
+    });
+    engine.scenes().LoadScene("Ground");
+    if (!wiring.ground || !wiring.model) {
+        platform::LogError(kTag, "the ground scene could not be built");
+        return result;
+    }
+    wiring.ground->onDeliveryReported = [&](const DeliveryRecord& record) {
+        result.deliveries.push_back(record);
+        if (onDelivery) onDelivery(record);
+    };
+    const int battingTeam = CONTROLLER::myTeamIndex;
+    const auto done = [&] {
+        if (wiring.model->MatchOver()) return true;
+        return !options_.bothInnings && results.targetScreens > 0;
+    };
+    while (!done() && result.frames < options_.maxFrames) {
+        engine.Frame();
+        match.Pump(*wiring.model);
+        ++result.frames;
+    }
+    result.finished = done();
+    result.deliveriesAsked = wiring.ground->deliveriesAsked;
+    result.reportsSent = wiring.ground->reportsSent;
+    result.gameSeconds = platform::Time().time();
+    const TeamInfo& team = CONTROLLER::TeamList[static_cast<size_t>(battingTeam)];
+    result.runs = team.currentMatchScores;
+    result.wickets = team.currentMatchWickets;
+    result.legalBalls = team.currentMatchBalls;
+    result.extras = team.currentMatchExtras;
+    wiring.ground->onDeliveryReported = nullptr;
+    return result;
+}
+
+} // namespace cricket

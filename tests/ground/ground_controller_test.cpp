@@ -1,0 +1,210 @@
+#include "ground_test_support.h"
+#include "tests/common/log_capture.h"
+
+#include <set>
+
+#include <gtest/gtest.h>
+
+namespace cricket::testing {
+namespace {
+
+TEST_F(GroundTest, BindsEveryNamedObjectOfTheGroundScene) {
+    testing_common::LogCapture log;
+    BuildGround({}, false);
+    EXPECT_EQ(ground->BindScene(scene()), 0);
+    EXPECT_NE(ground->objects().Ball, nullptr);
+    EXPECT_NE(ground->objects().MainUmpire, nullptr);
+    EXPECT_NE(ground->objects().SideUmpire, nullptr);
+    EXPECT_NE(ground->objects().WicketKeeper, nullptr);
+    EXPECT_NE(ground->objects().Bowler, nullptr);
+    EXPECT_FALSE(log.Contains("has no object named"));
+}
+
+TEST_F(GroundTest, AMissingNameIsLoggedAndTheMatchStillGetsItsReports) {
+    testing_common::LogCapture log;
+    BuildGround([](platform::Scene& built) {
+        platform::GameObject* crease = FindGroundObject(built, "Stump1Crease");
+        ASSERT_NE(crease, nullptr);
+        crease->SetName("RenamedCrease");
+    });
+    EXPECT_TRUE(log.Contains("\"Stump1Crease\""));
+    EXPECT_EQ(ground->objects().Stump1Crease, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return records.size() >= 3; }));
+    EXPECT_EQ(ground->reportsSent, static_cast<int64_t>(records.size()));
+}
+
+TEST_F(GroundTest, ResumingAfterTwoPausesOrAPauseDuringAStopRunsAgain) {
+    BuildGround({}, false);
+    platform::GameTime& time = platform::Time();
+    struct Case {
+        float before;
+        int pauses;
+        float after;
+    };
+    // Time already stopped (a review) is not saved as the scale to go back to.
+    const Case cases[] = {
+        {1.0f, 1, 1.0f}, {1.0f, 2, 1.0f}, {0.3f, 2, 0.3f}, {0.0f, 1, 1.0f}, {0.0f, 2, 1.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.before);
+        time.timeScale = c.before;
+        for (int i = 0; i < c.pauses; ++i)
+            ground->GameIsPaused(true);
+        EXPECT_EQ(time.timeScale, 0.0f);
+        EXPECT_TRUE(ground->gamePaused);
+        ground->GameIsPaused(false);
+        EXPECT_FLOAT_EQ(time.timeScale, c.after);
+        EXPECT_FALSE(ground->gamePaused);
+    }
+    time.timeScale = 1.0f;
+}
+
+TEST(GroundLbwTest, FirstHandDecisionTable) {
+    struct Case {
+        bool bounced;
+        float x, y, stumpLineX;
+        bool pitchedInline;
+        bool out;
+    };
+    const Case cases[] = {
+        {true, 0.05f, 0.3f, 0.0f, true, true},    // pitched in line, low, hitting
+        {true, 0.05f, 0.59f, 0.11f, true, true},  // just under both limits
+        {true, 0.05f, 0.6f, 0.0f, true, false},   // too high
+        {true, 0.05f, 0.3f, 0.12f, true, false},  // missing the stumps
+        {true, 0.05f, 0.3f, -0.13f, true, false}, // missing on the other side
+        {true, 0.05f, 0.3f, 0.0f, false, false},  // pitched outside the line
+        {false, 0.1f, 0.3f, 0.0f, false, true},   // on the full, in line at the pad
+        {false, 0.11f, 0.3f, 0.0f, true, false},  // on the full, outside the line at the pad
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.bounced << " " << c.x << " " << c.y << " " << c.stumpLineX);
+        EXPECT_EQ(GroundController::FirstHandLbw(c.bounced, c.x, c.y, c.stumpLineX, c.pitchedInline), c.out);
+    }
+}
+
+// Every delivery asked for is reported exactly once, and the reports carry the whole range of outcomes of
+// a batsman who leaves every ball.
+void ExpectOneReportPerDelivery(const GroundRunResult& result) {
+    EXPECT_TRUE(result.finished);
+    EXPECT_GT(result.deliveriesAsked, 0);
+    EXPECT_EQ(result.reportsSent, result.deliveriesAsked);
+    EXPECT_EQ(static_cast<int64_t>(result.deliveries.size()), result.reportsSent);
+    for (size_t i = 0; i < result.deliveries.size(); ++i) {
+        const DeliveryRecord& d = result.deliveries[i];
+        SCOPED_TRACE(::testing::Message() << "delivery " << i << " " << d.outcome);
+        EXPECT_EQ(d.report.runsScored, 0); // nothing is hit
+        if (d.wide) {
+            EXPECT_EQ(d.report.validBall, 0);
+            EXPECT_EQ(d.report.canCountBall, 0);
+            EXPECT_GE(d.report.extraRun, 1);
+        } else if (d.overStep) {
+            EXPECT_EQ(d.report.validBall, 0);
+            EXPECT_EQ(d.report.canCountBall, 1);
+            EXPECT_GE(d.report.extraRun, 1);
+            EXPECT_EQ(d.report.isWicket, 0);
+            // The next delivery is the free hit.
+            if (i + 1 < result.deliveries.size()) {
+                EXPECT_TRUE(result.deliveries[i + 1].freeHit);
+            }
+        } else {
+            EXPECT_EQ(d.report.validBall, 1);
+        }
+        if (d.freeHit) {
+            EXPECT_EQ(d.report.isWicket, 0);
+        }
+        if (d.outcome == "byes") {
+            EXPECT_EQ(d.report.extraRun, d.overStep ? 5 : 4);
+            EXPECT_EQ(d.keeperStatus, "catchMissed");
+        }
+        if (d.report.isWicket == 1) {
+            EXPECT_TRUE(d.report.wicketType == 1 || d.report.wicketType == 2);
+        }
+    }
+}
+
+TEST(GroundRunTest, ComputerBowlsAnOverWithOneReportPerDelivery) {
+    CONTROLLER::ResetToDefaults();
+    GroundRunOptions options;
+    options.overs = 1;
+    options.seed = 5;
+    GroundMatchRunner runner(options);
+    const GroundRunResult result = runner.Run();
+    ExpectOneReportPerDelivery(result);
+    std::set<std::string> outcomes;
+    for (const DeliveryRecord& d : result.deliveries)
+        outcomes.insert(d.outcome);
+    EXPECT_TRUE(outcomes.count("dot"));
+    EXPECT_EQ(result.legalBalls, 6);
+    CONTROLLER::ResetToDefaults();
+}
+
+// A ball that beats the keeper runs on to the rope: one report, a legal ball, four byes and nothing to the
+// striker, never a boundary of his own.
+TEST_F(GroundTest, BallBeatingTheKeeperIsFourByesInOneReport) {
+    BuildGround([](platform::Scene& built) {
+        // The keeper stands far off the line of every delivery.
+        for (const char* stance : {"WicketKeeperInitPos4RHBFast", "WicketKeeperInitPos4RHBSpin",
+                                   "WicketKeeperInitPos4LHBFast", "WicketKeeperInitPos4LHBSpin"}) {
+            platform::GameObject* marker = FindGroundObject(built, stance);
+            ASSERT_NE(marker, nullptr);
+            platform::Vec3 p = marker->Position();
+            p.x = 8.0f;
+            marker->SetPosition(p);
+        }
+    });
+    ASSERT_TRUE(RunUntil([&] { return records.size() >= 6; }, 30000));
+    int byes = 0;
+    for (const DeliveryRecord& d : records) {
+        if (d.keeperStatus != "catchMissed" || d.report.isWicket == 1 || d.lbwAppeal) continue;
+        EXPECT_EQ(d.report.runsScored, 0);
+        EXPECT_TRUE(d.report.isBoundary);
+        if (d.wide) {
+            EXPECT_EQ(d.outcome, "wide");
+            EXPECT_EQ(d.report.extraRun, 5);
+            EXPECT_EQ(d.report.canCountBall, 0);
+        } else if (!d.overStep) {
+            ++byes;
+            EXPECT_EQ(d.outcome, "byes");
+            EXPECT_EQ(d.report.validBall, 1);
+            EXPECT_EQ(d.report.canCountBall, 1);
+            EXPECT_EQ(d.report.extraRun, 4);
+        }
+    }
+    EXPECT_GT(byes, 0);
+    EXPECT_EQ(ground->reportsSent, static_cast<int64_t>(records.size()));
+}
+
+// Thousands of deliveries, in optimised builds only (the sanitiser build runs the innings above).
+TEST(GroundRunTest, ThousandsOfSeededDeliveriesEachReportedOnce) {
+#ifndef NDEBUG
+    GTEST_SKIP() << "run in optimised builds";
+#else
+    int64_t deliveries = 0, noBalls = 0, wides = 0, bowled = 0, appeals = 0;
+    for (uint64_t seed = 1; deliveries < 2000; ++seed) {
+        CONTROLLER::ResetToDefaults();
+        GroundRunOptions options;
+        options.overs = 50;
+        options.seed = seed;
+        options.bothInnings = true;
+        GroundMatchRunner runner(options);
+        const GroundRunResult result = runner.Run();
+        ExpectOneReportPerDelivery(result);
+        deliveries += result.reportsSent;
+        for (const DeliveryRecord& d : result.deliveries) {
+            noBalls += d.overStep;
+            wides += d.wide;
+            bowled += d.outcome == "bowled";
+            appeals += d.lbwAppeal;
+        }
+    }
+    EXPECT_GT(wides, 0);
+    EXPECT_GT(bowled, 0);
+    EXPECT_GT(appeals, 0);
+    const double noBallShare = static_cast<double>(noBalls) / static_cast<double>(deliveries);
+    EXPECT_GT(noBallShare, 0.01);
+    EXPECT_LT(noBallShare, 0.03);
+    CONTROLLER::ResetToDefaults();
+#endif
+}
+
+} // namespace
+} // namespace cricket::testing

@@ -1,0 +1,122 @@
+#include "ground_test_support.h"
+
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+namespace cricket::testing {
+namespace {
+
+class GroundDeliveryTest : public GroundTest {
+protected:
+    void SetUp() override {
+        BuildGround({}, false);
+        ground->bowlingBy = "computer";
+        ground->battingBy = "user";
+    }
+
+    // Releases a ball from `release` to `spot` at speed level `speed`.
+    void Release(const platform::Vec3& release, const platform::Vec3& spot, float speed, float spin) {
+        ground->ResetAll();
+        ground->objects().BallOrigin->SetPosition(release);
+        ground->objects().BowlingSpot->SetPosition(spot);
+        ground->bowlingSpeed = speed;
+        ground->spinValue = spin;
+        ground->action = 2;
+        ground->ReleaseTheBall();
+        ASSERT_EQ(ground->action, 3);
+        ASSERT_EQ(ground->ballStatus, "bowling");
+    }
+
+    // Steps the delivery until it has bounced `bounces` times; returns the time taken.
+    double FlyUntilBounce(int bounces, float dt) {
+        double t = 0;
+        for (int i = 0; i < 10000 && ground->path.ballNoOfBounce < bounces; ++i) {
+            ground->BowlingBallMovement(dt);
+            t += dt;
+        }
+        return t;
+    }
+};
+
+TEST_F(GroundDeliveryTest, SpotSixteenAwayAtTopSpeedPitchesInSixteenEighteenthsOfASecond) {
+    Release(platform::Vec3(0, 2.2f, -10), platform::Vec3(0, 0.06f, 6), 10, 0);
+    EXPECT_FLOAT_EQ(ground->ballSpotLength, 16.0f);
+    EXPECT_FLOAT_EQ(ground->path.horizontalSpeed, 18.0f);
+    EXPECT_NEAR(ground->path.ballProjectileAnglePerSecond, 101.25f, 1e-3f);
+    EXPECT_NEAR(ground->path.position.y, 2.2f, 1e-4f);
+    for (const float dt : {0.02f, 0.01f, 0.001f}) {
+        SCOPED_TRACE(dt);
+        Release(platform::Vec3(0, 2.2f, -10), platform::Vec3(0, 0.06f, 6), 10, 0);
+        const double t = FlyUntilBounce(1, dt);
+        EXPECT_GE(t, 16.0 / 18.0 - 1e-4);
+        EXPECT_LE(t, 16.0 / 18.0 + dt + 1e-4);
+        EXPECT_NEAR(ground->path.position.z, 6.0f, 18.0f * dt + 1e-3f);
+    }
+}
+
+TEST_F(GroundDeliveryTest, SpinnerTurnsAtTheFirstBounceOnly) {
+    Release(platform::Vec3(0, 2.2f, -10), platform::Vec3(0, 0.06f, 0), 5, 6.0f);
+    const float before = ground->path.ballAngle;
+    FlyUntilBounce(1, 0.01f);
+    const float afterFirst = ground->path.ballAngle;
+    EXPECT_NEAR(afterFirst - before, 6.0f, 1e-4f);
+    FlyUntilBounce(2, 0.01f);
+    EXPECT_EQ(ground->path.ballNoOfBounce, 2);
+    EXPECT_FLOAT_EQ(ground->path.ballAngle, afterFirst);
+}
+
+TEST_F(GroundDeliveryTest, ComputerSpotIsAFullTossExactlyWhenItLiesBeyondTheLine) {
+    int previousChance = ground->FullTossChance;
+    int fullTosses = 0;
+    for (int i = 0; i < 400; ++i) {
+        ground->ResetAll();
+        ground->FindNewBowlingSpot();
+        const platform::Vec3 spot = ground->objects().BowlingSpot->Position();
+        ASSERT_EQ(ground->IsFullTossBall, spot.z > 9.8f) << "spot z " << spot.z;
+        fullTosses += ground->IsFullTossBall;
+        // A full-toss try (a roll of 0 or 1) is never followed by another.
+        if (previousChance <= 1) {
+            ASSERT_GE(ground->FullTossChance, 3);
+        }
+        previousChance = ground->FullTossChance;
+    }
+    EXPECT_GT(fullTosses, 0);
+}
+
+TEST_F(GroundDeliveryTest, WideCorridorEdgeForARightHanderStandingLegSide) {
+    const float creaseX = ground->objects().Stump1Crease->Position().x;
+    const float creaseZ = ground->objects().Stump1Crease->Position().z;
+    platform::GameObject* ref = ground->objects().BatsmanRefPoint;
+    ASSERT_NE(ref, nullptr);
+    platform::Vec3 refPosition = ref->Position();
+    refPosition.x = -0.1f;
+    ref->SetPosition(refPosition);
+    ground->currentBatsmanHand = "right";
+    struct Case {
+        float x;
+        bool wide;
+    };
+    const Case cases[] = {
+        {creaseX + 0.18f, true}, {creaseX + 0.17f, false}, {creaseX, false}, {-0.95f, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.x);
+        ground->wideBallChecked = false;
+        ground->wideBall = false;
+        ground->path.position = platform::Vec3(c.x, 0.5f, creaseZ + 0.05f);
+        ground->isWideBall();
+        EXPECT_TRUE(ground->wideBallChecked);
+        EXPECT_EQ(ground->wideBall, c.wide);
+    }
+}
+
+TEST_F(GroundDeliveryTest, RunUpClipNamesFollowTheBowlerKind) {
+    ground->BowlerAnimNumber = 1;
+    for (const char* kind : {"fast", "medium", "spin"}) {
+        ground->currentBowlerType = kind;
+        EXPECT_EQ(ground->RunUpClipName(), std::string("Tundra_") + kind + "PaceBowling01");
+    }
+}
+
+} // namespace
+} // namespace cricket::testing
