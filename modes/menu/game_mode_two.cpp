@@ -35,6 +35,9 @@ constexpr const char* kTag = "menu";
 constexpr const char* kComingSoon = "COMING SOON";
 constexpr float kToastSeconds = 2.0f;
 const Vec2 kTileSize(250, 150);
+// The national leagues' tiles and their countries' names.
+constexpr const char* kLeagueTiles[] = {"NPLIndia", "NPLPak", "NPLAus"};
+constexpr const char* kLeagueNames[] = {"INDIA", "PAKISTAN", "AUSTRALIA"};
 constexpr float kTileGap = 20.0f;
 
 // Test-match fields that every entry to the mode starts from.
@@ -137,11 +140,9 @@ void GameModeTWO::Build(platform::Widget& menuRoot) {
     leagues_ = AddPage(*page_, "plmodes");
     leaguesCard_ = AddCard(*leagues_, Vec2(900, 420));
     AddHeading(*leaguesCard_, LocalisedText(textid::NationalLeague));
-    const char* names[] = {"NPLIndia", "NPLPak", "NPLAus"};
-    const char* labels[] = {"INDIA", "PAKISTAN", "AUSTRALIA"};
     for (int i = 0; i < 3; ++i) {
-        auto* button = AddTileButton(*leaguesCard_, names[i], Vec2(250, 130), labels[i], kComingSoon,
-                                     [this] { ShowComing(); });
+        auto* button = AddTileButton(*leaguesCard_, kLeagueTiles[i], Vec2(250, 130), kLeagueNames[i],
+                                     kComingSoon, [this] { ShowComing(); });
         button->SetPosition(Vec2(static_cast<float>(i - 1) * 270.0f, -10.0f));
         button->SetColor(Color::Bytes(150, 140, 110));
     }
@@ -194,7 +195,7 @@ void GameModeTWO::FitToScreen() {
     back_->SetPosition(Vec2(0, card_->layout.sizeDelta.y * 0.5f - 64.0f));
     FitCard(*leaguesCard_, Vec2(900, canvas.x < 900 ? 620.0f : 420.0f));
     for (int i = 0; i < 3; ++i) {
-        auto* button = leaguesCard_->Find(i == 0 ? "NPLIndia" : i == 1 ? "NPLPak" : "NPLAus");
+        auto* button = leaguesCard_->Find(kLeagueTiles[i]);
         if (canvas.x < 900)
             button->SetPosition(Vec2(0, static_cast<float>(i - 1) * 150.0f - 10.0f));
         else
@@ -209,6 +210,9 @@ void GameModeTWO::RefreshTexts() {
         if (auto* label = tiles_->Find<platform::Text>(std::string(tile.name) + "/Label"))
             SetFittedLabel(*label, LocalisedText(tile.textId), 30);
     if (auto* label = back_->Find<platform::Text>("Label")) label->SetText(LocalisedText(textid::Back));
+    for (int i = 0; i < 3; ++i)
+        if (auto* label = leaguesCard_->Find<platform::Text>(std::string(kLeagueTiles[i]) + "/Label"))
+            SetFittedLabel(*label, LocalisedName(kLeagueNames[i]), 30);
     tickets_->SetText(std::to_string(CONTROLLER::tickets) + " " + LocalisedText(533));
 }
 

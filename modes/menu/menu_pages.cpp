@@ -1,6 +1,7 @@
 #include "modes/menu/menu_pages.h"
 
 #include "core/controller/controller.h"
+#include "localisation/localization_data.h"
 #include "modes/menu/difficulty_page_two.h"
 #include "modes/menu/edit_players_two.h"
 #include "modes/menu/entry_fee_confirmation.h"
@@ -50,6 +51,14 @@ std::vector<std::string> BuildMenuPages(platform::GameObject& menuObject, platfo
     for (size_t i = before; i < menuRoot.ChildCount(); ++i)
         pages.push_back(menuRoot.Child(i)->Name());
     return pages;
+}
+
+std::string LocalisedName(const std::string& english) {
+    if (auto* texts = LocalizationData::instance()) {
+        const int index = texts->FindReference(english);
+        if (index >= 0 && !texts->getText(index).empty()) return texts->getText(index);
+    }
+    return english;
 }
 
 void InitializeOvers() {

@@ -43,6 +43,9 @@ platform::Button* AddTileButton(platform::Widget& parent, std::string name, plat
 // A small round arrow button ("<" or ">").
 platform::Button* AddArrowButton(platform::Widget& parent, std::string name, bool right,
                                  std::function<void()> onClick);
+// An English design-time text (a team or country name) in the player's language when the texts know it;
+// the text itself otherwise.
+std::string LocalisedName(const std::string& english);
 // Fills CONTROLLER::Overs with the match lengths the pages offer (the profile's InitializeGame; the same
 // choices when nothing is wired to receive them).
 void InitializeOvers();

@@ -86,12 +86,7 @@ void TakeIndex(const std::vector<std::string>& fields, size_t field, int& index,
 
 // A team's shown name: upper case, in the player's language when the texts know the name.
 std::string ShownName(const TeamInfo& team) {
-    const std::string upper = Upper(team.teamName);
-    if (auto* texts = LocalizationData::instance()) {
-        const int index = texts->FindReference(upper);
-        if (index >= 0 && !texts->getText(index).empty()) return texts->getText(index);
-    }
-    return upper;
+    return LocalisedName(Upper(team.teamName));
 }
 
 Color TeamColour(const TeamInfo& team) {

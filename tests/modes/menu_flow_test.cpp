@@ -2,6 +2,7 @@
 #include "app/game_app.h"
 #include "core/controller/controller.h"
 #include "core/save/auto_save.h"
+#include "localisation/localization_data.h"
 #include "modes/menu/entry_fee_confirmation.h"
 #include "modes/menu/game_mode_two.h"
 #include "modes/menu/incomplete_match.h"
@@ -349,6 +350,26 @@ TEST_F(MenuFlowTest, RestartingATournamentDiscardsItsMatchAndProgress) {
     EXPECT_TRUE(Showing("MainMenu/EntryFees"));
     CONTROLLER::PlayModeSelected = 0;
     EXPECT_FALSE(cricket::AutoSave::ReadFile(prot()).empty());
+}
+
+// The pages take their texts from the chosen language each time they open.
+TEST_F(MenuFlowTest, ThePagesShowTheChosenLanguage) {
+    auto* texts = cricket::LocalizationData::instance();
+    ASSERT_NE(texts, nullptr);
+    texts->loadLocalizationData(3);
+    const std::string quickMatch = texts->getText(1);
+    ASSERT_FALSE(quickMatch.empty());
+    ASSERT_NE(quickMatch, "QUICK MATCH");
+    GiveTickets(3);
+    OpenQuickPlay();
+    EXPECT_EQ(TextAt("MainMenu/EntryFees/Card/Heading"), texts->getText(128));
+    Back();
+    EXPECT_EQ(TextAt(std::string(kQuickPlay) + "/Label"), quickMatch);
+    EXPECT_EQ(TextAt("MainMenu/Modes/Back/Label"), texts->getText(14));
+    Tap(kQuickPlay);
+    Tap(std::string(kOverOption) + "0");
+    EXPECT_EQ(TextAt("MainMenu/TeamSelection/Card/Difficulty/Medium/Label"), texts->getText(121));
+    texts->loadLocalizationData(1);
 }
 
 // On a phone held upright and on wide screens, every button of each page lies on the screen.
