@@ -165,8 +165,8 @@ void GameOverDisplay::Build() {
         Label(*row, "Coins", "", {420, 0}, {126, 38}, 20, kGoldText, TextAlign::Right, true);
     }
     auto* totals = two->AddChild<platform::Widget>("Totals");
-    totals->Place({0, 0}, {630, 84}, {370, 470});
-    Band(*totals, "Back", {0, 0}, {370, 470}, kRowBack, "UI/ButtonRounded");
+    totals->Place({0, 0}, {630, 84}, {370, 452});
+    Band(*totals, "Back", {0, 0}, {370, 452}, kRowBack, "UI/Panel");
     Label(*totals, "ResultTitle", "Result coins", {20, 10}, {330, 30}, 19, kSoftText, TextAlign::Left, true);
     Label(*totals, "ResultCoins", "", {20, 40}, {330, 40}, 30, kGoldText, TextAlign::Left, true);
     Label(*totals, "Multipliers", "", {20, 82}, {330, 30}, 18, kSoftText);
@@ -201,7 +201,7 @@ void GameOverDisplay::Build() {
     // Page 4: the scorecards.
     auto* four = card->AddChild<platform::Widget>("Page4");
     four->Stretch();
-    four->AddChild<platform::Widget>("Card")->Place({0, 0}, {168, 78}, {704, 476});
+    four->AddChild<platform::ScrollView>("Card")->Place({0, 0}, {168, 78}, {704, 476});
     GoldButton(*four, "SwitchTeam", "", {40, 88}, 110, [this] {
         ScreenFourDetails(scorecardTeam == facts_.myTeamIndex ? facts_.opponentTeamIndex
                                                               : facts_.myTeamIndex);
@@ -398,16 +398,19 @@ void GameOverDisplay::MoveToPreviousPage() {
 
 void GameOverDisplay::ScreenFourDetails(int teamIndex) {
     const TeamInfo* team = TeamAt(teamIndex);
-    platform::Widget* holder = root_ ? root_->Find("Card/Page4/Card") : nullptr;
+    auto* holder = root_ ? root_->Find<platform::ScrollView>("Card/Page4/Card") : nullptr;
     if (!team || !holder) {
         platform::LogWarning(kTag, "no scorecard for team ", teamIndex);
         return;
     }
     scorecardTeam = teamIndex;
-    holder->DestroyChildren();
-    platform::Widget* card =
-        BuildBattingCard(*holder, team->teamName, BuildBattingCard(*team, ResultText(texts_, 235)));
+    // Eleven rows are taller than the page: the card scrolls.
+    holder->Content()->DestroyChildren();
+    platform::Widget* card = BuildBattingCard(*holder->Content(), team->teamName,
+                                              BuildBattingCard(*team, ResultText(texts_, 235)));
     card->Place({0.5f, 0}, {0, 0}, card->layout.sizeDelta);
+    holder->SetContentSize({card->layout.sizeDelta.x, card->layout.sizeDelta.y});
+    holder->SetNormalizedPosition({0, 0});
     const TeamInfo* other =
         TeamAt(teamIndex == facts_.myTeamIndex ? facts_.opponentTeamIndex : facts_.myTeamIndex);
     SetText(root_, "Card/Page4/SwitchTeam/Label", other ? other->abbrevation : std::string());

@@ -4,7 +4,12 @@
 #include "core/match_end/game_over_display.h"
 #include "core/match_end/match_summary.h"
 #include "core/match_end/target_screen.h"
+#include "modes/menu/menu_navigation.h"
+#include "platform/audio.h"
+#include "platform/engine.h"
 #include "platform/game_object.h"
+#include "platform/services.h"
+#include "platform/time.h"
 
 namespace cricket {
 
@@ -21,6 +26,23 @@ MatchCounters CountersOf(const GameModel& m) {
     c.CounterCentury = m.CounterCentury;
     c.CounterPerOversPlayed = m.CounterPerOversPlayed;
     return c;
+}
+
+MatchEndHooks GameMatchEndHooks() {
+    MatchEndHooks hooks;
+    hooks.quitToMenu = [] { menu::PanelTransition1("MainMenu"); };
+    hooks.setTimeScale = [](float scale) {
+        if (auto* engine = platform::Engine::Current()) engine->time().timeScale = scale;
+    };
+    hooks.playSound = [](std::string_view clip) {
+        auto* engine = platform::Engine::Current();
+        if (engine && clip == "Won") engine->audio().PlayClip("Crowd/Cheer");
+    };
+    hooks.logEvent = [](std::string_view event) {
+        auto* engine = platform::Engine::Current();
+        if (engine && engine->services().analytics) engine->services().analytics->LogEvent(event);
+    };
+    return hooks;
 }
 
 MatchEndResults::MatchEndResults(platform::Widget& parent, const MatchTexts& texts,

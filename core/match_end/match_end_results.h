@@ -24,6 +24,11 @@ class TournamentRecords;
 // The event counters of a finished match, from the match model.
 MatchCounters CountersOf(const GameModel& model);
 
+// The hooks of the running game: leaving loads "MainMenu" through the menu's loading panel (which opens
+// menu::MenuState::screenToDisplay), time runs through the engine's clock, the win is cheered by the crowd
+// and the quick-match events go to the analytics service.
+MatchEndHooks GameMatchEndHooks();
+
 class MatchEndResults : public MatchResults {
 public:
     // With `owner`, the four screens are components of that object (so each one's instance() finds it);

@@ -14,6 +14,10 @@ const TeamInfo* TeamAt(int index) {
 // The English texts of the numbers the result screens use, for a table that lacks them.
 std::string_view BuiltInText(int index) {
     switch (index) {
+    case 11:
+        return "Batting";
+    case 12:
+        return "Bowling";
     case 14:
         return "BACK";
     case 15:

@@ -68,7 +68,7 @@ SummaryTeam TeamLines(const TeamInfo* team) {
 void TeamBlock(platform::Widget& card, std::string name, const SummaryTeam& team, const MatchTexts& texts,
                float x) {
     auto* block = card.AddChild<platform::Widget>(std::move(name));
-    block->Place({0, 0}, {x, 118}, {440, 400});
+    block->Place({0, 0}, {x, 112}, {440, 400});
     Band(*block, "Header", {0, 0}, {440, 56}, kTitleBar, "UI/ButtonRounded");
     Label(*block, "Team", team.name, {16, 4}, {250, 48}, 22, kGoldText, TextAlign::Left, true);
     Label(*block, "Score", team.score, {250, 4}, {176, 48}, 18, kText, TextAlign::Right);
@@ -78,15 +78,15 @@ void TeamBlock(platform::Widget& card, std::string name, const SummaryTeam& team
               TextAlign::Left, true);
         for (size_t i = 0; i < lines.size(); ++i) {
             auto* row = block->AddChild<platform::Widget>(std::string(listName) + std::to_string(i));
-            row->Place({0, 0}, {0, y + 32 + static_cast<float>(i) * 44}, {440, 40});
+            row->Place({0, 0}, {0, y + 30 + static_cast<float>(i) * 44}, {440, 40});
             Band(*row, "Back", {8, 0}, {424, 40}, kRowBack);
             Label(*row, "Name", lines[i].playerId < 0 ? "-" : lines[i].name, {20, 0}, {280, 40}, 20, kText);
             Label(*row, "Figures", lines[i].figures, {300, 0}, {120, 40}, 20, kGoldText, TextAlign::Right,
                   true);
         }
     };
-    list("Batsman", ResultText(texts, 11).c_str(), team.batsmen, 70);
-    list("Bowler", ResultText(texts, 12).c_str(), team.bowlers, 236);
+    list("Batsman", ResultText(texts, 11).c_str(), team.batsmen, 64);
+    list("Bowler", ResultText(texts, 12).c_str(), team.bowlers, 232);
 }
 
 } // namespace
@@ -247,16 +247,16 @@ platform::Widget* BuildMatchSummaryPage(platform::Widget& parent, const MatchSum
     Label(*card, "Result", data.result.line, {24, 70}, {912, 44}, 26, kText, TextAlign::Center, true);
     TeamBlock(*card, "My", data.my, texts, 28);
     TeamBlock(*card, "Opp", data.opp, texts, 492);
-    Label(*card, "ManOfTheMatch", data.manOfTheMatchLine, {24, 494}, {912, 40}, 22, kGoldText,
+    Label(*card, "ManOfTheMatch", data.manOfTheMatchLine, {24, 508}, {912, 40}, 22, kGoldText,
           TextAlign::Center, true);
     const auto select = [onSelect](int index) {
         return [onSelect, index] {
             if (onSelect) onSelect(index);
         };
     };
-    GoldButton(*card, "BattingCard", ResultText(texts, 11), {40, 552}, 260, select(2));
-    GoldButton(*card, "BowlingCard", ResultText(texts, 12), {350, 552}, 260, select(3));
-    GoldButton(*card, "Continue", ResultText(texts, 15), {660, 552}, 260, select(0));
+    GoldButton(*card, "BattingCard", ResultText(texts, 11), {40, 558}, 260, select(2));
+    GoldButton(*card, "BowlingCard", ResultText(texts, 12), {350, 558}, 260, select(3));
+    GoldButton(*card, "Continue", ResultText(texts, 15), {660, 558}, 260, select(0));
     return page;
 }
 

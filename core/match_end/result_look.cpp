@@ -31,7 +31,7 @@ platform::Image* Page(platform::Widget& parent, std::string name, Vec2 cardSize,
     page->Stretch();
     page->SetColor(kShade);
     page->raycastTarget = true;
-    auto* c = page->AddChild<platform::Image>("Card", "UI/ButtonRounded");
+    auto* c = page->AddChild<platform::Image>("Card", "UI/Panel");
     c->Place({0.5f, 0.5f}, {0, 0}, cardSize);
     c->SetColor(kCardBack);
     if (card) *card = c;

@@ -195,9 +195,9 @@ TEST_F(MatchEndTest, AQuickMatchPaysItsCoinsTicketsAndExperienceOnce) {
     ASSERT_TRUE(Tap("GameOver/Card/Buttons/Next"));
     ASSERT_TRUE(Tap("GameOver/Card/Buttons/Next"));
     ASSERT_TRUE(Shown("GameOver/Card/Page4"));
-    EXPECT_EQ(TextOf("GameOver/Card/Page4/Card/BattingCard/Title"), "Lions");
+    EXPECT_EQ(TextOf("GameOver/Card/Page4/Card/Content/BattingCard/Title"), "Lions");
     ASSERT_TRUE(Tap("GameOver/Card/Page4/SwitchTeam"));
-    EXPECT_EQ(TextOf("GameOver/Card/Page4/Card/BattingCard/Title"), "Tigers");
+    EXPECT_EQ(TextOf("GameOver/Card/Page4/Card/Content/BattingCard/Title"), "Tigers");
 
     // The result shown again (a second report of the match end, a double tap): paid once.
     results->ShowGameOver(*model);
