@@ -114,8 +114,11 @@ BattingStep BattingBallStep(BallPath& path, int& canBe4or6, const BattingStepInp
 
     if (path.applyBallFiction)
         path.horizontalSpeed = std::max(0.0f, FrictionStep(path.horizontalSpeed, 90.0f, dt));
-    else if (input.groundStroke && !input.keeperEdge && path.speedReduceFactor > 0.0f)
-        ApplyRollingFriction(path, path.speedReduceFactor, dt);
+    else if (input.groundStroke && !input.keeperEdge)
+        // A ground stroke whose factor was never drawn still rolls to rest, at the one factor the list holds.
+        ApplyRollingFriction(
+            path, path.speedReduceFactor > 0.0f ? path.speedReduceFactor : kGroundStrokeSpeedReduceFactor,
+            dt);
 
     if (path.ballNoOfBounce > 3) path.ballProjectileAnglePerSecond = 0.0f;
     // On the ground for good (more than three bounces, or no height profile at all): a ball down to the
@@ -131,7 +134,7 @@ BattingStep BattingBallStep(BallPath& path, int& canBe4or6, const BattingStepInp
 }
 
 float DrawSpeedReduceFactor(platform::Random& random) {
-    static constexpr std::array<float, 1> kFactors = {10.0f};
+    static constexpr std::array<float, 1> kFactors = {kGroundStrokeSpeedReduceFactor};
     return kFactors[static_cast<size_t>(random.Range(0, static_cast<int>(kFactors.size())))];
 }
 

@@ -99,7 +99,8 @@ struct BattingStep {
 // `canBe4or6` from 6 to 4; unless edged to the keeper the rate grows (x 1.1 and the next pitch moves on, or
 // x 2 after the pads); H x 0.2, or half the board height after a rebound; H above 2.5 is cut to 2.2.
 // Friction: after the pads speed x (100 - 90 dt) / 100; a ground stroke speed x (100 - factor dt) / 100,
-// never below the rest speed. After three bounces the profile stops and a ball at the rest speed stops.
+// never below the rest speed (factor 10 when the path has none). After three bounces the profile stops and a
+// ball at the rest speed stops.
 BattingStep BattingBallStep(BallPath& path, int& canBe4or6, const BattingStepInput& input, float dt);
 
 // Rolling friction for one frame: speed x (100 - factor dt) / 100, never taking the ball below the rest
@@ -108,6 +109,7 @@ void ApplyRollingFriction(BallPath& path, float factor, float dt);
 
 // The per-ball rolling friction factor of a ground stroke (drawn once per ball from a list holding 10).
 float DrawSpeedReduceFactor(platform::Random& random);
+inline constexpr float kGroundStrokeSpeedReduceFactor = 10.0f;
 inline constexpr float kLoftedSpeedReduceFactor = 20.0f;
 
 // Pad contact: the ball bounces back off the pad with `deflection` degrees (I(-20, 20), drawn by the caller

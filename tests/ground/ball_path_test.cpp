@@ -444,6 +444,7 @@ TEST(AfterTheBat, RollingBallsSlowAndStop) {
         {"slow ground stroke", false, true, 3.0f, 10.0f, 0.1f},
         {"off the pads", true, false, 18.0f, 0.0f, 1.0f},
         {"a nudge already slower than the rest speed", false, true, 0.3f, 10.0f, 0.05f},
+        {"a ground stroke whose friction was never drawn", false, true, 15.0f, 0.0f, 0.2f},
     };
     for (const Case& c : cases) {
         BallPath path = Hit(230.0f, c.speed, 3.0f, c.height);
