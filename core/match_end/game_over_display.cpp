@@ -421,6 +421,7 @@ void GameOverDisplay::ReplayMatch() {
         if (screen_) screen_->GameQuit(0);
         return;
     }
+    if (!root_ || !root_->ActiveSelf()) return; // a second tap after the page closed
     // The same teams and overs again from the toss; the entry paid for this match carries over.
     ProtectedPrefs().SetInt(prefkey::QPPaid, 1);
     CommitProfile();
@@ -431,7 +432,7 @@ void GameOverDisplay::ReplayMatch() {
     menu::MenuState::screenToDisplay = "TossPage";
     CONTROLLER::NewInnings = true;
     CONTROLLER::InningsCompleted = false;
-    if (screen_ && screen_->hooks().quitToMenu) screen_->hooks().quitToMenu();
+    if (screen_) screen_->GameQuit(0);
 }
 
 } // namespace cricket

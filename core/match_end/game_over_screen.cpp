@@ -26,6 +26,7 @@ GameOverScreen::GameOverScreen(GameOverDisplay& display, MatchSummary& summary, 
 
 void GameOverScreen::Hide(bool boolean, const MatchCounters& counters) {
     if (boolean) return;
+    leaving_ = false;
     action = 8;
     gameCompleted = true;
     CONTROLLER::gameCompleted = true;
@@ -112,6 +113,8 @@ void GameOverScreen::DisPlayResult() {
 }
 
 void GameOverScreen::GameQuit(int) {
+    if (leaving_) return;
+    leaving_ = true;
     CONTROLLER::isAutoPlayed = false;
     action = -1;
     display_.HideMe();

@@ -44,7 +44,7 @@ public:
     void Hide(bool boolean, const MatchCounters& counters = {});
     void SetStage();
     void DisPlayResult();
-    // Leaves for the menu scene.
+    // Leaves for the menu scene, once per result shown (a second tap while the menu loads does nothing).
     void GameQuit(int index = 0);
     void openMatchSummary();
 
@@ -71,6 +71,7 @@ private:
     TournamentRecords& records_;
     MatchEndHooks hooks_;
     MatchEndFacts facts_;
+    bool leaving_ = false;
 };
 
 } // namespace cricket

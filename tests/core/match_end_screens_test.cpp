@@ -269,6 +269,37 @@ TEST_F(MatchEndTest, PlayAgainGoesBackToTheTossWithTheEntryPaid) {
     EXPECT_FALSE(CONTROLLER::InningsCompleted);
 }
 
+TEST_F(MatchEndTest, LevelScoresInAQuickMatchPayAsAWinWithoutTheWinBonus) {
+    // Double rewards run: the event and result coins of a quick match count twice, the XP does not.
+    prot().SetInt(prefkey::doubleRewards, 1);
+    Start(/*userBatsFirst=*/true);
+    for (int over = 0; over < 3; ++over)
+        for (const int runs : {4, 0, 0, 0, 0, 0})
+            Ball(runs);
+    ASSERT_TRUE(Tap("TargetScreen/Card/Continue"));
+    for (int over = 0; over < 3; ++over)
+        for (const int runs : {0, 0, 4, 0, 0, 0})
+            Ball(runs);
+    ASSERT_TRUE(model->MatchOver());
+    EXPECT_EQ(sounds, "Lost;");
+    EXPECT_FALSE(cricket::UIDataHolder::wonMatch);
+    EXPECT_EQ(TextOf("GameOver/Card/Page1/Banner/Status"), "Match tied");
+    EXPECT_EQ(TextOf("GameOver/Card/Page1/MarginLabel"), "");
+    const auto& e = results->display().earnings;
+    // 50 x 1.2 x 1.0 x 2 for the tie; 3 fours x 4 coins, 15 dot balls x 2, doubled.
+    EXPECT_EQ(e.resultCoins, 120);
+    EXPECT_EQ(e.eventCoins.totalCoinsInaMatch, (3 * 4 + 15 * 2) * 2);
+    EXPECT_FLOAT_EQ(e.XPGained, 0.0f);
+    ASSERT_TRUE(Tap("GameOver/Card/Buttons/Next"));
+    EXPECT_TRUE(Shown("GameOver/Card/Page2/Totals/DoubleRewards"));
+    EXPECT_EQ(Stored(prefkey::userCoins), 120 + 84);
+    // A double tap on the way out leaves once.
+    for (int i = 0; i < 3; ++i)
+        Tap("GameOver/Card/Buttons/Next");
+    results->gameOver().GameQuit(0);
+    EXPECT_EQ(menuLoads, 1);
+}
+
 TEST_F(MatchEndTest, TheSummaryPageNamesTheBestPlayers) {
     Start(/*userBatsFirst=*/true);
     ScoringInnings();
