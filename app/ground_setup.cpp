@@ -218,10 +218,16 @@ private:
         card->Place(Vec2(0.5f, 0.5f), Vec2(0, 0), size);
     }
 
+    // A compact button in the card's title bar, so the card's own rows and totals stay uncovered on any
+    // screen.
     void AddContinue(platform::Widget& card, MatchStep step) {
-        auto* button = menu::AddButton(card, "Continue", "CONTINUE", Vec2(0.5f, 1.0f), Vec2(0, 56),
-                                       [this, step] { Close(step); });
-        button->SetSize(Vec2(300, 80));
+        auto* button = card.AddChild<platform::Button>("Continue", [this, step] { Close(step); });
+        button->Place(Vec2(1.0f, 0.0f), Vec2(-8, 4), Vec2(190, 42));
+        button->SetSprite("UI/ButtonRounded");
+        button->SetColor(menu::kGold);
+        menu::AddText(*button, "Label", "CONTINUE", 22, Vec2(0.5f, 0.5f), Vec2(0, -1), Vec2(190, 42),
+                      menu::kInk)
+            ->SetBold(true);
     }
 
     void Close(MatchStep step) {

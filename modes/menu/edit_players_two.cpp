@@ -116,13 +116,15 @@ int ApplyPlayerEdit(TeamInfo& team, int slot, const PlayerEdit& edit) {
 void EditPlayersTWO::Build(platform::Widget& menuRoot) {
     auto* page = menuRoot.AddChild<platform::Image>("EditPlayer");
     page->Stretch();
-    page->SetColor(Color{0.0f, 0.0f, 0.0f, 0.6f});
+    page->SetColor(Color{0.0f, 0.0f, 0.0f, 0.8f});
     page_ = page;
-    AddDecor(*page, "Card", "UI/Panel", kCardGreen)->Place(Vec2(0.5f, 0.5f), Vec2(0, 0), Vec2(900, 680));
+    card_ = AddDecor(*page, "Card", "UI/Panel", kCardGreen);
+    card_->Place(Vec2(0.5f, 0.5f), Vec2(0, 0), Vec2(900, 680));
     AddText(*page, "Title", "EDIT PLAYER", 40, Vec2(0.5f, 0.5f), Vec2(0, -300), Vec2(800, 56), kCream)
         ->SetBold(true);
 
     auto* field = page->AddChild<platform::Button>("NameField");
+    field_ = field;
     field->Place(Vec2(0.5f, 0.5f), Vec2(0, -220), Vec2(600, 66));
     field->SetSprite("UI/ButtonRounded");
     field->SetColor(kCream);
@@ -132,10 +134,10 @@ void EditPlayersTWO::Build(platform::Widget& menuRoot) {
     const Vec2 pair(260, 62);
     captain_ = AddChoice(*page, "Captain", "CAPTAIN", Vec2(-140, -105), pair, [this] { CaptainToggle(); });
     keeper_ = AddChoice(*page, "Keeper", "KEEPER", Vec2(140, -105), pair, [this] { KeeperToggle(); });
-    AddText(*page, "BattingLabel", "BATTING", 24, Vec2(0.5f, 0.5f), Vec2(0, -50), Vec2(400, 32), kCream);
+    AddText(*page, "BattingLabel", "BATTING", 22, Vec2(0.5f, 0.5f), Vec2(0, -56), Vec2(400, 32), kCream);
     batting_[0] = AddChoice(*page, "BatLeft", "LEFT", Vec2(-140, -8), pair, [this] { BattingHand(true); });
     batting_[1] = AddChoice(*page, "BatRight", "RIGHT", Vec2(140, -8), pair, [this] { BattingHand(false); });
-    AddText(*page, "BowlingLabel", "BOWLING ARM", 24, Vec2(0.5f, 0.5f), Vec2(0, 46), Vec2(400, 32), kCream);
+    AddText(*page, "BowlingLabel", "BOWLING ARM", 22, Vec2(0.5f, 0.5f), Vec2(0, 40), Vec2(400, 32), kCream);
     bowlingHand_[0] =
         AddChoice(*page, "BowlLeft", "LEFT", Vec2(-140, 88), pair, [this] { BowlingHand(true); });
     bowlingHand_[1] =
@@ -148,8 +150,9 @@ void EditPlayersTWO::Build(platform::Widget& menuRoot) {
             AddChoice(*page, "Type" + std::to_string(type), kTypeNames[type], Vec2(x, 166), Vec2(156, 58),
                       [this, type] { BowlingType(type); });
     }
-    AddButton(*page, "Cancel", "CANCEL", Vec2(0.5f, 0.5f), Vec2(-190, 264), [this] { CancelEdit(); });
-    AddButton(*page, "Save", "SAVE", Vec2(0.5f, 0.5f), Vec2(190, 264), [this] { SavePlayerInfo(); });
+    cancel_ =
+        AddButton(*page, "Cancel", "CANCEL", Vec2(0.5f, 0.5f), Vec2(-190, 264), [this] { CancelEdit(); });
+    save_ = AddButton(*page, "Save", "SAVE", Vec2(0.5f, 0.5f), Vec2(190, 264), [this] { SavePlayerInfo(); });
 
     auto* popup = page->AddChild<platform::Image>("Popup");
     popup->Stretch();
@@ -166,8 +169,25 @@ void EditPlayersTWO::Build(platform::Widget& menuRoot) {
     page->SetActive(false);
 }
 
+// The card narrows with an upright phone's screen; every row of choices narrows with it.
+void EditPlayersTWO::Layout() {
+    const float cardWidth = std::min(900.0f, CanvasWidthOf(*page_) - 16.0f);
+    card_->SetSize(Vec2(cardWidth, 680));
+    const float inner = cardWidth - 40.0f;
+    field_->SetSize(Vec2(std::min(600.0f, inner), 66));
+    name_->SetSize(Vec2(std::min(570.0f, inner - 30.0f), 60));
+    error_->SetSize(Vec2(inner, 36));
+    FitRowToWidth({captain_, keeper_}, 260.0f, inner, 20.0f);
+    FitRowToWidth({batting_[0], batting_[1]}, 260.0f, inner, 20.0f);
+    FitRowToWidth({bowlingHand_[0], bowlingHand_[1]}, 260.0f, inner, 20.0f);
+    FitRowToWidth({types_[0], types_[1], types_[2], types_[3], types_[4]}, 156.0f, inner, 8.0f);
+    FitRowToWidth({cancel_, save_}, 340.0f, inner, 40.0f);
+}
+
 void EditPlayersTWO::Update() {
-    if (!page_ || !page_->ActiveInHierarchy() || popup_->ActiveSelf()) return;
+    if (!page_ || !page_->ActiveInHierarchy()) return;
+    Layout();
+    if (popup_->ActiveSelf()) return;
     auto* engine = platform::Engine::Current();
     if (!engine) return;
     const platform::Input& input = engine->input();
@@ -203,6 +223,7 @@ void EditPlayersTWO::EditPlayerInfo() {
     popup_->SetActive(false);
     page_->SetActive(true);
     page_->SetAsLastSibling();
+    Layout();
     Refresh();
     OpenPage("editPlayer", "", [this] { CancelEdit(); });
 }

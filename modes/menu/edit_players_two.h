@@ -82,11 +82,16 @@ public:
 
 private:
     void Refresh();
+    void Layout();
     void ShowError(int text);
     void BackToSquads();
 
     PlayerEdit edit_;
     platform::Widget* page_ = nullptr;
+    platform::Widget* card_ = nullptr;
+    platform::Widget* field_ = nullptr;
+    platform::Button* cancel_ = nullptr;
+    platform::Button* save_ = nullptr;
     platform::Text* name_ = nullptr;
     platform::Text* error_ = nullptr;
     platform::Widget* popup_ = nullptr;

@@ -160,6 +160,28 @@ std::string MenuText(int index, std::string_view fallback) {
     return std::string(fallback);
 }
 
+void FitRowToWidth(std::initializer_list<platform::Widget*> widgets, float maxWidth, float available,
+                   float gap) {
+    const float count = static_cast<float>(widgets.size());
+    if (count == 0) return;
+    const float width = std::max(40.0f, std::min(maxWidth, (available - gap * (count - 1)) / count));
+    float x = -(width * count + gap * (count - 1)) / 2 + width / 2;
+    for (platform::Widget* widget : widgets) {
+        if (widget) {
+            widget->SetPosition(Vec2(x, widget->layout.anchoredPosition.y));
+            widget->SetSize(Vec2(width, widget->layout.sizeDelta.y));
+            if (auto* label = widget->Find<platform::Text>("Label"))
+                label->SetSize(Vec2(width, label->layout.sizeDelta.y));
+        }
+        x += width + gap;
+    }
+}
+
+float CanvasWidthOf(const platform::Widget& widget) {
+    const platform::Ui* ui = widget.GetUi();
+    return ui ? ui->CanvasSize().x : 1280.0f;
+}
+
 // ---- The page.
 
 SquadPageTWO::Column SquadPageTWO::BuildColumn(platform::Widget& parent, std::string name, int firstSlot) {
@@ -261,12 +283,7 @@ void SquadPageTWO::Layout() {
         place(mine_, Vec2(-(columnWidth + 12.0f) / 2, top));
         place(theirs_, Vec2((columnWidth + 12.0f) / 2, top));
     }
-    const float buttonsApart = std::min(190.0f, canvas.x / 4.0f + 10.0f);
-    const Vec2 buttonSize(std::min(340.0f, canvas.x / 2.0f - 24.0f), 92);
-    back_->SetPosition(Vec2(-buttonsApart, -16));
-    back_->SetSize(buttonSize);
-    continue_->SetPosition(Vec2(buttonsApart, -16));
-    continue_->SetSize(buttonSize);
+    FitRowToWidth({back_, continue_}, 340.0f, cardWidth - 40.0f, 40.0f);
 }
 
 void SquadPageTWO::ShowMe() {

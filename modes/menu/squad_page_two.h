@@ -3,6 +3,7 @@
 #include "platform/singleton.h"
 
 #include <array>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -68,6 +69,13 @@ int SquadErrorText(int id);
 // The back key of the squad and toss pages: a quick match returns to its team selection, the other modes
 // open the leave warning.
 void LeaveSetUp();
+
+// Lays `widgets` out as one centred row at their present heights: each takes at most `maxWidth`, and the row
+// at most `available` with `gap` between neighbours (a child "Label" follows its button's width).
+void FitRowToWidth(std::initializer_list<platform::Widget*> widgets, float maxWidth, float available,
+                   float gap);
+// The width of the canvas `widget` is drawn on, in reference units (1280 outside a running UI).
+float CanvasWidthOf(const platform::Widget& widget);
 
 // The localised text `index`, or `fallback` when no texts are loaded (tools, tests without a start-up).
 std::string MenuText(int index, std::string_view fallback = {});

@@ -17,6 +17,7 @@
 #include "progression/payment_process.h"
 #include "progression/profile_store.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace cricket::menu {
@@ -90,9 +91,10 @@ std::string LostTossLine(std::string_view pattern, std::string_view choice) {
 void TossPageTWO::Build(platform::Widget& menuRoot) {
     auto* page = menuRoot.AddChild<platform::Image>("Toss");
     page->Stretch();
-    page->SetColor(Color{0.0f, 0.0f, 0.0f, 0.55f});
+    page->SetColor(Color{0.0f, 0.0f, 0.0f, 0.8f});
     page_ = page;
-    AddDecor(*page, "Card", "UI/Panel", kCardGreen)->Place(Vec2(0.5f, 0.5f), Vec2(0, 0), Vec2(700, 660));
+    card_ = AddDecor(*page, "Card", "UI/Panel", kCardGreen);
+    card_->Place(Vec2(0.5f, 0.5f), Vec2(0, 0), Vec2(700, 660));
     title_ = AddText(*page, "Title", "TOSS", 44, Vec2(0.5f, 0.5f), Vec2(0, -285), Vec2(680, 60), kCream);
     title_->SetBold(true);
     myFlag_ = AddFlag(*page, "MyFlag", Vec2(-170, -180), Color::Bytes(32, 96, 170));
@@ -142,6 +144,7 @@ void TossPageTWO::showMeDelay() {
     title_->SetText("TOSS");
     page_->SetActive(true);
     page_->SetAsLastSibling();
+    Layout();
     EnterSwipe();
     OpenPage("toss", "TOSS", [this] { Back(); });
 }
@@ -166,8 +169,23 @@ void TossPageTWO::HideMe() {
     state_ = State::Hidden;
 }
 
+// The card narrows with an upright phone's screen, and the flags and buttons with it.
+void TossPageTWO::Layout() {
+    const float cardWidth = std::min(700.0f, CanvasWidthOf(*page_) - 16.0f);
+    card_->SetSize(Vec2(cardWidth, 660));
+    const float inner = cardWidth - 40.0f;
+    FitRowToWidth({myFlag_->Parent(), theirFlag_->Parent()}, 220.0f, inner, 120.0f);
+    for (platform::Text* flag : {myFlag_, theirFlag_})
+        flag->SetSize(flag->Parent()->layout.sizeDelta);
+    FitRowToWidth({heads_, tails_}, 300.0f, inner, 40.0f);
+    FitRowToWidth({bat_, bowl_}, 300.0f, inner, 40.0f);
+    for (platform::Text* line : {hint_, line1_, line2_})
+        line->SetSize(Vec2(inner, line->layout.sizeDelta.y));
+}
+
 void TossPageTWO::Update() {
     if (!page_ || !page_->ActiveInHierarchy()) return;
+    Layout();
     if (spinning_) {
         // The coin turns over and over: its width follows the cosine of the angle.
         spin_ += platform::Engine::Current()->time().deltaTime() * 18.0f;

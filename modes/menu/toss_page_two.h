@@ -73,6 +73,7 @@ public:
 private:
     void Call(std::string call);
     void EnterSwipe();
+    void Layout();
     void ShowVerdict();
     platform::Routine OpenNextFrame();
     platform::Routine ShowCallButtons();
@@ -87,6 +88,7 @@ private:
     bool spinning_ = false;
 
     platform::Widget* page_ = nullptr;
+    platform::Widget* card_ = nullptr;
     platform::Text* title_ = nullptr;
     platform::Text* myFlag_ = nullptr;
     platform::Text* theirFlag_ = nullptr;

@@ -13,6 +13,10 @@
 #include "progression/payment_process.h"
 #include "progression/profile_store.h"
 
+#include <algorithm>
+
+#include <algorithm>
+
 namespace cricket::menu {
 
 using platform::Color;
@@ -22,13 +26,15 @@ void WarningTossTWO::Build(platform::Widget& menuRoot) {
     auto* page = menuRoot.AddChild<platform::Image>("WarningToss");
     page->Stretch();
     page->SetColor(Color{0.0f, 0.0f, 0.0f, 0.6f});
-    AddDecor(*page, "Card", "UI/Panel", kCardGreen)->Place(Vec2(0.5f, 0.5f), Vec2(0, 0), Vec2(680, 320));
+    const float cardWidth = std::min(680.0f, CanvasWidthOf(menuRoot) - 16.0f);
+    AddDecor(*page, "Card", "UI/Panel", kCardGreen)
+        ->Place(Vec2(0.5f, 0.5f), Vec2(0, 0), Vec2(cardWidth, 320));
     auto* message = AddText(*page, "Message", "", 32, Vec2(0.5f, 0.5f), Vec2(0, -60), Vec2(620, 130), kCream);
     message->SetWrap(true);
     auto* no = AddButton(*page, "No", "NO", Vec2(0.5f, 0.5f), Vec2(-160, 80), [this] { NoButton(); });
     auto* yes = AddButton(*page, "Yes", "YES", Vec2(0.5f, 0.5f), Vec2(160, 80), [this] { YesButton(); });
-    no->SetSize(Vec2(280, 92));
-    yes->SetSize(Vec2(280, 92));
+    FitRowToWidth({no, yes}, 280.0f, cardWidth - 40.0f, 40.0f);
+    message->SetSize(Vec2(cardWidth - 60.0f, 130));
     page->SetActive(false);
     page_ = page;
 }
