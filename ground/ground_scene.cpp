@@ -205,7 +205,9 @@ void BuildBallAndMarkers(platform::Scene& scene, const GroundSceneValues& values
     Marker(scene, "LHBatsmanForwardLimit", Vec3(0.45f, 0.0f, 9.2f));
     Marker(scene, "LHBatsmanBackwardLimit", Vec3(-0.75f, 0.0f, 9.2f));
     Marker(scene, "LHBatsmanInitSpot", Vec3(-0.30f, 0.0f, 9.2f));
-    Marker(scene, "ShotActivationMinLimit", Vec3(0.0f, 0.0f, 6.5f));
+    // A stroke may be triggered from just after the probe starts (z 2.5) until the ball is at the stumps;
+    // when it actually starts is timed from the release, so an early swipe is not an early stroke.
+    Marker(scene, "ShotActivationMinLimit", Vec3(0.0f, 0.0f, 3.0f));
     Marker(scene, "ShotActivationMaxLimit", Vec3(0.0f, 0.0f, 9.8f));
 }
 

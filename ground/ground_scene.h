@@ -40,7 +40,8 @@ class Scene;
 //   batsman guard "Batsman" (0.30, 0, 9.20), bat grip "Batsman/Bat" at (0.05, 0.95, 9.15) in the backlift;
 //   "LHBatsmanInitSpot" (-0.30, 0, 9.20); sideways step limits
 //     "RHBatsmanForwardLimit" x -0.45, "RHBatsmanBackwardLimit" x 0.75 (LH mirrored)
-//   shot window "ShotActivationMinLimit" z 6.5 .. "ShotActivationMaxLimit" z 9.8
+//   shot window "ShotActivationMinLimit" z 3.0 .. "ShotActivationMaxLimit" z 9.8; "BallTimingOrigin"
+//     (0, 0, 9.0), the striker's hitting point that the timing meter and the fielders' bearings start from
 //   keeper stances: fast (-0.5, 0, 19.5), spin (-0.3, 0, 11.2) for RH; LH mirrored in x
 //   stumping positions (keeper) z 10.6 at x 0 / -0.5 (off) / +0.5 (leg); (fielder) z 12.5 at 0 / -2.5 / 2.5
 //   "MainUmpire" behind the bowler's stumps, away from the run-up (0.6, 0, -13.0: BowlerStartPointsFor);

@@ -216,6 +216,10 @@ TEST_F(GroundSceneTest, PitchIsLaidOutInTheGroundFrame) {
     // The user's spot can be moved past the full-toss trigger, and the seed range is not empty.
     EXPECT_GT(At("UserBowlingMinLimit").z, At("UserBowlingMinFullTossTrigger").z);
     EXPECT_LT(At("UserBowlingMaxLimit").z, At("UserBowlingMinLimit").z - 2.75f);
+    // The stroke window opens once the probe runs and closes before the stumps.
+    EXPECT_GT(At("ShotActivationMinLimit").z, 2.5f);
+    EXPECT_LT(At("ShotActivationMinLimit").z, At("ShotActivationMaxLimit").z);
+    EXPECT_LT(At("ShotActivationMaxLimit").z, At("Stump1").z);
     // Umpires: one behind the bowler's stumps, one at square leg.
     EXPECT_LT(At("MainUmpire/Umpire").z, At("Stump2").z);
     EXPECT_GT(std::fabs(At("SideUmpire/Umpire").x), 10.0f);
