@@ -1,5 +1,6 @@
 #include "app/cli.h"
 
+#include "app/cli_ground.h"
 #include "app/cli_match.h"
 #include "app/cli_profile.h"
 #include "app/cli_replay.h"
@@ -73,6 +74,8 @@ const std::vector<CliCommand>& CliCommands() {
          RunProfile},
         {"teams", "teams [--json] [WorldCupSeries|NplIndia|NplPak|NplAus]",
          "lists the shipped teams and squads of every team file", RunTeams},
+        {"ground", "ground --overs N --seed S [--json]",
+         "the computer bowls N overs on the simulated ground at a batsman who leaves every ball", RunGround},
         {"texts", "texts [--lang CODE] [--label] [NUMBER...] | --languages | --check",
          "prints localised texts by number in one of the nine languages, or checks every language's texts",
          RunTexts},

@@ -1,0 +1,170 @@
+#include "app/cli_ground.h"
+
+#include "core/controller/controller.h"
+#include "ground/ground_match_runner.h"
+#include "platform/json.h"
+#include "platform/log.h"
+
+#include <charconv>
+#include <cstdint>
+#include <map>
+#include <ostream>
+
+namespace cricket {
+namespace {
+
+struct GroundCliOptions {
+    int overs = 2;
+    uint64_t seed = 1;
+    bool json = false;
+};
+
+template <typename T>
+bool ParseWhole(const std::string& text, T& value) {
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    return result.ec == std::errc() && result.ptr == text.data() + text.size();
+}
+
+bool ParseOptions(const std::vector<std::string>& args, GroundCliOptions& options, std::ostream& err) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        const bool hasValue = i + 1 < args.size();
+        if (arg == "--json") {
+            options.json = true;
+        } else if (arg == "--overs" && hasValue) {
+            const std::string& text = args[++i];
+            if (!ParseWhole(text, options.overs) || options.overs < 1 || options.overs > 50) {
+                err << "ground: --overs needs a whole number from 1 to 50, not '" << text << "'\n";
+                return false;
+            }
+        } else if (arg == "--seed" && hasValue) {
+            const std::string& text = args[++i];
+            if (!ParseWhole(text, options.seed)) {
+                err << "ground: --seed needs a whole number of 0 or more, not '" << text << "'\n";
+                return false;
+            }
+        } else {
+            err << "ground: unknown or incomplete argument '" << arg << "'\n";
+            return false;
+        }
+    }
+    return true;
+}
+
+platform::JsonValue ReportJson(const DeliveryRecord& d) {
+    const DeliveryReport& r = d.report;
+    platform::JsonValue report = platform::JsonValue::Array();
+    for (const int value : {r.validBall, r.canCountBall, r.runsScored, r.extraRun, r.batsmanID, r.isWicket,
+                            r.wicketType, r.bowlerID, r.catcherID, r.batsmanOut})
+        report.Append(value);
+    report.Append(r.isBoundary);
+    platform::JsonValue ball = platform::JsonValue::Object();
+    ball.Set("outcome", d.outcome);
+    ball.Set("report", report);
+    ball.Set("bowlerType", d.bowlerType);
+    ball.Set("bowlerSide", d.bowlerSide);
+    ball.Set("speed", static_cast<double>(d.bowlingSpeed));
+    ball.Set("spin", static_cast<double>(d.spinValue));
+    ball.Set("swing", static_cast<double>(d.swingValue));
+    platform::JsonValue spot = platform::JsonValue::Array();
+    spot.Append(static_cast<double>(d.spot.x));
+    spot.Append(static_cast<double>(d.spot.z));
+    ball.Set("spot", spot);
+    ball.Set("wide", d.wide);
+    ball.Set("noBall", d.overStep);
+    ball.Set("freeHit", d.freeHit);
+    ball.Set("fullToss", d.fullToss);
+    ball.Set("lbwAppeal", d.lbwAppeal);
+    ball.Set("keeper", d.keeperStatus);
+    return ball;
+}
+
+void PrintReport(std::ostream& out, int number, const DeliveryRecord& d) {
+    const DeliveryReport& r = d.report;
+    out << number << ". " << d.outcome;
+    if (d.overStep) out << " (no-ball)";
+    if (d.freeHit) out << " (free hit)";
+    if (d.fullToss) out << " (full toss)";
+    out << "  " << d.bowlerType << " " << d.bowlerSide << ", speed " << d.bowlingSpeed << "  report "
+        << r.validBall << "," << r.canCountBall << "," << r.runsScored << "," << r.extraRun << ","
+        << r.batsmanID << "," << r.isWicket << "," << r.wicketType << "," << r.bowlerID << "," << r.catcherID
+        << "," << r.batsmanOut << "," << (r.isBoundary ? "true" : "false") << "\n";
+}
+
+} // namespace
+
+int RunGround(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    GroundCliOptions options;
+    if (!ParseOptions(args, options, err)) return 2;
+    // The run's own diagnostics stay out of the printed report unless they are warnings.
+    platform::SetMinLogLevel(platform::LogLevel::Warning);
+    CONTROLLER::ResetToDefaults();
+    GroundRunOptions run;
+    run.overs = options.overs;
+    run.seed = options.seed;
+    GroundMatchRunner runner(run);
+    int number = 0;
+    if (!options.json) runner.onDelivery = [&](const DeliveryRecord& d) { PrintReport(out, ++number, d); };
+    const GroundRunResult result = runner.Run();
+    platform::SetMinLogLevel(platform::LogLevel::Info);
+
+    std::map<std::string, int> outcomes;
+    int noBalls = 0, wides = 0, freeHits = 0, appeals = 0;
+    for (const DeliveryRecord& d : result.deliveries) {
+        ++outcomes[d.outcome];
+        noBalls += d.overStep;
+        wides += d.wide;
+        freeHits += d.freeHit;
+        appeals += d.lbwAppeal;
+    }
+    const bool consistent = result.finished && result.reportsSent == result.deliveriesAsked;
+    if (options.json) {
+        platform::JsonValue doc = platform::JsonValue::Object();
+        doc.Set("overs", options.overs);
+        doc.Set("seed", options.seed);
+        platform::JsonValue balls = platform::JsonValue::Array();
+        for (const DeliveryRecord& d : result.deliveries)
+            balls.Append(ReportJson(d));
+        doc.Set("deliveries", balls);
+        platform::JsonValue summary = platform::JsonValue::Object();
+        summary.Set("deliveriesAsked", result.deliveriesAsked);
+        summary.Set("reportsSent", result.reportsSent);
+        summary.Set("runs", result.runs);
+        summary.Set("wickets", result.wickets);
+        summary.Set("legalBalls", result.legalBalls);
+        summary.Set("extras", result.extras);
+        summary.Set("noBalls", noBalls);
+        summary.Set("wides", wides);
+        summary.Set("freeHits", freeHits);
+        summary.Set("lbwAppeals", appeals);
+        platform::JsonValue kinds = platform::JsonValue::Object();
+        for (const auto& [kind, count] : outcomes)
+            kinds.Set(kind, count);
+        summary.Set("outcomes", kinds);
+        summary.Set("gameSeconds", result.gameSeconds);
+        summary.Set("frames", result.frames);
+        summary.Set("finished", result.finished);
+        doc.Set("summary", summary);
+        out << doc.Dump(2) << "\n";
+    } else {
+        out << "\n"
+            << result.runs << "/" << result.wickets << " off " << result.legalBalls / 6 << "."
+            << result.legalBalls % 6 << " overs, extras " << result.extras << "\n";
+        out << result.reportsSent << " reports for " << result.deliveriesAsked << " deliveries: ";
+        bool first = true;
+        for (const auto& [kind, count] : outcomes) {
+            out << (first ? "" : ", ") << count << " " << kind;
+            first = false;
+        }
+        out << "; " << noBalls << " no-balls, " << freeHits << " free hits, " << wides << " wides, "
+            << appeals << " leg-before appeals\n";
+        out << result.frames << " frames, " << result.gameSeconds << " s of game time\n";
+    }
+    if (!consistent) {
+        err << "ground: the run did not finish with one report per delivery\n";
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace cricket
