@@ -3,6 +3,7 @@
 #include "platform/animation.h"
 #include "platform/game_object.h"
 #include "platform/physics.h"
+#include "platform/random.h"
 #include "platform/scene.h"
 #include "tests/common/engine_fixture.h"
 
@@ -300,6 +301,37 @@ TEST_F(GroundSceneTest, BoardsRingTheFieldBeyondTheRope) {
     }
     EXPECT_EQ(misses, 0);
     EXPECT_LT(values.groundRadius + 0.7f, values.groundBannerRadius);
+}
+
+TEST_F(GroundSceneTest, ComputerDeliveriesCarryToTheKeeperOnOneBounce) {
+    platform::Random random(41);
+    for (bool right : {true, false})
+        for (const char* kind : {"fast", "spin"}) {
+            const std::string hand = right ? "RH" : "LH";
+            cricket::ComputerSpotInput in;
+            in.rightHandedBatsman = right;
+            in.box = {At(hand + "BatsmanMaxBowlLimit"), At(hand + "BatsmanMinBowlLimit")};
+            const float keeperZ = At(cricket::KeeperStanceMarker(right, kind)).z;
+            for (int i = 0; i < 200; ++i) {
+                in.bowlerSideRight = i % 2 == 0;
+                cricket::StraightLineCounters counters;
+                const cricket::ComputerSpot spot = cricket::ChooseComputerSpot(random, in, counters);
+                in.previousFullTossChance = spot.FullTossChance;
+                const Vec3 release(cricket::ReleasePointX(in.bowlerSideRight, true), 2.2f, -8.8f);
+                cricket::BowlingParametersInput p;
+                p.releasePoint = release;
+                p.spot = spot.spot;
+                p.bowlingSpeed = static_cast<float>(1 + i % 10);
+                p.fullToss = spot.IsFullTossBall;
+                cricket::BallPath path =
+                    cricket::ReleasePath(cricket::FindBowlingParameters(p), release, 0.0f);
+                while (path.position.z < keeperZ)
+                    cricket::BowlingBallStep(path, 0.0f, 0.01f);
+                EXPECT_LE(path.ballNoOfBounce, 1) << hand << " " << kind;
+                EXPECT_GT(path.position.y, 0.1f) << hand << " " << kind;
+                EXPECT_LT(path.position.y, 1.75f) << hand << " " << kind;
+            }
+        }
 }
 
 TEST_F(GroundSceneTest, PlayersCarryTheFigureRig) {
