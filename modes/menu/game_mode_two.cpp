@@ -22,7 +22,7 @@
 #include "progression/profile_store.h"
 
 #include <algorithm>
-#include <cmath>
+#include <utility>
 
 namespace cricket::menu {
 namespace {

@@ -19,6 +19,9 @@
 #include "progression/profile_keys.h"
 #include "progression/profile_store.h"
 
+#include <utility>
+#include <vector>
+
 namespace cricket::menu {
 namespace {
 

@@ -337,6 +337,13 @@ void TeamSelectionTWO::FitToScreen() {
         card_->Find("Back")->SetPosition(Vec2(-380, -24));
         card_->Find("Overs")->SetPosition(Vec2(0, -24));
         card_->Find("Continue")->SetPosition(Vec2(380, -24));
+        card_->Find("Overs")->SetSize(Vec2(300, 80));
+        card_->Find("Overs/Label")->SetSize(Vec2(272, 80));
+        for (int i = 0; i < 3; ++i) {
+            platform::Widget* button = difficulty_->Child(static_cast<size_t>(i) + 1);
+            button->SetSize(Vec2(200, 72));
+            button->SetPosition(Vec2(static_cast<float>(i - 1) * 220.0f, 30));
+        }
         return;
     }
     const float height = twoTeams ? 1240.0f : 980.0f;
