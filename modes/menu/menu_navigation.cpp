@@ -25,7 +25,7 @@ std::function<void()>& BackAction() {
 void MenuState::Reset() {
     pageName = "landingPage";
     menuTitle.clear();
-    screenToDisplay = "landingPage";
+    screenToDisplay.clear();
     PopupName.clear();
     CurrentMenu.clear();
     teamType = "National";

@@ -26,8 +26,9 @@ struct MenuState {
     static inline std::string pageName = "landingPage";
     // The title shown in the menu header ("TEAM SELECTION", "PLAYER LIST", "TOSS", "DIFFICULTY").
     static inline std::string menuTitle;
-    // The page to open when the menu scene opens; the result screens set it before they load the menu.
-    static inline std::string screenToDisplay = "landingPage";
+    // The page to open when the menu scene opens; the result screens set it before they load the menu. Empty
+    // (the start of the game) leaves the title page showing. The menu forgets it once it has opened the page.
+    static inline std::string screenToDisplay;
     // Which content the shared popup shows, and the menu a popup was opened over.
     static inline std::string PopupName;
     static inline std::string CurrentMenu;

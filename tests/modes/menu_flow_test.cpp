@@ -86,6 +86,9 @@ protected:
 };
 
 TEST_F(MenuFlowTest, AQuickMatchIsSetUpFromPlayToTheSquadPageByTaps) {
+    // The game starts on the title page, whatever frames pass before the first tap.
+    engine->RunFrames(5);
+    EXPECT_FALSE(Showing("MainMenu/Modes"));
     GiveTickets(10);
     Tap("MainMenu/Play");
     EXPECT_TRUE(Showing("MainMenu/Modes"));
