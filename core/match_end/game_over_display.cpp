@@ -19,6 +19,7 @@
 #include "progression/profile_store.h"
 #include "progression/save_player_prefs.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace cricket {
@@ -61,14 +62,16 @@ platform::Color StatusColour(std::string_view status) {
 }
 
 // One side on the result page: a badge with the abbreviation, the name and the score.
-void TeamRow(platform::Widget& page, std::string name, float y) {
+void TeamRow(platform::Widget& page, std::string name, Vec2 at, float width) {
     auto* row = page.AddChild<platform::Widget>(std::move(name));
-    row->Place({0, 0}, {120, y}, {800, 84});
-    Band(*row, "Back", {0, 0}, {800, 84}, kRowBack, "UI/ButtonRounded");
+    row->Place({0, 0}, at, {width, 84});
+    Band(*row, "Back", {0, 0}, {width, 84}, kRowBack, "UI/ButtonRounded");
     Band(*row, "Badge", {14, 10}, {64, 64}, kTitleBar, "UI/Circle");
     Label(*row, "Abbrev", "", {14, 10}, {64, 64}, 20, kGoldText, TextAlign::Center, true);
-    Label(*row, "Name", "", {96, 0}, {420, 84}, 30, kText, TextAlign::Left, true);
-    Label(*row, "Score", "", {520, 0}, {260, 84}, 34, kGoldText, TextAlign::Right, true);
+    const float scoreWidth = std::min(260.0f, width * 0.4f);
+    Label(*row, "Name", "", {96, 0}, {width - 96 - scoreWidth - 20, 84}, 30, kText, TextAlign::Left, true);
+    Label(*row, "Score", "", {width - scoreWidth - 20, 0}, {scoreWidth, 84}, 34, kGoldText, TextAlign::Right,
+          true);
 }
 
 void FillTeamRow(platform::Widget* root, std::string_view row, const TeamInfo* team) {
@@ -134,38 +137,51 @@ GameOverDisplay::GameOverDisplay(platform::Widget& parent, const MatchTexts& tex
 
 void GameOverDisplay::Build() {
     if (root_) root_->Destroy();
+    // A phone held upright gets a tall, narrow card: the pages' blocks stack and the buttons go two by two.
+    const Vec2 canvas = CanvasSizeOf(parent_);
+    const bool narrow = canvas.x < kCard.x + 40;
+    const float cw = narrow ? canvas.x - 24 : kCard.x;
+    const float ch = narrow ? std::min(canvas.y - 40, 1180.0f) : kCard.y;
+    const float cx = cw / 2;
     platform::Image* card = nullptr;
-    root_ = Page(parent_, "GameOver", kCard, &card);
+    root_ = Page(parent_, "GameOver", {cw, ch}, &card);
     card_ = card;
-    Band(*card, "TitleBar", {0, 0}, {kCard.x, 70}, kTitleBar, "UI/ButtonRounded");
-    Label(*card, "Title", "", {0, 0}, {kCard.x, 70}, 32, kGoldText, TextAlign::Center, true);
-    Label(*card, "PageNumber", "", {kCard.x - 140, 0}, {120, 70}, 20, kSoftText, TextAlign::Right);
+    Band(*card, "TitleBar", {0, 0}, {cw, 70}, kTitleBar, "UI/ButtonRounded");
+    Label(*card, "Title", "", {0, 0}, {cw, 70}, 32, kGoldText, TextAlign::Center, true);
+    Label(*card, "PageNumber", "", {cw - 120, 0}, {100, 70}, 20, kSoftText, TextAlign::Right);
 
     // Page 1: the result.
     auto* one = card->AddChild<platform::Widget>("Page1");
     one->Stretch();
-    auto* banner = Band(*one, "Banner", {220, 92}, {600, 80}, kTie, "UI/ButtonPill");
-    Label(*banner, "Status", "", {0, 0}, {600, 80}, 40, kText, TextAlign::Center, true);
-    TeamRow(*one, "MyTeam", 196);
-    TeamRow(*one, "OppTeam", 292);
-    Label(*one, "MarginLabel", "", {120, 394}, {800, 44}, 28, kGoldText, TextAlign::Center, true);
-    Label(*one, "Margin", "", {120, 440}, {800, 44}, 26, kText, TextAlign::Center);
+    const float bannerWidth = std::min(600.0f, cw - 80);
+    auto* banner = Band(*one, "Banner", {cx - bannerWidth / 2, 92}, {bannerWidth, 80}, kTie, "UI/ButtonPill");
+    Label(*banner, "Status", "", {0, 0}, {bannerWidth, 80}, 40, kText, TextAlign::Center, true);
+    const float rowWidth = std::min(800.0f, cw - 40);
+    TeamRow(*one, "MyTeam", {cx - rowWidth / 2, 196}, rowWidth);
+    TeamRow(*one, "OppTeam", {cx - rowWidth / 2, 292}, rowWidth);
+    auto* marginLabel = Label(*one, "MarginLabel", "", {cx - rowWidth / 2, 394}, {rowWidth, 44}, 28,
+                              kGoldText, TextAlign::Center, true);
+    marginLabel->SetWrap(true);
+    auto* margin =
+        Label(*one, "Margin", "", {cx - rowWidth / 2, 440}, {rowWidth, 80}, 26, kText, TextAlign::Top);
+    margin->SetWrap(true);
 
     // Page 2: the earnings.
     auto* two = card->AddChild<platform::Widget>("Page2");
     two->Stretch();
+    const float listWidth = std::min(560.0f, cw - 40);
     auto* events = two->AddChild<platform::Widget>("Events");
-    events->Place({0, 0}, {40, 84}, {560, 400});
+    events->Place({0, 0}, {narrow ? cx - listWidth / 2 : 40, 84}, {listWidth, 400});
     for (size_t i = 0; i < std::size(kEventRows); ++i) {
         auto* row = events->AddChild<platform::Widget>(kEventRows[i].name);
-        row->Place({0, 0}, {0, static_cast<float>(i) * 42}, {560, 38});
-        Band(*row, "Back", {0, 0}, {560, 38}, kRowBack);
-        Label(*row, "Event", kEventRows[i].description, {14, 0}, {300, 38}, 19, kText);
-        Label(*row, "Count", "", {310, 0}, {100, 38}, 19, kSoftText, TextAlign::Right);
-        Label(*row, "Coins", "", {420, 0}, {126, 38}, 20, kGoldText, TextAlign::Right, true);
+        row->Place({0, 0}, {0, static_cast<float>(i) * 42}, {listWidth, 38});
+        Band(*row, "Back", {0, 0}, {listWidth, 38}, kRowBack);
+        Label(*row, "Event", kEventRows[i].description, {14, 0}, {listWidth - 260, 38}, 19, kText);
+        Label(*row, "Count", "", {listWidth - 250, 0}, {100, 38}, 19, kSoftText, TextAlign::Right);
+        Label(*row, "Coins", "", {listWidth - 140, 0}, {126, 38}, 20, kGoldText, TextAlign::Right, true);
     }
     auto* totals = two->AddChild<platform::Widget>("Totals");
-    totals->Place({0, 0}, {630, 84}, {370, 452});
+    totals->Place({0, 0}, narrow ? Vec2{cx - 185, 84 + 9 * 42 + 12} : Vec2{630, 84}, {370, 452});
     Band(*totals, "Back", {0, 0}, {370, 452}, kRowBack, "UI/Panel");
     Label(*totals, "ResultTitle", "Result coins", {20, 10}, {330, 30}, 19, kSoftText, TextAlign::Left, true);
     Label(*totals, "ResultCoins", "", {20, 40}, {330, 40}, 30, kGoldText, TextAlign::Left, true);
@@ -189,33 +205,48 @@ void GameOverDisplay::Build() {
     // Page 3: the experience milestone.
     auto* three = card->AddChild<platform::Widget>("Page3");
     three->Stretch();
-    Label(*three, "MilestoneTitle", "Next milestone", {120, 120}, {800, 40}, 24, kSoftText,
+    const float barWidth = std::min(600.0f, cw - 80);
+    Label(*three, "MilestoneTitle", "Next milestone", {cx - rowWidth / 2, 120}, {rowWidth, 40}, 24, kSoftText,
           TextAlign::Center);
-    Label(*three, "Milestone", "", {120, 164}, {800, 70}, 56, kGoldText, TextAlign::Center, true);
-    Band(*three, "BarBack", {220, 260}, {600, 36}, kShade, "UI/ButtonPill");
-    auto* milestoneBar = Band(*three, "Bar", {220, 260}, {600, 36}, kWin, "UI/ButtonPill");
+    Label(*three, "Milestone", "", {cx - rowWidth / 2, 164}, {rowWidth, 70}, 56, kGoldText, TextAlign::Center,
+          true);
+    Band(*three, "BarBack", {cx - barWidth / 2, 260}, {barWidth, 36}, kShade, "UI/ButtonPill");
+    auto* milestoneBar = Band(*three, "Bar", {cx - barWidth / 2, 260}, {barWidth, 36}, kWin, "UI/ButtonPill");
     milestoneBar->SetFillMethod(platform::FillMethod::Horizontal);
-    Label(*three, "Progress", "", {120, 304}, {800, 36}, 22, kText, TextAlign::Center);
-    Label(*three, "Reward", "", {120, 360}, {800, 40}, 24, kGoldText, TextAlign::Center, true);
+    Label(*three, "Progress", "", {cx - rowWidth / 2, 304}, {rowWidth, 36}, 22, kText, TextAlign::Center);
+    Label(*three, "Reward", "", {cx - rowWidth / 2, 360}, {rowWidth, 40}, 24, kGoldText, TextAlign::Center,
+          true);
 
-    // Page 4: the scorecards.
+    // Page 4: the scorecards, scrolling where the card is taller (or wider) than the page.
+    const float buttonsHeight = narrow ? 160 : 86;
     auto* four = card->AddChild<platform::Widget>("Page4");
     four->Stretch();
-    four->AddChild<platform::ScrollView>("Card")->Place({0, 0}, {168, 78}, {704, 476});
-    GoldButton(*four, "SwitchTeam", "", {40, 88}, 110, [this] {
-        ScreenFourDetails(scorecardTeam == facts_.myTeamIndex ? facts_.opponentTeamIndex
-                                                              : facts_.myTeamIndex);
-    });
+    const float scoreWidth = std::min(704.0f, cw - 24);
+    const float scoreTop = narrow ? 150 : 78;
+    auto* scroll = four->AddChild<platform::ScrollView>("Card", scoreWidth < 704.0f, true);
+    scroll->Place({0, 0}, {cx - scoreWidth / 2, scoreTop}, {scoreWidth, ch - buttonsHeight - scoreTop - 8});
+    GoldButton(*four, "SwitchTeam", "", narrow ? Vec2{cx - 55, 78} : Vec2{40, 88}, 110,
+               lifetime_.Guard([this] {
+                   ScreenFourDetails(scorecardTeam == facts_.myTeamIndex ? facts_.opponentTeamIndex
+                                                                         : facts_.myTeamIndex);
+               }));
 
-    // The buttons under every page.
+    // The buttons under every page: one row, or two by two.
     auto* buttons = card->AddChild<platform::Widget>("Buttons");
-    buttons->Place({0, 0}, {0, kCard.y - 86}, {kCard.x, 86});
-    GoldButton(*buttons, "Previous", ResultText(texts_, 14), {30, 10}, 220, [this] { MoveToPreviousPage(); });
-    GoldButton(*buttons, "Summary", "SUMMARY", {280, 10}, 220, [this] {
+    buttons->Place({0, 0}, {0, ch - buttonsHeight}, {cw, buttonsHeight});
+    const float bw = narrow ? (cw - 60) / 2 : 220;
+    const auto at = [&](int slot) {
+        if (!narrow) return Vec2{30 + static_cast<float>(slot) * 250, 10};
+        return Vec2{20 + static_cast<float>(slot % 2) * (bw + 20), 10 + static_cast<float>(slot / 2) * 74};
+    };
+    GoldButton(*buttons, "Previous", ResultText(texts_, 14), at(0), bw,
+               lifetime_.Guard([this] { MoveToPreviousPage(); }));
+    GoldButton(*buttons, "Summary", "SUMMARY", at(1), bw, lifetime_.Guard([this] {
         if (screen_) screen_->openMatchSummary();
-    });
-    GoldButton(*buttons, "Replay", "", {530, 10}, 220, [this] { ReplayMatch(); });
-    GoldButton(*buttons, "Next", ResultText(texts_, 15), {790, 10}, 220, [this] { MoveToNextPage(); });
+    }));
+    GoldButton(*buttons, "Replay", "", at(2), bw, lifetime_.Guard([this] { ReplayMatch(); }));
+    GoldButton(*buttons, "Next", ResultText(texts_, 15), at(3), bw,
+               lifetime_.Guard([this] { MoveToNextPage(); }));
 }
 
 void GameOverDisplay::ShowMe(const MatchCounters& counters) {

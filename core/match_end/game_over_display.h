@@ -2,6 +2,7 @@
 
 #include "core/match_end/match_result.h"
 #include "core/match_end/page_decision.h"
+#include "core/match_end/result_look.h"
 #include "platform/singleton.h"
 #include "progression/earnings/match_earnings.h"
 
@@ -82,6 +83,7 @@ private:
     MatchCounters counters_;
     platform::Widget* root_ = nullptr;
     platform::Widget* card_ = nullptr;
+    result_look::Lifetime lifetime_;
 };
 
 } // namespace cricket

@@ -7,6 +7,7 @@
 #include "platform/log.h"
 #include "platform/ui.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 
@@ -66,22 +67,23 @@ SummaryTeam TeamLines(const TeamInfo* team) {
 }
 
 void TeamBlock(platform::Widget& card, std::string name, const SummaryTeam& team, const MatchTexts& texts,
-               float x) {
+               Vec2 at, float w) {
     auto* block = card.AddChild<platform::Widget>(std::move(name));
-    block->Place({0, 0}, {x, 112}, {440, 400});
-    Band(*block, "Header", {0, 0}, {440, 56}, kTitleBar, "UI/ButtonRounded");
-    Label(*block, "Team", team.name, {16, 4}, {250, 48}, 22, kGoldText, TextAlign::Left, true);
-    Label(*block, "Score", team.score, {250, 4}, {176, 48}, 18, kText, TextAlign::Right);
+    block->Place({0, 0}, at, {w, 396});
+    Band(*block, "Header", {0, 0}, {w, 56}, kTitleBar, "UI/ButtonRounded");
+    Label(*block, "Team", team.name, {16, 4}, {w - 206, 48}, 22, kGoldText, TextAlign::Left, true);
+    Label(*block, "Score", team.score, {w - 190, 4}, {176, 48}, 18, kText, TextAlign::Right);
     const auto list = [&](const char* listName, const char* titleText,
                           const std::array<PerformerLine, 3>& lines, float y) {
-        Label(*block, std::string(listName) + "Title", titleText, {16, y}, {400, 30}, 17, kSoftText,
+        Label(*block, std::string(listName) + "Title", titleText, {16, y}, {w - 40, 30}, 17, kSoftText,
               TextAlign::Left, true);
         for (size_t i = 0; i < lines.size(); ++i) {
             auto* row = block->AddChild<platform::Widget>(std::string(listName) + std::to_string(i));
-            row->Place({0, 0}, {0, y + 30 + static_cast<float>(i) * 44}, {440, 40});
-            Band(*row, "Back", {8, 0}, {424, 40}, kRowBack);
-            Label(*row, "Name", lines[i].playerId < 0 ? "-" : lines[i].name, {20, 0}, {280, 40}, 20, kText);
-            Label(*row, "Figures", lines[i].figures, {300, 0}, {120, 40}, 20, kGoldText, TextAlign::Right,
+            row->Place({0, 0}, {0, y + 30 + static_cast<float>(i) * 44}, {w, 40});
+            Band(*row, "Back", {8, 0}, {w - 16, 40}, kRowBack);
+            Label(*row, "Name", lines[i].playerId < 0 ? "-" : lines[i].name, {20, 0}, {w - 160, 40}, 20,
+                  kText);
+            Label(*row, "Figures", lines[i].figures, {w - 140, 0}, {120, 40}, 20, kGoldText, TextAlign::Right,
                   true);
         }
     };
@@ -240,23 +242,39 @@ MatchSummaryData BuildMatchSummaryData(const MatchEndFacts& facts, const MatchTe
 
 platform::Widget* BuildMatchSummaryPage(platform::Widget& parent, const MatchSummaryData& data,
                                         const MatchTexts& texts, std::function<void(int)> onSelect) {
+    // On a phone held upright the two sides stack.
+    const Vec2 canvas = CanvasSizeOf(parent);
+    const bool narrow = canvas.x < 1000;
+    const float cw = narrow ? canvas.x - 24 : 960;
+    const float blockWidth = narrow ? std::min(440.0f, cw - 40) : 440;
+    const float blocksEnd = narrow ? 112 + 2 * 400 : 112 + 400;
+    const float ch = blocksEnd + 132;
     platform::Image* card = nullptr;
-    auto* page = Page(parent, "MatchSummary", {960, 640}, &card);
-    Band(*card, "TitleBar", {0, 0}, {960, 64}, kTitleBar, "UI/ButtonRounded");
-    Label(*card, "Title", "MATCH SUMMARY", {0, 0}, {960, 64}, 30, kGoldText, TextAlign::Center, true);
-    Label(*card, "Result", data.result.line, {24, 70}, {912, 44}, 26, kText, TextAlign::Center, true);
-    TeamBlock(*card, "My", data.my, texts, 28);
-    TeamBlock(*card, "Opp", data.opp, texts, 492);
-    Label(*card, "ManOfTheMatch", data.manOfTheMatchLine, {24, 508}, {912, 40}, 22, kGoldText,
-          TextAlign::Center, true);
+    auto* page = Page(parent, "MatchSummary", {cw, ch}, &card);
+    Band(*card, "TitleBar", {0, 0}, {cw, 64}, kTitleBar, "UI/ButtonRounded");
+    Label(*card, "Title", "MATCH SUMMARY", {0, 0}, {cw, 64}, 30, kGoldText, TextAlign::Center, true);
+    Label(*card, "Result", data.result.line, {24, 70}, {cw - 48, 44}, 26, kText, TextAlign::Center, true);
+    if (narrow) {
+        TeamBlock(*card, "My", data.my, texts, {(cw - blockWidth) / 2, 112}, blockWidth);
+        TeamBlock(*card, "Opp", data.opp, texts, {(cw - blockWidth) / 2, 512}, blockWidth);
+    } else {
+        TeamBlock(*card, "My", data.my, texts, {28, 112}, blockWidth);
+        TeamBlock(*card, "Opp", data.opp, texts, {492, 112}, blockWidth);
+    }
+    auto* motm = Label(*card, "ManOfTheMatch", data.manOfTheMatchLine, {24, blocksEnd - 4}, {cw - 48, 40}, 22,
+                       kGoldText, TextAlign::Center, true);
+    motm->SetWrap(true);
     const auto select = [onSelect](int index) {
         return [onSelect, index] {
             if (onSelect) onSelect(index);
         };
     };
-    GoldButton(*card, "BattingCard", ResultText(texts, 11), {40, 558}, 260, select(2));
-    GoldButton(*card, "BowlingCard", ResultText(texts, 12), {350, 558}, 260, select(3));
-    GoldButton(*card, "Continue", ResultText(texts, 15), {660, 558}, 260, select(0));
+    const float bw = std::min(260.0f, (cw - 80) / 3);
+    const float gap = (cw - 3 * bw) / 4;
+    const float by = blocksEnd + 50;
+    GoldButton(*card, "BattingCard", ResultText(texts, 11), {gap, by}, bw, select(2));
+    GoldButton(*card, "BowlingCard", ResultText(texts, 12), {2 * gap + bw, by}, bw, select(3));
+    GoldButton(*card, "Continue", ResultText(texts, 15), {3 * gap + 2 * bw, by}, bw, select(0));
     return page;
 }
 
@@ -283,7 +301,9 @@ void MatchSummary::DisPlayResult() {
         OppTopThreeBowler[i] = data_.opp.bowlers[i].playerId;
     }
     if (page_) page_->Destroy();
-    page_ = BuildMatchSummaryPage(parent_, data_, texts_, [this](int index) { btnSelected(index); });
+    page_ = BuildMatchSummaryPage(parent_, data_, texts_, [this, alive = lifetime_.Watch()](int index) {
+        if (!alive.expired()) btnSelected(index);
+    });
 }
 
 void MatchSummary::btnSelected(int index) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/match_end/match_result.h"
+#include "core/match_end/result_look.h"
 #include "platform/singleton.h"
 
 #include <array>
@@ -98,6 +99,7 @@ private:
     std::function<void()> quitToMenu_;
     platform::Widget* page_ = nullptr;
     MatchSummaryData data_;
+    result_look::Lifetime lifetime_;
 };
 
 } // namespace cricket

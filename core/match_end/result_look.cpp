@@ -6,6 +6,14 @@ namespace cricket::result_look {
 
 using platform::Vec2;
 
+Vec2 CanvasSizeOf(const platform::Widget& widget) {
+    const platform::Rect rect = widget.ScreenRect();
+    const float scale = widget.CanvasScale();
+    if (scale <= 0 || rect.width <= 0 || rect.height <= 0)
+        return {platform::kReferenceWidth, platform::kReferenceHeight};
+    return {rect.width / scale, rect.height / scale};
+}
+
 platform::Text* Label(platform::Widget& parent, std::string name, std::string text, Vec2 at, Vec2 size,
                       int fontSize, platform::Color color, platform::TextAlign align, bool bold) {
     auto* label = parent.AddChild<platform::Text>(std::move(name), std::move(text));

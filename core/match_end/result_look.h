@@ -3,11 +3,31 @@
 #include "platform/ui.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 
 // The look the result screens share: a dark card over the ground, a gold title, cream texts, and the menu's
 // gold buttons, so the match end reads as part of the same game as the menu and the scorecards.
 namespace cricket::result_look {
+
+// Widgets can outlive the screen that made them (the UI and the scene's components go in either order): a
+// callback made through Guard does nothing once its Lifetime is gone.
+class Lifetime {
+public:
+    template <typename F>
+    std::function<void()> Guard(F action) const {
+        std::weak_ptr<int> alive = token_;
+        return [alive, action] {
+            if (!alive.expired()) action();
+        };
+    }
+
+    // For callbacks with arguments: expired once the Lifetime is gone.
+    std::weak_ptr<int> Watch() const { return token_; }
+
+private:
+    std::shared_ptr<int> token_ = std::make_shared<int>(0);
+};
 
 inline const platform::Color kShade = platform::Color::Bytes(6, 20, 14, 200);
 inline const platform::Color kCardBack = platform::Color::Bytes(12, 30, 24, 245);
@@ -19,6 +39,9 @@ inline const platform::Color kSoftText = platform::Color::Bytes(176, 196, 184);
 inline const platform::Color kWin = platform::Color::Bytes(46, 160, 84);
 inline const platform::Color kLoss = platform::Color::Bytes(196, 64, 56);
 inline const platform::Color kTie = platform::Color::Bytes(70, 120, 190);
+
+// The reference-unit size of the canvas `widget` is laid out on (1280 x 720 outside a UI).
+platform::Vec2 CanvasSizeOf(const platform::Widget& widget);
 
 // A text at `at` (top-left anchored) in a box of `size`.
 platform::Text* Label(platform::Widget& parent, std::string name, std::string text, platform::Vec2 at,

@@ -3,6 +3,7 @@
 // look by eye (or by a screenshot). The profile is kept in memory: nothing is paid into the player's own.
 //
 // usage: cricket-result-preview [--frames N] [--seed S] [--overs N] [--page 1-4|summary|target]
+//                               [--width W --height H]
 #include "core/controller/controller.h"
 #include "core/match_end/game_over_display.h"
 #include "core/match_end/match_end_results.h"
@@ -28,7 +29,7 @@
 namespace {
 
 struct Options {
-    long frames = 0, seed = 4, overs = 5;
+    long frames = 0, seed = 4, overs = 5, width = 1280, height = 720;
     std::string page = "2";
 };
 Options gOptions;
@@ -91,7 +92,9 @@ int main(int argc, char** argv) {
         bool ok = (arg == "--frames" && ReadNumber(argc, argv, i, gOptions.frames)) ||
                   (arg == "--seed" && ReadNumber(argc, argv, i, gOptions.seed)) ||
                   (arg == "--overs" && ReadNumber(argc, argv, i, gOptions.overs) && gOptions.overs >= 1 &&
-                   gOptions.overs <= 50);
+                   gOptions.overs <= 50) ||
+                  (arg == "--width" && ReadNumber(argc, argv, i, gOptions.width) && gOptions.width >= 320) ||
+                  (arg == "--height" && ReadNumber(argc, argv, i, gOptions.height) && gOptions.height >= 320);
         if (!ok && arg == "--page" && i + 1 < argc) {
             gOptions.page = argv[++i];
             ok = gOptions.page == "summary" || gOptions.page == "target" ||
@@ -99,7 +102,7 @@ int main(int argc, char** argv) {
         }
         if (!ok) {
             std::cerr << "usage: cricket-result-preview [--frames N] [--seed S] [--overs N] "
-                         "[--page 1-4|summary|target]\n";
+                         "[--page 1-4|summary|target] [--width W --height H]\n";
             return 2;
         }
     }
@@ -115,6 +118,8 @@ int main(int argc, char** argv) {
     platform::DesktopOptions options;
     options.title = "Result screens";
     options.audioDevice = "none";
+    options.width = static_cast<int>(gOptions.width);
+    options.height = static_cast<int>(gOptions.height);
     auto backend = std::make_unique<platform::DesktopBackend>(options);
     platform::DesktopBackend* window = backend.get();
     platform::Engine engine(std::move(backend));

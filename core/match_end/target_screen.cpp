@@ -7,6 +7,8 @@
 #include "localisation/localization_data.h"
 #include "platform/ui.h"
 
+#include <algorithm>
+
 namespace cricket {
 namespace {
 
@@ -36,16 +38,18 @@ TargetScreen::TargetScreen(platform::Widget& parent, const MatchTexts& texts,
 
 void TargetScreen::Build() {
     if (panel_) return;
+    const float w = std::min(760.0f, CanvasSizeOf(parent_).x - 24);
+    const float cx = w / 2;
     platform::Image* card = nullptr;
-    panel_ = Page(parent_, "TargetScreen", {760, 430}, &card);
-    Band(*card, "TitleBar", {0, 0}, {760, 70}, kTitleBar, "UI/ButtonRounded");
-    Label(*card, "Title", "INNINGS BREAK", {0, 0}, {760, 70}, 30, kGoldText, TextAlign::Center, true);
-    Band(*card, "Flag", {330, 92}, {100, 100}, kTitleBar, "UI/Circle");
-    Label(*card, "Abbrev", "", {330, 92}, {100, 100}, 28, kGoldText, TextAlign::Center, true);
-    Label(*card, "Team", "", {40, 200}, {680, 40}, 26, kSoftText, TextAlign::Center, true);
-    auto* target = Label(*card, "Target", "", {40, 244}, {680, 70}, 32, kText, TextAlign::Center, true);
+    panel_ = Page(parent_, "TargetScreen", {w, 430}, &card);
+    Band(*card, "TitleBar", {0, 0}, {w, 70}, kTitleBar, "UI/ButtonRounded");
+    Label(*card, "Title", "INNINGS BREAK", {0, 0}, {w, 70}, 30, kGoldText, TextAlign::Center, true);
+    Band(*card, "Flag", {cx - 50, 92}, {100, 100}, kTitleBar, "UI/Circle");
+    Label(*card, "Abbrev", "", {cx - 50, 92}, {100, 100}, 28, kGoldText, TextAlign::Center, true);
+    Label(*card, "Team", "", {20, 200}, {w - 40, 40}, 26, kSoftText, TextAlign::Center, true);
+    auto* target = Label(*card, "Target", "", {20, 244}, {w - 40, 80}, 32, kText, TextAlign::Center, true);
     target->SetWrap(true);
-    GoldButton(*card, "Continue", "", {230, 338}, 300, [this] { Continue(); });
+    GoldButton(*card, "Continue", "", {cx - 150, 338}, 300, lifetime_.Guard([this] { Continue(); }));
     panel_->SetActive(false);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/match_end/result_look.h"
 #include "platform/singleton.h"
 
 #include <functional>
@@ -35,6 +36,7 @@ private:
     const MatchTexts& texts_;
     std::function<void()> onContinue_;
     platform::Widget* panel_ = nullptr;
+    result_look::Lifetime lifetime_;
 };
 
 } // namespace cricket

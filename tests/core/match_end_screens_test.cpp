@@ -300,6 +300,57 @@ TEST_F(MatchEndTest, LevelScoresInAQuickMatchPayAsAWinWithoutTheWinBonus) {
     EXPECT_EQ(menuLoads, 1);
 }
 
+// Every widget of a result screen lies on the screen (a scrolling card's content excepted), on desktop
+// windows and on phones held either way.
+void ExpectOnScreen(const platform::Widget& widget, const platform::Rect& screen) {
+    if (!widget.ActiveSelf()) return;
+    const platform::Rect r = widget.ScreenRect();
+    constexpr float kSlack = 0.5f;
+    EXPECT_TRUE(r.x >= screen.x - kSlack && r.y >= screen.y - kSlack &&
+                r.x + r.width <= screen.x + screen.width + kSlack &&
+                r.y + r.height <= screen.y + screen.height + kSlack)
+        << widget.Path() << " at " << r.x << "," << r.y << " " << r.width << "x" << r.height;
+    if (widget.Kind() == platform::WidgetKind::ScrollView) return;
+    for (size_t i = 0; i < widget.ChildCount(); ++i)
+        ExpectOnScreen(*widget.Child(i), screen);
+}
+
+TEST_F(MatchEndTest, TheScreensFitDesktopAndPhoneScreens) {
+    struct Size {
+        int width, height;
+    };
+    for (const Size size :
+         {Size{1280, 720}, Size{1920, 1080}, Size{720, 1280}, Size{1080, 2340}, Size{2340, 1080}}) {
+        SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+        ui.Clear();
+        ui.EndFrame();
+        ui.SetScreenSize(size.width, size.height);
+        const platform::Rect screen{0, 0, static_cast<float>(size.width), static_cast<float>(size.height)};
+        Start(/*userBatsFirst=*/true);
+        ScoringInnings();
+        ExpectOnScreen(*ui.Find("TargetScreen"), screen);
+        ASSERT_TRUE(Tap("TargetScreen/Card/Continue"));
+        DotInnings();
+        ASSERT_TRUE(model->MatchOver());
+        for (int page = 1; page <= 4; ++page) {
+            SCOPED_TRACE(page);
+            ASSERT_TRUE(Shown("GameOver/Card/Page" + std::to_string(page)));
+            ExpectOnScreen(*ui.Find("GameOver"), screen);
+            if (page < 4) {
+                ASSERT_TRUE(Tap("GameOver/Card/Buttons/Next"));
+            }
+        }
+        ASSERT_TRUE(Tap("GameOver/Card/Buttons/Summary"));
+        ExpectOnScreen(*ui.Find("MatchSummary"), screen);
+        model.reset();
+        results.reset();
+        // The widgets outlive the screens that made them: a tap now does nothing.
+        EXPECT_TRUE(ui.Tap("MatchSummary/Card/Continue"));
+        EXPECT_TRUE(ui.Tap("GameOver/Card/Buttons/Replay"));
+        EXPECT_EQ(menuLoads, 0);
+    }
+}
+
 TEST_F(MatchEndTest, TheSummaryPageNamesTheBestPlayers) {
     Start(/*userBatsFirst=*/true);
     ScoringInnings();
