@@ -9,6 +9,7 @@
 #include "core/save/auto_save.h"
 #include "core/scorecards/match_scorecards.h"
 #include "core/scorecards/scorecard_widgets.h"
+#include "ground/ground_controller.h"
 #include "ground/ground_scene.h"
 #include "modes/menu/menu_navigation.h"
 #include "modes/menu/menu_style.h"
@@ -21,8 +22,6 @@
 #include "platform/time.h"
 #include "platform/ui.h"
 #include "progression/profile_store.h"
-
-#include <array>
 
 namespace cricket {
 
@@ -50,43 +49,44 @@ platform::Ui* GameUiOrNull() {
 
 } // namespace
 
-// The ground until the simulated ground controller is wired in: every delivery the match asks for is
-// reported after a short pause as a plain legal ball with a few runs, so a match plays through.
-class StandInGround : public HeadlessGround {
+// The ground as the match sees it: every call goes to the ground controller; the deliveries asked for are
+// counted (the pause screen and the checks read them).
+class CountedGround : public MatchGround {
 public:
-    static constexpr double kDeliverySeconds = 1.2;
+    explicit CountedGround(MatchGround& ground) : ground_(ground) {}
 
-    explicit StandInGround(platform::Random& random) : random_(random) {}
+    int deliveriesAsked = 0;
 
-    void BowlNextBall(std::string_view battingSide, std::string_view bowlingSide) override {
-        HeadlessGround::BowlNextBall(battingSide, bowlingSide);
-        pending_ = true;
-        waited_ = 0;
+    void BowlNextBall(std::string_view batting, std::string_view bowling) override {
+        ++deliveriesAsked;
+        ground_.BowlNextBall(batting, bowling);
     }
-
-    // Reports the delivery once its pause is over (never from inside BowlNextBall).
-    void Step(GameModel& model, double seconds) {
-        if (!pending_ || paused_) return;
-        waited_ += seconds;
-        if (waited_ < kDeliverySeconds) return;
-        pending_ = false;
-        static constexpr std::array<int, 8> kRuns = {0, 0, 1, 1, 1, 2, 4, 6};
-        const int runs = kRuns[static_cast<size_t>(random_.Range(0, static_cast<int>(kRuns.size())))];
-        DeliveryReport report;
-        report.runsScored = runs;
-        report.batsmanID = CONTROLLER::StrikerIndex;
-        report.bowlerID = CONTROLLER::CurrentBowlerIndex;
-        report.isBoundary = runs >= 4;
-        model.UpdateCurrentBall(report);
+    void NewOver() override { ground_.NewOver(); }
+    void NewInnings() override { ground_.NewInnings(); }
+    void ResetFielders() override { ground_.ResetFielders(); }
+    void ClearTrace() override { ground_.ClearTrace(); }
+    void IntroCompleted() override { ground_.IntroCompleted(); }
+    void ShowPreviewCamera(bool show) override { ground_.ShowPreviewCamera(show); }
+    void GameIsPaused(bool paused) override { ground_.GameIsPaused(paused); }
+    void DisableRunning() override { ground_.DisableRunning(); }
+    void PrepareEndOfPlay() override { ground_.PrepareEndOfPlay(); }
+    void RefreshLoftMeter() override { ground_.RefreshLoftMeter(); }
+    void LearnStrikerDirection() override { ground_.LearnStrikerDirection(); }
+    void RecordBallForSimulation(std::string_view kind) override { ground_.RecordBallForSimulation(kind); }
+    bool OverStepBall() const override { return ground_.OverStepBall(); }
+    bool WideBall() const override { return ground_.WideBall(); }
+    std::string_view KeeperStatus() const override { return ground_.KeeperStatus(); }
+    float StrikerZ() const override { return ground_.StrikerZ(); }
+    std::string_view DeliveryText() const override { return ground_.DeliveryText(); }
+    bool HoldForEdgeReview(const DeliveryReport& report) override {
+        return ground_.HoldForEdgeReview(report);
     }
-
-    void GameIsPaused(bool paused) override { paused_ = paused; }
+    bool EdgeCutscenePlaying() const override { return ground_.EdgeCutscenePlaying(); }
+    void RebowlDelivery(std::string_view deliveryText) override { ground_.RebowlDelivery(deliveryText); }
+    void RestartGround(std::string_view bowlerSide) override { ground_.RestartGround(bowlerSide); }
 
 private:
-    platform::Random& random_;
-    bool pending_ = false;
-    bool paused_ = false;
-    double waited_ = 0;
+    MatchGround& ground_;
 };
 
 // The scorecards of the match as data (DataScorecards) and on the screen: the scoreboard strip at the top,
@@ -253,21 +253,28 @@ private:
 GroundMatch::GroundMatch() = default;
 GroundMatch::~GroundMatch() = default;
 
-void GroundMatch::Setup(platform::Scene& scene) {
+void GroundMatch::Setup(platform::Scene& scene, const GroundSceneValues& values) {
     auto* engine = platform::Engine::Current();
     platform::Random& random = engine->random();
     standIns_ = std::make_unique<HeadlessMatch>(&ProtectedPrefs());
     standIns_->offerAnswer = HeadlessMatch::OfferAnswer::Decline;
     scorecards_ = std::make_unique<ShownScorecards>(standIns_->queue, random);
     save_ = std::make_unique<ProfileMatchSave>(ProtectedPrefs(), &CommitMatchSave);
-    ground_ = std::make_unique<StandInGround>(random);
+
+    // The controller binds the scene's objects when it is added, and must have started before the match
+    // asks for its first delivery: it goes first, the match after it.
+    platform::GameObject* root = scene.CreateObject("GroundController");
+    controller_ = root->AddComponent<GroundController>(random);
+    controller_->SetSceneValues(values);
+    ground_ = std::make_unique<CountedGround>(*controller_);
 
     MatchServices services = standIns_->services();
     services.ground = ground_.get();
     services.scorecards = scorecards_.get();
     services.save = save_.get();
     services.texts = &texts_;
-    model_ = scene.CreateObject("GameModel")->AddComponent<GameModel>(services, random);
+    model_ = root->AddComponent<GameModel>(services, random);
+    controller_->Connect(*model_);
     BuildPausePanel(engine->ui().Root());
     CONTROLLER::SceneIsLoading = false;
 }
@@ -280,10 +287,7 @@ void GroundMatch::Update() {
     auto* engine = platform::Engine::Current();
     if (!engine || !model_) return;
     if (engine->input().BackPressed()) Pause(!paused_);
-    if (!paused_) {
-        ground_->Step(*model_, engine->time().deltaTime());
-        standIns_->Pump(*model_);
-    }
+    if (!paused_) standIns_->Pump(*model_);
     scorecards_->Refresh();
 }
 
@@ -307,7 +311,7 @@ void GroundMatch::Pause(bool paused) {
         pause_->SetActive(paused);
         pause_->SetAsLastSibling();
     }
-    if (ground_) ground_->GameIsPaused(paused);
+    if (controller_) controller_->GameIsPaused(paused);
     if (auto* engine = platform::Engine::Current()) engine->time().timeScale = paused ? 0.0f : 1.0f;
 }
 
@@ -320,9 +324,9 @@ void GroundMatch::QuitToMenu() {
 }
 
 void BuildGround(platform::Scene& scene) {
-    BuildGroundScene(scene);
+    const GroundSceneValues values = BuildGroundScene(scene);
     auto* match = scene.CreateObject("Ground")->AddComponent<GroundMatch>();
-    match->Setup(scene);
+    match->Setup(scene, values);
 }
 
 } // namespace cricket

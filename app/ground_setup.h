@@ -18,7 +18,9 @@ class GameModel;
 class HeadlessMatch;
 class ProfileMatchSave;
 class ShownScorecards;
-class StandInGround;
+class CountedGround;
+class GroundController;
+struct GroundSceneValues;
 
 // Builds the ground scene from the set-up the menu left in CONTROLLER: a new match, or the saved one when
 // CONTROLLER::GameStartsFromSave is set.
@@ -31,7 +33,7 @@ public:
     ~GroundMatch() override;
 
     // Creates the services and the model under `scene` (called once by BuildGround).
-    void Setup(platform::Scene& scene);
+    void Setup(platform::Scene& scene, const GroundSceneValues& values);
     void Update() override;
 
     // The back key: pauses the match, or resumes it when paused.
@@ -51,7 +53,8 @@ private:
     std::unique_ptr<HeadlessMatch> standIns_;
     std::unique_ptr<ShownScorecards> scorecards_;
     std::unique_ptr<ProfileMatchSave> save_;
-    std::unique_ptr<StandInGround> ground_;
+    std::unique_ptr<CountedGround> ground_;
+    GroundController* controller_ = nullptr;
     LocalisedMatchTexts texts_;
     GameModel* model_ = nullptr;
     platform::Widget* pause_ = nullptr;

@@ -38,7 +38,8 @@ protected:
         MenuState::Reset();
         cricket::menu::SquadSetup::Reset();
         platform::SetDataFolder(data.path());
-        engine = cricket::StartGame(std::make_unique<platform::HeadlessBackend>());
+        // Frames of 0.04 s, the ground's own step, so a delivery takes as few frames as it can.
+        engine = cricket::StartGame(std::make_unique<platform::HeadlessBackend>(0.04));
         ASSERT_TRUE(cricket::RunUntilMainMenu(*engine));
     }
     void TearDown() override {
@@ -173,7 +174,7 @@ TEST_F(MenuToFirstBallTest, TapsFromPlayThroughSquadsAndTossToTheFirstDelivery) 
     EXPECT_EQ(CONTROLLER::BattingTeamIndex, batting);
 
     // The stand-in ground reports the delivery; the strip shows it and the match is saved.
-    ASSERT_TRUE(RunUntil([&] { return CONTROLLER::TeamList[batting].currentMatchBalls == 1; }, 300));
+    ASSERT_TRUE(RunUntil([&] { return CONTROLLER::TeamList[batting].currentMatchBalls == 1; }, 1500));
     engine->RunFrames(2);
     EXPECT_TRUE(Showing("MatchStrip/Scoreboard"));
     EXPECT_EQ(TextAt("MatchStrip/Scoreboard/Overs"), "0.1");
@@ -191,7 +192,7 @@ TEST_F(MenuToFirstBallTest, TheBackKeyPausesTheMatchAndTheMatchLeftForTheMenuRes
     }
     PlayToTheFirstBall();
     const int batting = CONTROLLER::BattingTeamIndex;
-    ASSERT_TRUE(RunUntil([&] { return CONTROLLER::TeamList[batting].currentMatchBalls == 1; }, 300));
+    ASSERT_TRUE(RunUntil([&] { return CONTROLLER::TeamList[batting].currentMatchBalls == 1; }, 1500));
 
     engine->input().InjectBack();
     engine->RunFrames(2);
