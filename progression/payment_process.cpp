@@ -154,7 +154,7 @@ bool PaymentProcess::CanAfford(int playMode, int fee) {
 }
 
 bool PaymentProcess::MakePayment(int playMode) {
-    const int fee = GenerateAmount();
+    const int fee = AmountFor(playMode, StoredOversChoice(playMode, AutoSave::tournamentType));
     if (fee < 0) return false;
     if (!CanAfford(playMode, fee)) {
         platform::LogInfo(kTag, "entry to mode ", playMode, " refused: ", fee, " tickets due");
@@ -170,7 +170,11 @@ bool PaymentProcess::MakePayment(int playMode) {
     if (!SavePlayerPrefs::TrySpendTickets(fee)) return false;
     if (const std::string paid = PaidKey(playMode, AutoSave::tournamentType); !paid.empty())
         store.SetInt(paid, 1);
-    store.SetInt(refundKey, fee);
+    // A free entry has nothing to give back.
+    if (fee > 0)
+        store.SetInt(refundKey, fee);
+    else
+        store.DeleteKey(refundKey);
     transaction.Commit();
     platform::LogInfo(kTag, "paid ", fee, " tickets to enter mode ", playMode);
     return true;

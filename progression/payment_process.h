@@ -50,10 +50,11 @@ struct PaymentProcess {
     // "<mode>Refund".
     static std::string RefundKey(int playMode);
 
-    // Pays the current mode's fee (GenerateAmount) in one profile write: the tickets are spent, the mode's
-    // paid flag is set and the refund key holds the amount. A fee paid earlier for a match of this mode that
-    // never started (its refund key is still there) is given back first, so choosing again never charges
-    // twice. False, with nothing changed, when the fee is unknown or the tickets are short of it.
+    // Pays the mode's fee (its stored overs choice; the league of AutoSave::tournamentType) in one profile
+    // write: the tickets are spent, the mode's paid flag is set and the refund key holds the amount. A fee
+    // paid earlier for a match of this mode that never started (its refund key is still there) is given back
+    // first, so choosing again never charges twice. False, with nothing changed, when the fee is unknown or
+    // the tickets are short of it.
     static bool MakePayment(int playMode);
     // Whether the player's tickets cover `fee` (counting a refundable earlier payment of the mode).
     static bool CanAfford(int playMode, int fee);

@@ -120,6 +120,11 @@ TEST_F(PaymentTest, ARefundKeyLeftByAnUnstartedMatchComesBackAtTheNextStart) {
     EXPECT_EQ(Tickets(), 80);
     Restart();
     EXPECT_EQ(prot().GetInt("7Refund"), 120);
+    // A free entry (the test match's unset choice) leaves no refund behind.
+    prot().SetInt("TMOvers", 0);
+    ASSERT_TRUE(PaymentProcess::MakePayment(7));
+    EXPECT_FALSE(prot().HasKey("7Refund"));
+    EXPECT_EQ(Tickets(), 200);
 }
 
 } // namespace
