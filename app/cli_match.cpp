@@ -15,7 +15,7 @@ namespace cricket {
 namespace {
 
 struct MatchOptions {
-    int overs = 20;
+    int overs = 10; // a quick match's longest choice
     uint64_t seed = 1;
     int mode = 0;
     std::string difficulty = "medium";

@@ -316,7 +316,9 @@ void GameOverDisplay::ApplyPageDecision() {
     const PageDecision& d = pageDecision;
     platform::PrefStore& prot = ProtectedPrefs();
     if (d.clearPaidFlag) {
-        const std::string key = PaymentProcess::PaidKey(facts_.mode, AutoSave::tournamentType);
+        const std::string key =
+            PaymentProcess::PaidKey(facts_.mode, AutoSave::tournamentType.empty() ? std::string_view("NPL")
+                                                                                  : AutoSave::tournamentType);
         if (!key.empty()) prot.SetInt(key, 0);
     }
     if (d.deleteTour) prot.DeleteKey(prefkey::tour);
