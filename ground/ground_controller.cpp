@@ -94,6 +94,14 @@ void GroundController::NewInnings() {
 }
 
 void GroundController::NewOver() {
+    // The computer's per-over memory: the challenge bowler's kind and the straightened-ball counters.
+    if (GameModel* model = Model()) {
+        MatchProfile& profile = *model->services().profile;
+        const std::string mode = std::to_string(CONTROLLER::PlayModeSelected);
+        profile.DeleteKey("CTBowler");
+        profile.DeleteKey("bowlerBowlStraight" + mode);
+        profile.DeleteKey("stumpBallCount" + mode);
+    }
     randomBowler = DrawInt(random_, 1, 3, "challenge bowler");
     if (CONTROLLER::BattingTeamIndex == CONTROLLER::myTeamIndex)
         bowlerSide = DrawReal(random_, 0.0f, 10.0f, "bowler side") > 5.0f ? "right" : "left";
@@ -146,7 +154,6 @@ void GroundController::BowlNextBall(std::string_view batting, std::string_view b
         platform::LogWarning(kTag, "a new delivery was asked for while one was still in play; it is dropped");
     }
     ++deliveriesAsked;
-    firstBallOfScene_ = false;
     wideBall = false;
     newInning = false;
     platform::Time().timeScale = gamePaused ? 0.0f : 1.0f;
@@ -166,7 +173,16 @@ void GroundController::BowlNextBall(std::string_view batting, std::string_view b
     if (mode == 4 && CONTROLLER::SuperOverMode == "bat") {
         currentBowlerType = CONTROLLER::LevelId % 2 == 1 ? "spin" : "fast";
     } else if (mode == 5) {
-        currentBowlerType = randomBowler == 0 ? "fast" : randomBowler == 2 ? "medium" : "spin";
+        // The challenge bowler keeps his kind for the whole over, also across a resumed match.
+        int kind = randomBowler;
+        if (GameModel* model = Model()) {
+            MatchProfile& profile = *model->services().profile;
+            if (profile.HasKey("CTBowler"))
+                kind = profile.GetInt("CTBowler", randomBowler);
+            else
+                profile.SetInt("CTBowler", randomBowler);
+        }
+        currentBowlerType = kind == 0 ? "fast" : kind == 2 ? "medium" : "spin";
     } else {
         currentBowlerType = bowlerType == 0 ? "fast" : bowlerType == 3 ? "medium" : "spin";
     }
@@ -184,7 +200,6 @@ void GroundController::BowlNextBall(std::string_view batting, std::string_view b
     ResetAll();
     reported_ = false;
     pending_ = Pending::None;
-    lastOutcome_.clear();
     SetBowlerSide();
 
     const bool computerSets = ComputerBowls() || autoBowlForUser;
@@ -487,7 +502,6 @@ void GroundController::SendReport(const DeliveryReport& report, std::string_view
     if (reported_) return;
     reported_ = true;
     action = -1;
-    lastOutcome_.assign(outcome);
     ++reportsSent;
 
     if (onDeliveryReported) {

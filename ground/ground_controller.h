@@ -325,7 +325,6 @@ private:
     GameModel* model_ = nullptr;
     GroundObjects objects_;
     bool bound_ = false;
-    bool firstBallOfScene_ = true;
     platform::Animator* bowlerAnimator_ = nullptr;
     BowlingParameters parameters_;
     FullTossGeometry fullToss_;
@@ -338,14 +337,11 @@ private:
     bool deferredBowl_ = false;
     std::string deferredBatting_, deferredBowling_;
     bool lineFreeHitBall_ = false; // this delivery is the free hit after an over-step
-    double keeperTakeTime_ = 0;
     bool keeperMoving_ = false;
     float keeperTargetX_ = 0;
     float savedTimeScale_ = 1.0f;
     bool timeScaleSaved_ = false;
     double runUpFallbackAt_ = 0;
-    double lastFrameTime_ = 0;
-    std::string lastOutcome_;
 };
 
 } // namespace cricket

@@ -239,7 +239,6 @@ void GroundController::ReleaseTheBall() {
     SetBallPosition(Marker(objects_.BallOrigin, ballInitPosition));
     FindBowlingParameters();
     ballReleasedTime = platform::Time().time();
-    lastFrameTime_ = ballReleasedTime;
     if (objects_.Ball) objects_.Ball->SetActive(true);
     SetContactVolumes(true);
     action = 3;

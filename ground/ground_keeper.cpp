@@ -40,7 +40,6 @@ void GroundController::WicketKeeperPreBattingActions(float dt) {
         wicketKeeperStatus = "keepercollectstheball";
         pauseTheBall = true;
         SetBallPosition(platform::Vec3(keeper.x, std::max(path.position.y, ballRadius), keeper.z));
-        keeperTakeTime_ = now;
         ScheduleReport(Pending::Keeper, now + kKeeperReportDelay);
     } else if (wicketKeeperStatus.empty()) {
         // Beaten: the ball runs on for byes and the boundary scan reports it when it reaches the rope.

@@ -173,6 +173,54 @@ TEST_F(GroundTest, BallBeatingTheKeeperIsFourByesInOneReport) {
     EXPECT_EQ(ground->reportsSent, static_cast<int64_t>(records.size()));
 }
 
+// A front-foot no-ball that hits the stumps is not out, and so is the free hit after it; the ball after the
+// free hit can be bowled again.
+TEST_F(GroundTest, StumpsHitOffANoBallOrTheFreeHitAreNotOut) {
+    BuildGround();
+    const auto bowlAtTheStumps = [&](bool overStep) {
+        const size_t before = records.size();
+        ASSERT_TRUE(RunUntil([&] { return ground->action == 2; }));
+        if (overStep) {
+            ground->overStepBall = true;
+            ground->bowlerHeelPosForNoBall = 0.27f;
+        }
+        // Straight on, no turn or drift, pitched so that it goes on to the middle stump.
+        ground->spinValue = 0;
+        ground->swingValue = 0;
+        ground->swingingBall = false;
+        const platform::Vec3 release = ground->objects().BallOrigin->Position();
+        const float spotZ = 7.5f, stumpZ = ground->objects().Stump1->Position().z;
+        const float spotX = release.x * (stumpZ - spotZ) / (stumpZ - release.z);
+        ground->objects().BowlingSpot->SetPosition(platform::Vec3(spotX, 0.06f, spotZ));
+        ASSERT_TRUE(RunUntil([&] { return records.size() > before; }));
+    };
+    bowlAtTheStumps(true);
+    const DeliveryRecord noBall = records.back();
+    EXPECT_TRUE(noBall.overStep);
+    EXPECT_EQ(noBall.outcome, "not out");
+    EXPECT_EQ(noBall.report.validBall, 0);
+    EXPECT_EQ(noBall.report.canCountBall, 1);
+    EXPECT_EQ(noBall.report.extraRun, 1);
+    EXPECT_EQ(noBall.report.isWicket, 0);
+    EXPECT_TRUE(ground->getLineFreeHitBall());
+
+    bowlAtTheStumps(false);
+    const DeliveryRecord freeHit = records.back();
+    EXPECT_TRUE(freeHit.freeHit);
+    EXPECT_EQ(freeHit.outcome, "not out");
+    EXPECT_EQ(freeHit.report.validBall, 1);
+    EXPECT_EQ(freeHit.report.isWicket, 0);
+    EXPECT_FALSE(ground->getLineFreeHitBall());
+
+    bowlAtTheStumps(false);
+    const DeliveryRecord next = records.back();
+    EXPECT_FALSE(next.freeHit);
+    EXPECT_EQ(next.outcome, "bowled");
+    EXPECT_EQ(next.report.isWicket, 1);
+    EXPECT_EQ(next.report.wicketType, 1);
+    EXPECT_EQ(ground->reportsSent, static_cast<int64_t>(records.size()));
+}
+
 // Thousands of deliveries, in optimised builds only (the sanitiser build runs the innings above).
 TEST(GroundRunTest, ThousandsOfSeededDeliveriesEachReportedOnce) {
 #ifndef NDEBUG

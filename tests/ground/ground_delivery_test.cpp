@@ -84,6 +84,26 @@ TEST_F(GroundDeliveryTest, ComputerSpotIsAFullTossExactlyWhenItLiesBeyondTheLine
     EXPECT_GT(fullTosses, 0);
 }
 
+// At most five straightened balls and one at the stumps per over; a new over starts the count again.
+TEST_F(GroundTest, StraightenedBallsAreCountedPerOver) {
+    BuildGround();
+    ground->bowlingBy = "computer";
+    ground->battingBy = "user";
+    MatchProfile& profile = *model->services().profile;
+    for (int over = 0; over < 2; ++over) {
+        for (int ball = 0; ball < 60; ++ball) {
+            ground->ResetAll();
+            ground->FindNewBowlingSpot();
+            ASSERT_LE(profile.GetInt("bowlerBowlStraight0", 0), 5);
+            ASSERT_LE(profile.GetInt("stumpBallCount0", 0), 1);
+        }
+        EXPECT_EQ(profile.GetInt("bowlerBowlStraight0", 0), 5);
+        ground->NewOver();
+        EXPECT_FALSE(profile.HasKey("bowlerBowlStraight0"));
+        EXPECT_FALSE(profile.HasKey("stumpBallCount0"));
+    }
+}
+
 TEST_F(GroundDeliveryTest, WideCorridorEdgeForARightHanderStandingLegSide) {
     const float creaseX = ground->objects().Stump1Crease->Position().x;
     const float creaseZ = ground->objects().Stump1Crease->Position().z;
