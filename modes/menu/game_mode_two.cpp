@@ -2,6 +2,7 @@
 
 #include "core/controller/controller.h"
 #include "core/save/auto_save.h"
+#include "core/save/save_document.h"
 #include "localisation/localization_data.h"
 #include "localisation/text_ids.h"
 #include "modes/menu/entry_fees_and_rewards.h"
@@ -61,7 +62,18 @@ void ResetTestMatchFields() {
 } // namespace
 
 bool HasSavedMatch() {
-    return !AutoSave::ReadFile(ProtectedPrefs()).empty();
+    const std::string document = AutoSave::ReadFile(ProtectedPrefs());
+    if (document.empty()) return false;
+    // A document that is not even well formed (cut short, overwritten) can never resume: offering it would
+    // only fail in the ground. It is dropped, and the mode starts afresh.
+    save::Node root;
+    std::string error;
+    if (save::ParseDocument(document, root, error) && root.name == "SavedDetail") return true;
+    platform::LogWarning(kTag, "the saved match of mode ", CONTROLLER::PlayModeSelected, " is damaged (",
+                         error.empty() ? "not a saved match" : error, "); it is discarded");
+    AutoSave::DeleteFile(ProtectedPrefs());
+    CommitProfile();
+    return false;
 }
 
 const std::vector<GameModeTWO::ModeTile>& GameModeTWO::Tiles() {

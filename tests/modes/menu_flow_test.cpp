@@ -73,7 +73,7 @@ protected:
     void GiveTickets(int n) { cricket::SavePlayerPrefs::SaveUserTickets(n, 0, n); }
     void SaveAQuickMatch() {
         CONTROLLER::PlayModeSelected = 0;
-        cricket::AutoSave::WriteFile(prot(), "<SavedDetail><controller/></SavedDetail>");
+        cricket::AutoSave::WriteFile(prot(), "<SavedDetail><controller></controller></SavedDetail>");
     }
     void OpenQuickPlay() {
         Tap("MainMenu/Play");
@@ -237,6 +237,22 @@ TEST_F(MenuFlowTest, CancelKeepsTheSavedMatchAndReturnsToTheModes) {
     Tap("MainMenu/IncompleteMatch/Card/Cancel");
     EXPECT_TRUE(Showing("MainMenu/Modes"));
     EXPECT_FALSE(cricket::AutoSave::ReadFile(prot()).empty());
+}
+
+// A slot that holds no readable match (cut short, or not a match at all) is not offered: it is dropped and
+// a new match is set up.
+TEST_F(MenuFlowTest, ADamagedSaveIsNotOfferedAndIsDropped) {
+    GiveTickets(2);
+    for (const char* damaged : {"<SavedDetail><controller>", "not a match", "<Other/>"}) {
+        CONTROLLER::PlayModeSelected = 0;
+        cricket::AutoSave::WriteFile(prot(), damaged);
+        OpenQuickPlay();
+        EXPECT_FALSE(Showing("MainMenu/IncompleteMatch")) << damaged;
+        EXPECT_TRUE(Showing("MainMenu/EntryFees")) << damaged;
+        EXPECT_TRUE(cricket::AutoSave::ReadFile(prot()).empty()) << damaged;
+        Back();
+        Back();
+    }
 }
 
 // Coming back from a match, the menu opens the page it was told, or the mode page for pages still to come.
