@@ -120,7 +120,9 @@ void GameOverScreen::GameQuit(int) {
     display_.HideMe();
     summary_.hideMe();
     if (hooks_.setTimeScale) hooks_.setTimeScale(1.0f);
-    if (hooks_.quitToMenu) hooks_.quitToMenu();
+    // Loading the menu can take this screen's scene down at once: nothing of it is used after the call.
+    const auto quit = hooks_.quitToMenu;
+    if (quit) quit();
 }
 
 void GameOverScreen::openMatchSummary() {

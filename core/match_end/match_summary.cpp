@@ -323,7 +323,8 @@ void MatchSummary::btnSelected(int index) {
 }
 
 void MatchSummary::quitGame() {
-    if (quitToMenu_) quitToMenu_();
+    const auto quit = quitToMenu_;
+    if (quit) quit();
 }
 
 } // namespace cricket
