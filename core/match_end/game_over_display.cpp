@@ -216,6 +216,7 @@ void GameOverDisplay::Build() {
     Label(*three, "Progress", "", {cx - rowWidth / 2, 304}, {rowWidth, 36}, 22, kText, TextAlign::Center);
     Label(*three, "Reward", "", {cx - rowWidth / 2, 360}, {rowWidth, 40}, 24, kGoldText, TextAlign::Center,
           true);
+    GoldButton(*three, "Claim", "CLAIM", {cx - 130, 416}, 260, lifetime_.Guard([this] { ClaimMilestone(); }));
 
     // Page 4: the scorecards, scrolling where the card is taller (or wider) than the page.
     const float buttonsHeight = narrow ? 160 : 86;
@@ -399,6 +400,14 @@ void GameOverDisplay::FillMilestonePage() {
             std::to_string(CONTROLLER::XPs) + " / " + std::to_string(row.milestone));
     SetText(root_, "Card/Page3/Reward",
             row.claimable ? "+" + std::to_string(row.coinAmount) + " coins to claim" : std::string());
+    SetActive(root_, "Card/Page3/Claim", row.claimable);
+}
+
+void GameOverDisplay::ClaimMilestone() {
+    // The claim checks its conditions again inside the profile commit: a second tap pays nothing.
+    XPDetails details;
+    if (details.Claim()) milestoneCoinsClaimed += details.coinsClaimed;
+    FillMilestonePage();
 }
 
 void GameOverDisplay::ShowPage(int page) {

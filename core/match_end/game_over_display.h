@@ -51,6 +51,8 @@ public:
     void ScreenFourDetails(int teamIndex);
     // Quick match: the same teams again from the toss; otherwise the way back to the menu.
     void ReplayMatch();
+    // Page three's claim of the latest experience milestone passed.
+    void ClaimMilestone();
 
     static inline int pageNumber = 1;
 
@@ -65,6 +67,7 @@ public:
     bool replayVisible = true;
     int scorecardTeam = 0;
     std::string matchToken;
+    int milestoneCoinsClaimed = 0;
 
     platform::Widget* root() const { return root_; }
 

@@ -193,6 +193,16 @@ TEST_F(MatchEndTest, AQuickMatchPaysItsCoinsTicketsAndExperienceOnce) {
     ASSERT_TRUE(Tap("GameOver/Card/Buttons/Previous"));
     ASSERT_TRUE(Tap("GameOver/Card/Buttons/Next"));
     ASSERT_TRUE(Tap("GameOver/Card/Buttons/Next"));
+    // Page three: 1560 XP passed the first milestone, whose 100 coins are claimed once.
+    ASSERT_TRUE(Shown("GameOver/Card/Page3"));
+    EXPECT_EQ(TextOf("GameOver/Card/Page3/Milestone"), "2500 XP");
+    EXPECT_EQ(TextOf("GameOver/Card/Page3/Reward"), "+100 coins to claim");
+    ASSERT_TRUE(Tap("GameOver/Card/Page3/Claim"));
+    EXPECT_FALSE(Tap("GameOver/Card/Page3/Claim"));
+    results->display().ClaimMilestone();
+    EXPECT_EQ(Stored(prefkey::userCoins), 262);
+    EXPECT_EQ(Stored(prefkey::MilestoneClaimedIndex), 1);
+    EXPECT_EQ(TextOf("GameOver/Card/Page3/Reward"), "");
     ASSERT_TRUE(Tap("GameOver/Card/Buttons/Next"));
     ASSERT_TRUE(Shown("GameOver/Card/Page4"));
     EXPECT_EQ(TextOf("GameOver/Card/Page4/Card/Content/BattingCard/Title"), "Lions");
@@ -204,7 +214,7 @@ TEST_F(MatchEndTest, AQuickMatchPaysItsCoinsTicketsAndExperienceOnce) {
     results->ShowGameOver(*model);
     EXPECT_EQ(results->display().payout, cricket::PayoutStatus::AlreadyPaid);
     EXPECT_EQ(TextOf("GameOver/Card/Page2/Totals/XPBarText"), "1560 / 2500");
-    EXPECT_EQ(Stored(prefkey::userCoins), 162);
+    EXPECT_EQ(Stored(prefkey::userCoins), 262);
     EXPECT_EQ(Stored(prefkey::userTickets), 10);
     EXPECT_EQ(Stored(prefkey::userXP), 1560);
 
