@@ -1,5 +1,6 @@
 #include "core/match_end/match_end_results.h"
 
+#include "core/controller/controller.h"
 #include "core/game_model.h"
 #include "core/match_end/game_over_display.h"
 #include "core/match_end/match_summary.h"
@@ -8,6 +9,7 @@
 #include "platform/audio.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
+#include "platform/log.h"
 #include "platform/services.h"
 #include "platform/time.h"
 
@@ -83,6 +85,12 @@ void MatchEndResults::ShowTargetScreen(int, GameModel& model) {
 }
 
 void MatchEndResults::ShowGameOver(const GameModel& model) {
+    const int mode = CONTROLLER::PlayModeSelected;
+    if (mode < 0 || mode > 3) {
+        // The challenge, two-player and test-match results have screens (and payments) of their own.
+        platform::LogWarning("gameover", "mode ", mode, " is not a limited-overs match; no result page");
+        return;
+    }
     ++gameOvers;
     gameOver_->Hide(false, CountersOf(model));
 }

@@ -263,6 +263,22 @@ TEST_F(MatchEndTest, ARestartAfterThePaymentPaysNothingMore) {
     EXPECT_EQ(Stored(prefkey::userTickets), 10);
 }
 
+TEST_F(MatchEndTest, OtherModesOpenNoLimitedOversResult) {
+    Start(/*userBatsFirst=*/true);
+    ScoringInnings();
+    ASSERT_TRUE(Tap("TargetScreen/Card/Continue"));
+    DotInnings();
+    ASSERT_TRUE(model->MatchOver());
+    const int coins = Stored(prefkey::userCoins);
+    for (const int mode : {4, 5, 6, 7}) {
+        CONTROLLER::PlayModeSelected = mode;
+        CONTROLLER::TeamList[0].currentMatchScores += 1; // another match, by its figures
+        results->ShowGameOver(*model);
+    }
+    EXPECT_EQ(results->gameOvers, 1);
+    EXPECT_EQ(Stored(prefkey::userCoins), coins);
+}
+
 TEST_F(MatchEndTest, PlayAgainGoesBackToTheTossWithTheEntryPaid) {
     Start(/*userBatsFirst=*/true);
     ScoringInnings();
