@@ -5,6 +5,7 @@
 #include "core/save/auto_save.h"
 #include "localisation/localization_data.h"
 #include "modes/menu/edit_players_two.h"
+#include "modes/menu/entry_fee_confirmation.h"
 #include "modes/menu/menu_navigation.h"
 #include "modes/menu/menu_style.h"
 #include "modes/menu/team_selection_two.h"
@@ -374,12 +375,21 @@ void SquadPageTWO::CloseError() {
 }
 
 void SquadPageTWO::OnClickContinueButton() {
-    // The entry fee of the tournament modes was confirmed on the overs and fees page before the squads, so
-    // the squads continue at once in every mode.
+    // The quick match and the test match go on at once, as do league and World Cup play-offs; the other
+    // modes confirm their entry fee first.
+    const int mode = CONTROLLER::PlayModeSelected;
+    const bool playOff = (mode == 2 || mode == 3) && SquadSetup::PlayOffStage;
+    auto* confirmation = EntryFeeConfirmation::instance();
+    if (mode >= 1 && mode <= 5 && !playOff && confirmation) {
+        confirmation->ShowMe([this] { Continue(); });
+        return;
+    }
     Continue();
 }
 
 void SquadPageTWO::Continue() {
+    if (auto* confirmation = EntryFeeConfirmation::instance(); confirmation && confirmation->Showing())
+        confirmation->HideMe();
     const int mode = CONTROLLER::PlayModeSelected;
     const bool pays = ((mode >= 1 && mode <= 3) && !SquadSetup::PlayOffStage) || mode == 7;
     if (pays && !PaymentProcess::MakePayment(mode)) {

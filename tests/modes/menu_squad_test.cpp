@@ -1,6 +1,17 @@
 #include "core/controller/controller.h"
 #include "core/records/team_info.h"
+#include "modes/menu/entry_fee_confirmation.h"
+#include "modes/menu/menu_navigation.h"
 #include "modes/menu/squad_page_two.h"
+#include "modes/menu/toss_page_two.h"
+#include "platform/game_object.h"
+#include "platform/input.h"
+#include "platform/prefs.h"
+#include "platform/ui.h"
+#include "progression/payment_process.h"
+#include "progression/profile_store.h"
+#include "progression/save_player_prefs.h"
+#include "tests/common/engine_fixture.h"
 
 #include <string>
 #include <vector>
@@ -142,6 +153,106 @@ TEST(SquadRowsTest, RoleIconsAndShownNames) {
     PlayerInfo bengali;
     bengali.PlayerName = "মিঠুন das";
     EXPECT_EQ(ShownName(bengali), "মিঠুন DAS");
+}
+
+class SquadPageTest : public testing_common::EngineTest {
+protected:
+    SquadPageTest() {
+        CONTROLLER::ResetToDefaults();
+        MenuState::Reset();
+        SquadSetup::Reset();
+        stores = ProfileStores::InMemory();
+        CONTROLLER::TeamList = {MakeTeam(kFiveBowlers), MakeTeam(kFiveBowlers)};
+        CONTROLLER::TeamList[0].rank = "3";
+        CONTROLLER::TeamList[1].rank = "8";
+        CONTROLLER::myTeamIndex = 0;
+        CONTROLLER::opponentTeamIndex = 1;
+        CONTROLLER::Overs = {3, 5, 10, 20, 30, 50, 15, 30, 60, 90};
+        auto* object = scene().CreateObject("Menu");
+        object->AddComponent<MenuBackKey>();
+        squads = object->AddComponent<SquadPageTWO>();
+        squads->Build(engine->ui().Root());
+        toss = object->AddComponent<TossPageTWO>(engine->random());
+        toss->Build(engine->ui().Root());
+        object->AddComponent<EntryFeeConfirmation>()->Build(engine->ui().Root());
+    }
+    ~SquadPageTest() override {
+        CONTROLLER::ResetToDefaults();
+        MenuState::Reset();
+        SquadSetup::Reset();
+    }
+    bool Showing(const char* path) {
+        auto* widget = engine->ui().Find(path);
+        return widget && widget->ActiveInHierarchy();
+    }
+
+    std::unique_ptr<ProfileStores> stores;
+    SquadPageTWO* squads = nullptr;
+    TossPageTWO* toss = nullptr;
+};
+
+// A tournament match confirms its fee, pays it through the checked spend, and only then goes to the toss.
+TEST_F(SquadPageTest, ATournamentMatchIsPaidAfterItsConfirmationAndNeverWithTooFewTickets) {
+    CONTROLLER::PlayModeSelected = 1;
+    const int fee = PaymentProcess::GenerateAmount();
+    ASSERT_GT(fee, 0);
+    squads->ShowMe();
+    EXPECT_EQ(MenuState::pageName, "squads");
+    ASSERT_TRUE(engine->ui().Tap("Squads/Continue"));
+    ASSERT_TRUE(Showing("EntryFeeConfirmation"));
+    ASSERT_TRUE(engine->ui().Tap("EntryFeeConfirmation/Card/Yes"));
+    EXPECT_TRUE(Showing("Squads/Error"));
+    EXPECT_FALSE(Showing("SquadLoading"));
+    EXPECT_EQ(ProtectedPrefs().GetInt(PaymentProcess::PaidKey(1, ""), 0), 0);
+    ASSERT_TRUE(engine->ui().Tap("Squads/Error/Ok"));
+
+    SavePlayerPrefs::SaveUserTickets(fee + 2, 0, fee + 2);
+    CONTROLLER::GameStartsFromSave = true;
+    ASSERT_TRUE(engine->ui().Tap("Squads/Continue"));
+    ASSERT_TRUE(engine->ui().Tap("EntryFeeConfirmation/Card/Yes"));
+    EXPECT_EQ(CONTROLLER::tickets, 2);
+    EXPECT_EQ(ProtectedPrefs().GetInt(PaymentProcess::PaidKey(1, ""), 0), 1);
+    EXPECT_EQ(ProtectedPrefs().GetInt(PaymentProcess::RefundKey(1), 0), fee);
+    EXPECT_FALSE(CONTROLLER::GameStartsFromSave);
+    EXPECT_TRUE(SquadSetup::GoodMatch);
+    EXPECT_EQ(CONTROLLER::BattingTeamIndex, 0);
+    EXPECT_EQ(CONTROLLER::BowlingTeamIndex, 1);
+    EXPECT_TRUE(Showing("SquadLoading"));
+    EXPECT_FALSE(Showing("Squads"));
+    // The loading panel stays for its five seconds, then the toss opens.
+    engine->RunFrames(static_cast<int>(SquadPageTWO::kLoadingSeconds / 0.02f) - 10);
+    EXPECT_FALSE(Showing("Toss"));
+    engine->RunFrames(20);
+    EXPECT_TRUE(Showing("Toss"));
+    EXPECT_FALSE(Showing("SquadLoading"));
+    EXPECT_EQ(toss->state(), TossPageTWO::State::Swipe);
+}
+
+TEST_F(SquadPageTest, AnInvalidSquadShowsItsMessageAndTheBackKeyClosesIt) {
+    CONTROLLER::TeamList[1].PlayerList[6].isKeeper = false;
+    squads->ShowMe();
+    ASSERT_TRUE(engine->ui().Tap("Squads/Continue"));
+    ASSERT_TRUE(Showing("Squads/Error"));
+    EXPECT_EQ(engine->ui().Find<platform::Text>("Squads/Error/Message")->GetText(),
+              "The opponents have no wicket-keeper.");
+    engine->input().InjectBack();
+    engine->RunFrames(2);
+    EXPECT_FALSE(Showing("Squads/Error"));
+    EXPECT_TRUE(Showing("Squads"));
+}
+
+TEST_F(SquadPageTest, SidesFollowTheTossInEachInnings) {
+    struct Case {
+        int innings, meFirstBatting, batting, bowling;
+    };
+    const Case cases[] = {{0, 1, 0, 1}, {0, 0, 1, 0}, {1, 1, 1, 0}, {1, 0, 0, 1}};
+    for (const Case& c : cases) {
+        CONTROLLER::currentInnings = c.innings;
+        CONTROLLER::meFirstBatting = c.meFirstBatting;
+        squads->SetTeamIndex();
+        EXPECT_EQ(CONTROLLER::BattingTeamIndex, c.batting) << c.innings << c.meFirstBatting;
+        EXPECT_EQ(CONTROLLER::BowlingTeamIndex, c.bowling) << c.innings << c.meFirstBatting;
+    }
 }
 
 } // namespace
