@@ -43,6 +43,7 @@ GroundController::~GroundController() = default;
 void GroundController::Awake() {
     BindScene(gameObject().scene());
     if (objects_.Ball) ballInitPosition = objects_.Ball->Position();
+    if (objects_.WicketKeeper) keeperAnimator_ = objects_.WicketKeeper->GetComponent<platform::Animator>();
     if (objects_.Bowler) {
         bowlerAnimator_ = objects_.Bowler->GetComponent<platform::Animator>();
         if (!bowlerAnimator_) bowlerAnimator_ = objects_.Bowler->AddComponent<platform::Animator>();
@@ -347,6 +348,9 @@ void GroundController::Update() {
     case 0:
         if (now >= currentBallStartTime + batsmanWaitSeconds) {
             PlaceKeeperForStance();
+            if (keeperAnimator_)
+                keeperAnimator_->CrossFade(
+                    currentBowlerType == "spin" ? kKeeperReadyForSpinClip : kKeeperReadyClip, 0.2f);
             action = 1;
         }
         break;
@@ -367,6 +371,9 @@ void GroundController::Update() {
         WicketKeeperPostBattingActions();
         if (!pauseTheBall) BattingBallMovement(dt);
         ScanForBoundaryOrSix();
+        // Until fielders chase it, a hit ball that comes to rest inside the rope is dead where it stops.
+        if (path.horizontalSpeed <= 0.0f && !ballOnboundaryLine)
+            ScheduleReport(Pending::Stopped, now + timeBetweenBalls);
         break;
     default:
         break;
@@ -455,7 +462,10 @@ void GroundController::StepPendingReport() {
     switch (kind) {
     case Pending::Keeper: {
         const bool missed = wicketKeeperStatus == "catchMissed";
-        SendReport(PlainReport(0, 0, false), wideBall ? "wide" : missed ? "byes" : "dot");
+        SendReport(PlainReport(0, 0, false), wideBall       ? "wide"
+                                             : overStepBall ? "no-ball"
+                                             : missed       ? "byes"
+                                                            : "dot");
         break;
     }
     case Pending::Bowled: {

@@ -48,7 +48,9 @@ namespace cricket {
 // Everything one dead ball told the match, with the ground's facts of it (for the command line and tests).
 struct DeliveryRecord {
     DeliveryReport report;
-    std::string outcome;    // "dot", "byes", "wide", "bowled", "lbw", "not out", "boundary", "stopped"
+    // "dot", "no-ball", "byes", "wide", "bowled", "lbw", "not out" (an appeal turned down, or the stumps hit
+    // off a no-ball or a free hit), "boundary", "stopped"
+    std::string outcome;
     std::string bowlerType; // "fast", "medium" or "spin"
     std::string bowlerSide;
     float bowlingSpeed = 0;
@@ -326,6 +328,7 @@ private:
     GroundObjects objects_;
     bool bound_ = false;
     platform::Animator* bowlerAnimator_ = nullptr;
+    platform::Animator* keeperAnimator_ = nullptr;
     BowlingParameters parameters_;
     FullTossGeometry fullToss_;
 

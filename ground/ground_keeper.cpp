@@ -2,6 +2,8 @@
 // the first-hand leg-before decision.
 #include "core/controller/controller.h"
 #include "ground/ground_controller.h"
+#include "ground/ground_scene.h"
+#include "platform/animation.h"
 #include "platform/game_object.h"
 #include "platform/time.h"
 
@@ -38,6 +40,7 @@ void GroundController::WicketKeeperPreBattingActions(float dt) {
     const double now = platform::Time().time();
     if (inReach) {
         wicketKeeperStatus = "keepercollectstheball";
+        if (keeperAnimator_) keeperAnimator_->CrossFade(kKeeperTakeClip, 0.1f);
         pauseTheBall = true;
         SetBallPosition(platform::Vec3(keeper.x, std::max(path.position.y, ballRadius), keeper.z));
         ScheduleReport(Pending::Keeper, now + kKeeperReportDelay);

@@ -104,6 +104,33 @@ TEST_F(GroundTest, StraightenedBallsAreCountedPerOver) {
     }
 }
 
+// The computer pitches inside its box for the batting hand (then a straighter line may be drawn, or the
+// stumps aimed at): the spot's length and line stay within the box's reach.
+TEST_F(GroundDeliveryTest, ComputerSpotsStayInTheBoxOfTheBattingHand) {
+    for (const char* hand : {"right", "left"}) {
+        SCOPED_TRACE(hand);
+        const bool left = std::string(hand) == "left";
+        const platform::Vec3 max =
+            (left ? ground->objects().LHBatsmanMaxBowlLimit : ground->objects().RHBatsmanMaxBowlLimit)
+                ->Position();
+        const platform::Vec3 min =
+            (left ? ground->objects().LHBatsmanMinBowlLimit : ground->objects().RHBatsmanMinBowlLimit)
+                ->Position();
+        ground->currentBatsmanHand = hand;
+        for (int i = 0; i < 300; ++i) {
+            ground->bowlerSide = i % 2 ? "left" : "right";
+            ground->ResetAll();
+            ground->FindNewBowlingSpot();
+            const platform::Vec3 spot = ground->objects().BowlingSpot->Position();
+            ASSERT_GE(spot.z, max.z - 6.0f - 1e-4f);
+            ASSERT_LE(spot.z, std::max(max.z, min.z) + 1e-4f);
+            ASSERT_LE(std::fabs(spot.x), std::max(std::fabs(max.x), std::fabs(min.x)) + 1e-4f);
+        }
+    }
+    EXPECT_FALSE(IsFullTossSpot(platform::Vec3(0, 0.06f, 9.8f)));
+    EXPECT_TRUE(IsFullTossSpot(platform::Vec3(0, 0.06f, 9.9f)));
+}
+
 TEST_F(GroundDeliveryTest, WideCorridorEdgeForARightHanderStandingLegSide) {
     const float creaseX = ground->objects().Stump1Crease->Position().x;
     const float creaseZ = ground->objects().Stump1Crease->Position().z;
