@@ -3,6 +3,7 @@
 #include "core/controller/controller.h"
 #include "core/records/team_info.h"
 #include "core/save/auto_save.h"
+#include "localisation/text_ids.h"
 #include "modes/menu/menu_navigation.h"
 #include "modes/menu/menu_style.h"
 #include "modes/menu/squad_page_two.h"
@@ -221,6 +222,12 @@ void EditPlayersTWO::EditPlayerInfo() {
     error_->SetText("");
     name_->SetText(edit_.name);
     popup_->SetActive(false);
+    SetCaption(cancel_, MenuText(166, "CANCEL"));
+    SetCaption(popup_->Find("Ok"), MenuText(textid::Ok, "OK"));
+    if (auto* label = page_->Find<platform::Text>("BattingLabel"))
+        label->SetText(MenuText(textid::Batting, "Batting"));
+    if (auto* label = page_->Find<platform::Text>("BowlingLabel"))
+        label->SetText(MenuText(textid::Bowling, "Bowling"));
     page_->SetActive(true);
     page_->SetAsLastSibling();
     Layout();

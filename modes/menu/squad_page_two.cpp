@@ -4,6 +4,7 @@
 #include "core/records/team_info.h"
 #include "core/save/auto_save.h"
 #include "localisation/localization_data.h"
+#include "localisation/text_ids.h"
 #include "modes/menu/edit_players_two.h"
 #include "modes/menu/entry_fee_confirmation.h"
 #include "modes/menu/menu_navigation.h"
@@ -291,8 +292,20 @@ void SquadPageTWO::ShowMe() {
     showMe(CONTROLLER::myTeamIndex);
 }
 
+void SetCaption(platform::Widget* widget, const std::string& text) {
+    if (!widget) return;
+    if (auto* label = widget->Find<platform::Text>("Label")) label->SetText(text);
+}
+
 void SquadPageTWO::showMe(int teamIndex) {
     if (!page_) return;
+    // The page's words in the player's language, as it opens.
+    title_->SetText(MenuText(textid::PlayerList, "PLAYER LIST"));
+    SetCaption(back_, MenuText(textid::Back, "BACK"));
+    SetCaption(continue_, MenuText(textid::Continue, "CONTINUE"));
+    SetCaption(error_->Find("Ok"), MenuText(textid::Ok, "OK"));
+    if (auto* loading = loading_->Find<platform::Text>("Loading"))
+        loading->SetText(MenuText(textid::Loading, "Loading..."));
     focusTeam_ = teamIndex;
     theirs_.panel->SetActive(ShowsOpponentSquad(CONTROLLER::PlayModeSelected));
     SetSquadPage();

@@ -77,6 +77,9 @@ void FitRowToWidth(std::initializer_list<platform::Widget*> widgets, float maxWi
 // The width of the canvas `widget` is drawn on, in reference units (1280 outside a running UI).
 float CanvasWidthOf(const platform::Widget& widget);
 
+// Sets the "Label" text of a button (nothing for a null widget).
+void SetCaption(platform::Widget* widget, const std::string& text);
+
 // The localised text `index`, or `fallback` when no texts are loaded (tools, tests without a start-up).
 std::string MenuText(int index, std::string_view fallback = {});
 

@@ -3,6 +3,7 @@
 #include "core/controller/controller.h"
 #include "core/records/team_info.h"
 #include "core/save/auto_save.h"
+#include "localisation/text_ids.h"
 #include "modes/menu/menu_navigation.h"
 #include "modes/menu/menu_style.h"
 #include "modes/menu/squad_page_two.h"
@@ -141,7 +142,10 @@ void TossPageTWO::showMeDelay() {
     if (!CommitProfile()) platform::LogWarning(kTag, "the deleted match save could not be written yet");
     myFlag_->SetText(Abbreviation(CONTROLLER::myTeamIndex));
     theirFlag_->SetText(Abbreviation(CONTROLLER::opponentTeamIndex));
-    title_->SetText("TOSS");
+    title_->SetText(MenuText(textid::Toss, "TOSS"));
+    SetCaption(heads_, MenuText(227, "Heads"));
+    SetCaption(tails_, MenuText(228, "Tails"));
+    SetCaption(continue_, MenuText(textid::Continue, "CONTINUE"));
     page_->SetActive(true);
     page_->SetAsLastSibling();
     Layout();

@@ -15,8 +15,6 @@
 
 #include <algorithm>
 
-#include <algorithm>
-
 namespace cricket::menu {
 
 using platform::Color;
@@ -43,6 +41,8 @@ void WarningTossTWO::showMe() {
     if (!page_) return;
     if (auto* message = page_->Find<platform::Text>("Message"))
         message->SetText(MenuText(646, "Leave team selection and go back to the menu?"));
+    SetCaption(page_->Find("Yes"), MenuText(164, "YES"));
+    SetCaption(page_->Find("No"), MenuText(165, "NO"));
     page_->SetActive(true);
     page_->SetAsLastSibling();
     SetBackAction([this] { NoButton(); });
