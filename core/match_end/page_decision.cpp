@@ -14,7 +14,10 @@ void EndTournament(PageDecision& d, std::string key) {
 
 PageDecision DecidePageToShow(const PageDecisionInput& in) {
     PageDecision d;
-    const bool won = in.matchStatus == "Win";
+    // Level scores put the user's team through in every tournament (the records take it as the winner), so
+    // the way back follows the win: sending the player to the landing page would drop a tournament the
+    // records have just moved on.
+    const bool won = in.matchStatus == "Win" || (in.matchStatus == "Tie" && in.mode >= 1 && in.mode <= 3);
     const std::string leagueKey = std::string(in.tournamentType) + "TeamsSelected";
     switch (in.mode) {
     case 0:

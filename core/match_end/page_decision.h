@@ -27,6 +27,7 @@ struct PageDecisionInput {
     std::string_view tournamentType = "NPL"; // the national league variant ("NPL", "PAK", "AUS")
 };
 
+// A tournament match on level scores is routed as the user's win, as the tournament records count it.
 PageDecision DecidePageToShow(const PageDecisionInput& input);
 
 } // namespace cricket

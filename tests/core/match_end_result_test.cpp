@@ -115,8 +115,10 @@ TEST(MatchEndResult, DecidePageToShow) {
         {"World Cup group, popup pending", 3, 0, 0, "Loss", true, "landingPage", true, "WCTeamsSelected",
          false, true},
         {"World Cup semi-final won", 3, 2, 0, "Win", false, "WCfixtures", false, "", false, false},
-        {"World Cup quarter-final tied", 3, 1, 0, "Tie", false, "landingPage", true, "WCTeamsSelected", false,
-         false},
+        // Level scores put the user's team through, so the way back follows the win.
+        {"World Cup quarter-final tied", 3, 1, 0, "Tie", false, "WCfixtures", false, "", false, false},
+        {"knock-out tied", 1, 2, 0, "Tie", false, "fixtures", false, "", false, false},
+        {"eliminator tied", 2, 1, 1, "Tie", false, "NPLfixtures", false, "", false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -11,6 +11,7 @@
 #include "platform/ui.h"
 #include "progression/load_player_prefs.h"
 #include "progression/profile_keys.h"
+#include "progression/profile_store.h"
 #include "tests/progression/profile_fixture.h"
 
 #include <memory>
@@ -40,6 +41,8 @@ cricket::TeamInfo MakeTeam(const std::string& name, const std::string& abbreviat
 
 // A tournament that remembers what it was told.
 struct RecordingTournament : cricket::TournamentRecords {
+    int TournamentStage() const override { return stage; }
+    void UpdateT20TournamentData(int teamWon, bool) override { winner = teamWon; }
     int WCTournamentStage() const override { return stage; }
     void UpdateWorldCupTournamentData(std::string_view result, int teamWon) override {
         recorded = std::string(result);
@@ -261,6 +264,32 @@ TEST_F(MatchEndTest, ARestartAfterThePaymentPaysNothingMore) {
     EXPECT_EQ(Stored(prefkey::userCoins), coins);
     EXPECT_EQ(Stored(prefkey::userXP), xp);
     EXPECT_EQ(Stored(prefkey::userTickets), 10);
+}
+
+TEST_F(MatchEndTest, LevelScoresInTheKnockOutPutTheUserThrough) {
+    tournament.stage = 1;
+    Start(/*userBatsFirst=*/true, /*mode=*/1, /*oversIndex=*/2);
+    prot().SetInt("tour", 1);
+    ScoringInnings();
+    while (!Shown("TargetScreen"))
+        Ball(0);
+    ASSERT_TRUE(Tap("TargetScreen/Card/Continue"));
+    // The opponents reach 33 and no more in their 10 overs.
+    for (int over = 0; over < 3; ++over)
+        for (const int runs : {4, 6, 0, 0, 1, 0})
+            Ball(runs);
+    while (!model->MatchOver())
+        Ball(0);
+    EXPECT_EQ(results->display().matchStatus, "Tie");
+    EXPECT_TRUE(cricket::UIDataHolder::wonMatch);
+    EXPECT_EQ(tournament.winner, 0);
+    // The way back follows the tournament: its fixtures, with its progress kept.
+    EXPECT_EQ(cricket::menu::MenuState::screenToDisplay, "fixtures");
+    EXPECT_TRUE(prot().HasKey("tour"));
+    EXPECT_EQ(Stored(prefkey::T20Paid), 0);
+    // A tie pays as a win: 1050 x 1.2 at stage 1 over 10 overs; no win bonus XP.
+    EXPECT_EQ(results->display().earnings.resultCoins, 1260);
+    EXPECT_FLOAT_EQ(results->display().earnings.XPGained, 0.0f);
 }
 
 TEST_F(MatchEndTest, OtherModesOpenNoLimitedOversResult) {

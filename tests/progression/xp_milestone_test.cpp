@@ -22,6 +22,25 @@ protected:
     }
 };
 
+// The milestone index after experience is paid, and the achievements screen's own reading of it.
+TEST_F(MilestoneTest, TheIndexIsTheNextThresholdToReach) {
+    struct Case {
+        int xp;
+        int stored;      // after SaveUserXPs; -1 when the index is left as it was (absent)
+        int achievement; // the achievements screen's index
+    };
+    for (const Case& c : {Case{1000, -1, 0}, Case{1001, 1, 1}, Case{2500, 1, 1}, Case{2501, 2, 2},
+                          Case{2500001, 33, 33}, Case{9000000, 33, 33}}) {
+        SCOPED_TRACE(c.xp);
+        prot().DeleteKey(prefkey::XPMilestoneIndex);
+        SetXP(0);
+        cricket::SavePlayerPrefs::SaveUserXPs(c.xp, c.xp);
+        EXPECT_EQ(prot().GetInt(prefkey::XPMilestoneIndex, -1), c.stored);
+        EXPECT_EQ(cricket::AchievementSetXPMilestoneIndex(), c.achievement);
+        EXPECT_EQ(prot().GetInt(prefkey::XPMilestoneIndex, -1), c.achievement);
+    }
+}
+
 TEST_F(MilestoneTest, TheRowOffersTheLatestMilestonePassedOnce) {
     SetXP(6000);
     prot().SetInt(prefkey::XPMilestoneIndex, 3);
