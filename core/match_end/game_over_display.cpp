@@ -20,6 +20,7 @@
 #include "progression/save_player_prefs.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <iterator>
 
@@ -54,6 +55,12 @@ void SetText(platform::Widget* root, std::string_view path, std::string text) {
 
 void SetActive(platform::Widget* root, std::string_view path, bool active) {
     if (platform::Widget* w = root ? root->Find(path) : nullptr) w->SetActive(active);
+}
+
+// The XP total the profile holds (what memory holds when the store has none).
+int StoredXP() {
+    return CheckedInt(ProtectedPrefs(), prefkey::userXP, CONTROLLER::XPs < 0 ? 0 : CONTROLLER::XPs, 0,
+                      INT_MAX);
 }
 
 platform::Color StatusColour(std::string_view status) {
@@ -255,6 +262,7 @@ void GameOverDisplay::ShowMe(const MatchCounters& counters) {
     counters_ = counters;
     facts_ = FactsFromController();
     pageNumber = 1;
+    menu::MenuState::pageName.clear();
     const int mode = facts_.mode;
     ProtectedPrefs().DeleteKey(IndexedKey(indexkey::perMatchEdgeCount, mode));
     SavePlayerPrefs::SaveSixCount();
@@ -351,15 +359,11 @@ void GameOverDisplay::ScreenTwoDetails() {
     in.counters = counters_;
     earnings = CalculateMatchEarnings(in);
     matchToken = FinishedMatchToken(facts_, counters_);
-    const int before = CONTROLLER::XPs;
+    const int before = StoredXP();
     payout = PayMatchOnce(matchToken, earnings.payment());
     alreadySavedXP = true;
-    if (payout == PayoutStatus::Paid || payout == PayoutStatus::NotWritten) {
-        startingXP = before;
-        endingXP = CONTROLLER::XPs;
-    } else {
-        startingXP = endingXP = CONTROLLER::XPs;
-    }
+    endingXP = StoredXP();
+    startingXP = payout == PayoutStatus::Paid || payout == PayoutStatus::NotWritten ? before : endingXP;
     milestoneIndex = CheckedInt(ProtectedPrefs(), prefkey::XPMilestoneIndex, 0, 0,
                                 static_cast<int>(SavePlayerPrefs::xpAmount.size()) - 1);
     FillEarningsPage();
@@ -394,11 +398,9 @@ void GameOverDisplay::FillMilestonePage() {
     const MilestoneRow row = ValidateXPMilestones();
     SetText(root_, "Card/Page3/Milestone", std::to_string(row.milestone) + " " + ResultText(texts_, 173));
     if (platform::Image* bar = root_->Find<platform::Image>("Card/Page3/Bar"))
-        bar->SetFillAmount(row.milestone > 0
-                               ? static_cast<float>(CONTROLLER::XPs) / static_cast<float>(row.milestone)
-                               : 0.0f);
-    SetText(root_, "Card/Page3/Progress",
-            std::to_string(CONTROLLER::XPs) + " / " + std::to_string(row.milestone));
+        bar->SetFillAmount(
+            row.milestone > 0 ? static_cast<float>(StoredXP()) / static_cast<float>(row.milestone) : 0.0f);
+    SetText(root_, "Card/Page3/Progress", std::to_string(StoredXP()) + " / " + std::to_string(row.milestone));
     SetText(root_, "Card/Page3/Reward",
             row.claimable ? "+" + std::to_string(row.coinAmount) + " coins to claim" : std::string());
     SetActive(root_, "Card/Page3/Claim", row.claimable);
