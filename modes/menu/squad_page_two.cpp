@@ -451,8 +451,13 @@ void SquadPageTWO::SetTeamIndex() {
 void SquadPageTWO::GoNextPage() {
     const int mode = CONTROLLER::PlayModeSelected;
     if (mode == 4 || mode == 5) {
-        CONTROLLER::SceneIsLoading = true;
-        PanelTransition1("Ground");
+        // The level modes have no toss: straight to the ground, as the toss page would load it.
+        if (auto* toss = TossPageTWO::instance()) {
+            toss->GotoGroundScene();
+        } else {
+            CONTROLLER::SceneIsLoading = true;
+            PanelTransition1("Ground");
+        }
         return;
     }
     if (auto* toss = TossPageTWO::instance()) toss->showMe();

@@ -175,6 +175,7 @@ protected:
         toss = object->AddComponent<TossPageTWO>(engine->random());
         toss->Build(engine->ui().Root());
         object->AddComponent<EntryFeeConfirmation>()->Build(engine->ui().Root());
+        engine->scenes().RegisterScene("Ground", [this](platform::Scene&) { groundLoaded = true; });
     }
     ~SquadPageTest() override {
         CONTROLLER::ResetToDefaults();
@@ -189,6 +190,7 @@ protected:
     std::unique_ptr<ProfileStores> stores;
     SquadPageTWO* squads = nullptr;
     TossPageTWO* toss = nullptr;
+    bool groundLoaded = false;
 };
 
 // A tournament match confirms its fee, pays it through the checked spend, and only then goes to the toss.
@@ -239,6 +241,21 @@ TEST_F(SquadPageTest, AnInvalidSquadShowsItsMessageAndTheBackKeyClosesIt) {
     engine->RunFrames(2);
     EXPECT_FALSE(Showing("Squads/Error"));
     EXPECT_TRUE(Showing("Squads"));
+}
+
+// The level modes show only the user's squad, check only it, and go to the ground without a toss.
+TEST_F(SquadPageTest, ALevelModeSkipsTheTossAndLoadsTheGround) {
+    CONTROLLER::PlayModeSelected = 5;
+    CONTROLLER::TeamList[1].PlayerList[6].isKeeper = false;
+    squads->ShowMe();
+    EXPECT_FALSE(Showing("Squads/Opponent"));
+    ASSERT_TRUE(engine->ui().Tap("Squads/Continue"));
+    ASSERT_TRUE(engine->ui().Tap("EntryFeeConfirmation/Card/Yes"));
+    EXPECT_FALSE(Showing("Squads/Error"));
+    engine->RunFrames(static_cast<int>(SquadPageTWO::kLoadingSeconds / 0.02f) + 10);
+    EXPECT_FALSE(Showing("Toss"));
+    EXPECT_TRUE(CONTROLLER::SceneIsLoading);
+    EXPECT_TRUE(groundLoaded);
 }
 
 TEST_F(SquadPageTest, SidesFollowTheTossInEachInnings) {
