@@ -59,6 +59,11 @@ void GroundController::SetSceneValues(const GroundSceneValues& values) {
 }
 
 void GroundController::Start() {
+    // The ball's own sphere never touches the players' contact volumes: the probe alone finds contacts.
+    platform::Physics().IgnoreLayerCollision(kBallLayer, kPlayersLayer);
+    // The bowler-end fielder appears after the bowler's follow-through.
+    if (platform::GameObject* fielder10 = FindGroundObject(gameObject().scene(), "Fielder10"))
+        fielder10->SetActive(false);
     // Resuming a saved match whose next ball is a free hit.
     if (CONTROLLER::isFreeHitBall && CONTROLLER::GameStartsFromSave) {
         lineFreeHit = true;
@@ -167,6 +172,7 @@ void GroundController::BowlNextBall(std::string_view batting, std::string_view b
     spinValue = 0;
     bowlerIsWaiting = false;
     if (ComputerBowls() && CONTROLLER::PlayModeSelected != 6) LookToChangeBowlerSideInBetweenTheOver();
+    SetBatSize();
 
     // Bowler kind.
     const int mode = CONTROLLER::PlayModeSelected;
@@ -213,6 +219,20 @@ void GroundController::BowlNextBall(std::string_view batting, std::string_view b
         computerSets, metersType, currentBowlerHand == "left", mode == 6, random_);
     if (bowlingControls.overStepChosen) computerCanNowBowlNoBall();
     if (delivered) StartBowling();
+}
+
+platform::Vec3 GroundController::BatContactScale(bool userBats, float powerFactor,
+                                                 std::string_view difficulty) {
+    const float f = (userBats ? 1.0f : 0.0f) * powerFactor * 5.0f + 1.0f;
+    if (userBats && difficulty == "hard") return platform::Vec3(f, 1.2f * f, f);
+    return platform::Vec3(2.0f * f, 1.5f * f, 2.0f * f);
+}
+
+void GroundController::SetBatSize() {
+    const bool userBats = CONTROLLER::BattingTeamIndex == CONTROLLER::myTeamIndex;
+    if (objects_.BatCollider)
+        objects_.BatCollider->localScale = BatContactScale(userBats, powerFactor, CONTROLLER::difficultyMode);
+    if (objects_.BatCollider2) objects_.BatCollider2->localScale = platform::Vec3(1.0f);
 }
 
 void GroundController::ResetAll() {

@@ -157,6 +157,19 @@ TEST_F(GroundDeliveryTest, WideCorridorEdgeForARightHanderStandingLegSide) {
     }
 }
 
+TEST(GroundBatTest, ContactVolumeByDifficultyAndPower) {
+    const platform::Vec3 normal = GroundController::BatContactScale(true, 0.0f, "medium");
+    const platform::Vec3 hard = GroundController::BatContactScale(true, 0.0f, "hard");
+    EXPECT_FLOAT_EQ(normal.x, 2.0f);
+    EXPECT_FLOAT_EQ(normal.y, 1.5f);
+    EXPECT_FLOAT_EQ(hard.x, normal.x / 2.0f); // half as wide on "hard"
+    EXPECT_FLOAT_EQ(hard.z, normal.z / 2.0f);
+    EXPECT_FLOAT_EQ(hard.y, 1.2f);
+    // The power upgrade grows the player's bat only; the computer's stays as it is on every difficulty.
+    EXPECT_FLOAT_EQ(GroundController::BatContactScale(true, 0.2f, "easy").x, 4.0f);
+    EXPECT_FLOAT_EQ(GroundController::BatContactScale(false, 0.2f, "hard").x, 2.0f);
+}
+
 TEST_F(GroundDeliveryTest, RunUpClipNamesFollowTheBowlerKind) {
     ground->BowlerAnimNumber = 1;
     for (const char* kind : {"fast", "medium", "spin"}) {
