@@ -11,8 +11,10 @@
 #include "core/scorecards/scorecard_widgets.h"
 #include "ground/ground_controller.h"
 #include "ground/ground_scene.h"
+#include "localisation/text_ids.h"
 #include "modes/menu/menu_navigation.h"
 #include "modes/menu/menu_style.h"
+#include "modes/menu/squad_page_two.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/input.h"
@@ -22,6 +24,9 @@
 #include "platform/time.h"
 #include "platform/ui.h"
 #include "progression/profile_store.h"
+
+#include <cstdio>
+#include <string>
 
 namespace cricket {
 
@@ -40,6 +45,18 @@ const TeamInfo* TeamAt(int index) {
 bool CommitMatchSave() {
     // The atomic replace after every delivery; the engine syncs to disk at pause and quit.
     return CommitProfile(platform::Durability::Flush);
+}
+
+std::string TwoDecimals(float value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", static_cast<double>(value));
+    return text;
+}
+
+// "Home 54/2 (6.3)".
+std::string InningsLine(const TeamInfo& team) {
+    return team.teamName + " " + TeamScoreText(team.currentMatchScores, team.currentMatchWickets) + " (" +
+           OversText(team.currentMatchBalls) + ")";
 }
 
 platform::Ui* GameUiOrNull() {
@@ -120,13 +137,22 @@ public:
         platform::Widget* layer = OpenCard();
         if (!layer) return queue_.Push(MatchStep::SummaryDone);
         AfterOverSummaryData data;
-        data.modeName = "Quick match";
+        data.modeName = menu::MenuText(textid::QuickMatch + CONTROLLER::PlayModeSelected, "Quick match");
         data.stageName = CONTROLLER::tournamentStatus;
         const TeamInfo* batting = TeamAt(CONTROLLER::BattingTeamIndex);
-        if (batting)
-            data.firstInnings = batting->teamName + " " +
-                                TeamScoreText(batting->currentMatchScores, batting->currentMatchWickets) +
-                                " (" + OversText(batting->currentMatchBalls) + ")";
+        const TeamInfo* bowling = TeamAt(CONTROLLER::BowlingTeamIndex);
+        if (batting && bowling) {
+            const std::string battingLine = InningsLine(*batting);
+            if (CONTROLLER::currentInnings == 0) {
+                data.firstInnings = battingLine;
+            } else {
+                // The side that batted first keeps its final total; the chase is the second line.
+                data.firstInnings = bowling->teamName + " " + std::to_string(CONTROLLER::TargetToChase - 1);
+                data.secondInnings = battingLine;
+                data.requiredRate = TwoDecimals(CONTROLLER::ReqRunRate);
+            }
+            data.currentRate = TwoDecimals(CONTROLLER::RunRate);
+        }
         platform::Widget* card = BuildAfterOverSummary(*layer, data);
         Center(card);
         AddContinue(*card, MatchStep::SummaryDone);
