@@ -575,8 +575,9 @@ void GroundController::SendReport(const DeliveryReport& report, std::string_view
         return;
     }
     reporting_ = true;
-    model->UpdateCurrentBall(report);
+    const bool taken = model->UpdateCurrentBall(report);
     reporting_ = false;
+    if (!taken) platform::LogError(kTag, "the match refused the report of a ", outcome, " delivery");
     if (deferredBowl_) {
         deferredBowl_ = false;
         const std::string batting = std::move(deferredBatting_);

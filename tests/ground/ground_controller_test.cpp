@@ -92,6 +92,7 @@ void ExpectOneReportPerDelivery(const GroundRunResult& result) {
         const DeliveryRecord& d = result.deliveries[i];
         SCOPED_TRACE(::testing::Message() << "delivery " << i << " " << d.outcome);
         EXPECT_EQ(d.report.runsScored, 0); // nothing is hit
+        EXPECT_NE(d.outcome, "stopped");   // no delivery was left live until the watchdog ended it
         if (d.wide) {
             EXPECT_EQ(d.report.validBall, 0);
             EXPECT_EQ(d.report.canCountBall, 0);
