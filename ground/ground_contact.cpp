@@ -57,7 +57,12 @@ void GroundController::OnCustomTriggerEnter(platform::Collider& other) {
         path.ballNoOfBounce = 0;
         ballStatus = "shotSuccess";
         SetContactVolumes(false);
+        canTakeRun = shotPlayed.find("defensive") == std::string::npos;
         BallTiming();
+        if (objects_.WicketKeeper) {
+            const platform::Vec3 keeper = objects_.WicketKeeper->Position();
+            canKeeperCollectBall = GroundDistance(path.position, keeper) < 13.5f;
+        }
         ballHitTheBall = true;
         action = 4;
         return;

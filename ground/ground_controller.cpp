@@ -267,6 +267,8 @@ void GroundController::ResetAll() {
     ballOnboundaryLine = false;
     ballInline = false;
     ballHitTheBall = false;
+    canTakeRun = false;
+    canKeeperCollectBall = false;
     lbwAppeal = false;
     LBW = false;
     umpireOriginalDecision = false;

@@ -287,6 +287,8 @@ public:
     bool ballInline = false;
     float ballBatMeetingHeight = 0;
     bool ballHitTheBall = false;
+    bool canTakeRun = false;           // the batsmen may run after this hit
+    bool canKeeperCollectBall = false; // the hit is close enough for the keeper to take it
     bool lbwAppeal = false, LBW = false, umpireOriginalDecision = false;
     std::string ballResult, shotPlayed, noBallRunUpdateStatus, wicketKeeperStatus;
     int currentBallNoOfRuns = 0;

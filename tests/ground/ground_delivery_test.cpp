@@ -170,6 +170,49 @@ TEST(GroundBatTest, ContactVolumeByDifficultyAndPower) {
     EXPECT_FLOAT_EQ(GroundController::BatContactScale(false, 0.2f, "hard").x, 2.0f);
 }
 
+TEST_F(GroundDeliveryTest, ReleasePointBySideAndArm) {
+    struct Case {
+        const char* side;
+        const char* arm;
+        float x;
+    };
+    const Case cases[] = {{"left", "right", -0.70f},
+                          {"left", "left", -0.89f},
+                          {"right", "right", 0.91f},
+                          {"right", "left", 0.70f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.side) + " " + c.arm);
+        ground->bowlerSide = c.side;
+        ground->currentBowlerHand = c.arm;
+        ground->SetBowlerSide();
+        EXPECT_FLOAT_EQ(ground->objects().BallOrigin->Position().x, c.x);
+        EXPECT_EQ(CONTROLLER::BowlerSide, c.side);
+    }
+}
+
+// The computer bowler changes sides after two boundaries in a row, from the third legal ball of an over.
+TEST_F(GroundDeliveryTest, ComputerChangesSidesAfterTwoBoundaries) {
+    struct Case {
+        int balls;
+        const char* last;
+        const char* beforeLast;
+        bool flips;
+    };
+    const Case cases[] = {{3, "4", "6", true}, {2, "6", "6", true},  {3, "1", "4", false},
+                          {1, "4", "", false}, {4, "4", "0", false}, {5, "6", "4", true}};
+    TeamInfo& team = CONTROLLER::TeamList[static_cast<size_t>(CONTROLLER::BattingTeamIndex)];
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.balls);
+        team.ballUpdate = {};
+        team.currentMatchBalls = 6 + c.balls;
+        team.ballUpdate[static_cast<size_t>(c.balls - 1)] = c.last;
+        if (c.balls >= 2) team.ballUpdate[static_cast<size_t>(c.balls - 2)] = c.beforeLast;
+        ground->bowlerSide = "left";
+        ground->LookToChangeBowlerSideInBetweenTheOver();
+        EXPECT_EQ(ground->bowlerSide, c.flips ? "right" : "left");
+    }
+}
+
 TEST_F(GroundDeliveryTest, RunUpClipNamesFollowTheBowlerKind) {
     ground->BowlerAnimNumber = 1;
     for (const char* kind : {"fast", "medium", "spin"}) {
