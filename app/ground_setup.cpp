@@ -5,6 +5,7 @@
 #include "core/game_model.h"
 #include "core/headless_match_services.h"
 #include "core/localised_match_texts.h"
+#include "core/match_end/match_end_results.h"
 #include "core/records/team_info.h"
 #include "core/save/auto_save.h"
 #include "core/scorecards/match_scorecards.h"
@@ -299,6 +300,11 @@ void GroundMatch::Setup(platform::Scene& scene, const GroundSceneValues& values)
     services.scorecards = scorecards_.get();
     services.save = save_.get();
     services.texts = &texts_;
+    // The target screen at the innings break and the result pages at the end, on their own object so that
+    // each screen's instance() finds it.
+    results_ = std::make_unique<MatchEndResults>(engine->ui().Root(), texts_, records_, GameMatchEndHooks(),
+                                                 scene.CreateObject("MatchEnd"));
+    services.results = results_.get();
     model_ = root->AddComponent<GameModel>(services, random);
     controller_->Connect(*model_);
     BuildPausePanel(engine->ui().Root());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/localised_match_texts.h"
+#include "core/match_end/tournament_records.h"
 #include "platform/component.h"
 
 #include <memory>
@@ -16,6 +17,7 @@ namespace cricket {
 
 class GameModel;
 class HeadlessMatch;
+class MatchEndResults;
 class ProfileMatchSave;
 class ShownScorecards;
 class CountedGround;
@@ -56,6 +58,8 @@ private:
     std::unique_ptr<CountedGround> ground_;
     GroundController* controller_ = nullptr;
     LocalisedMatchTexts texts_;
+    NoTournamentRecords records_;
+    std::unique_ptr<MatchEndResults> results_;
     GameModel* model_ = nullptr;
     platform::Widget* pause_ = nullptr;
     bool paused_ = false;
