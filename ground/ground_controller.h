@@ -6,12 +6,18 @@
 // Wiring a ground scene (the "Ground" scene builder, the headless runner of ground_match_runner.h and the
 // tests all do it this way):
 //
-//     BuildGroundScene(scene);                                   // every named marker, collider and actor
+//     const GroundSceneValues values = BuildGroundScene(scene); // every named marker, collider and actor
 //     GameObject* root = scene.CreateObject("GroundController");
 //     auto* ground = root->AddComponent<GroundController>(random); // binds the scene's objects by name
+//     ground->SetSceneValues(values);                            // boundary radius, pause between balls
 //     services.ground = ground;                                  // the match core's view of the ground
 //     auto* model = root->AddComponent<GameModel>(services, random);
 //     ground->Connect(*model);                                   // where the reports go
+//
+// AttachGroundAndMatch (ground_match_runner.h) does the last five lines. The match may ask for the next ball
+// from inside a report (GameModel::UpdateCurrentBall calls back into BowlNextBall); the controller keeps the
+// reported ball's facts (wide, no-ball, keeper status) until the report returns and sets up the next ball
+// after it. A match driven headless needs HeadlessMatch::Pump after each frame.
 //
 // The controller must be added after the scene's objects exist (it binds them when it is added; a missing
 // name is logged and the roles that need it are skipped) and before the GameModel, so that it has started

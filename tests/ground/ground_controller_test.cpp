@@ -222,6 +222,40 @@ TEST_F(GroundTest, StumpsHitOffANoBallOrTheFreeHitAreNotOut) {
     EXPECT_EQ(ground->reportsSent, static_cast<int64_t>(records.size()));
 }
 
+// The match asks for the next ball from inside each report; the facts it reads of the reported ball (wide,
+// no-ball) are still that ball's, so the ball list marks them.
+TEST_F(GroundTest, TheMatchReadsTheReportedBallsFactsDuringItsReport) {
+    BuildGround();
+    match->scorecards.logAllBalls = true;
+    const auto bowl = [&](bool overStep, float spotX) {
+        const size_t before = records.size();
+        ASSERT_TRUE(RunUntil([&] { return ground->action == 2; }));
+        if (overStep) {
+            ground->overStepBall = true;
+            ground->bowlerHeelPosForNoBall = 0.27f;
+        }
+        ground->spinValue = 0;
+        ground->swingValue = 0;
+        ground->swingingBall = false;
+        ground->objects().BowlingSpot->SetPosition(platform::Vec3(spotX, 0.06f, 5.0f));
+        ASSERT_TRUE(RunUntil([&] { return records.size() > before; }));
+    };
+    bowl(false, -2.2f); // far outside off: a wide
+    bowl(true, -0.4f);  // a no-ball outside off
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_TRUE(records[0].wide);
+    EXPECT_TRUE(records[1].overStep);
+    const auto& log = match->scorecards.ballLog;
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[0].ExtraInfo(), "wd");
+    EXPECT_EQ(log[1].ExtraInfo(), "nb");
+    // The next delivery was asked for and is in play, set up after the report.
+    EXPECT_EQ(ground->deliveriesAsked, 3);
+    EXPECT_EQ(ground->reportsSent, 2);
+    EXPECT_TRUE(ground->getLineFreeHitBall());
+    EXPECT_FALSE(ground->wideBall);
+}
+
 // Thousands of deliveries, in optimised builds only (the sanitiser build runs the innings above).
 TEST(GroundRunTest, ThousandsOfSeededDeliveriesEachReportedOnce) {
 #ifndef NDEBUG
