@@ -21,9 +21,6 @@ namespace {
 
 constexpr const char* kTag = "ground";
 
-// A delivery still live this long after its release is ended as a dead dot ball, so that no fault in the
-// flight can leave the match waiting for a report forever.
-constexpr double kLongestLiveBall = 30.0;
 // Without a run-up clip the ball is released this long after the run-up starts.
 constexpr double kRunUpWithoutClip = 2.0;
 
@@ -381,7 +378,14 @@ void GroundController::Update() {
         break;
     case 2:
         checkForLineNoBall();
-        if (!bowlerAnimator_ && now >= runUpFallbackAt_) ReleaseTheBall();
+        if (now >= runUpFallbackAt_) {
+            // A clip that ends without its events must not hold the delivery up.
+            if (runUpByClip_)
+                platform::LogWarning(kTag, "the run-up clip ", RunUpClipName(),
+                                     " ended without releasing the ball");
+            if (!userBowlingSpotSelected) FreezeTheBowlingSpot();
+            ReleaseTheBall();
+        }
         break;
     case 3:
         WicketKeeperPreBattingActions(dt);
@@ -400,9 +404,8 @@ void GroundController::Update() {
     default:
         break;
     }
-    if (!reported_ && ballReleased && pending_ == Pending::None &&
-        now > ballReleasedTime + kLongestLiveBall) {
-        platform::LogWarning(kTag, "a delivery was still live ", kLongestLiveBall,
+    if (!reported_ && ballReleased && pending_ == Pending::None && now > ballReleasedTime + longestLiveBall) {
+        platform::LogWarning(kTag, "a delivery was still live ", longestLiveBall,
                              " s after its release; it is ended as a dot ball");
         ScheduleReport(Pending::Stopped, now);
     }
@@ -414,13 +417,12 @@ void GroundController::StartRunUp() {
     bowlerIsWaiting = false;
     FindNewBowlingSpot();
     action = 2;
-    if (bowlerAnimator_) {
-        if (!bowlerAnimator_->Play(RunUpClipName()))
-            bowlerAnimator_ = nullptr;
-        else
-            bowlerAnimator_->SetSpeed(1.0f);
-    }
-    if (!bowlerAnimator_) {
+    runUpByClip_ = bowlerAnimator_ && bowlerAnimator_->Play(RunUpClipName());
+    if (runUpByClip_) {
+        bowlerAnimator_->SetSpeed(1.0f);
+        const platform::AnimationClip* clip = bowlerAnimator_->clip();
+        runUpFallbackAt_ = bowlerRunupStartTime + (clip ? clip->Length() : 0.0f) + 1.0;
+    } else {
         // No clip to carry the events: the spot is locked now and the ball leaves after a fixed run-up.
         FreezeTheBowlingSpot();
         runUpFallbackAt_ = bowlerRunupStartTime + kRunUpWithoutClip;

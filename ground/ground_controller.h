@@ -217,6 +217,10 @@ public:
     // The first-hand leg-before decision at the pad: ball below 0.6, in line, and on course for the stumps.
     static bool FirstHandLbw(bool bounced, float ballX, float ballY, float stumpLineX, bool pitchedInline);
 
+    // A delivery still live this long (seconds) after its release is ended as a dead dot ball, so that no
+    // fault in the flight can leave the match waiting for its report.
+    double longestLiveBall = 30.0;
+
     // ---- Scene values (content of the scene)
     float groundRadius = 65.0f;
     float timeBetweenBalls = 1.0f;
@@ -357,6 +361,7 @@ private:
     float savedTimeScale_ = 1.0f;
     bool timeScaleSaved_ = false;
     double runUpFallbackAt_ = 0;
+    bool runUpByClip_ = false; // the run-up clip plays and its events freeze the spot and release the ball
 };
 
 } // namespace cricket

@@ -210,7 +210,7 @@ void GroundController::FreezeTheBowlingSpot() {
 }
 
 void GroundController::checkForLineNoBall() {
-    if (!bowlerAnimator_ || isNoBallSet) return;
+    if (!runUpByClip_ || isNoBallSet) return;
     const int frame = static_cast<int>(bowlerAnimator_->Time() * static_cast<float>(animationFPS));
     const int lineFrame = FrontFootFrame(currentBowlerType);
     if (frame >= lineFrame) {

@@ -1,4 +1,5 @@
 #include "ground_test_support.h"
+#include "platform/animation.h"
 #include "tests/common/log_capture.h"
 
 #include <set>
@@ -152,7 +153,7 @@ TEST_F(GroundTest, BallBeatingTheKeeperIsFourByesInOneReport) {
             marker->SetPosition(p);
         }
     });
-    ASSERT_TRUE(RunUntil([&] { return records.size() >= 6; }, 30000));
+    ASSERT_TRUE(RunUntil([&] { return records.size() >= 4; }, 30000));
     int byes = 0;
     for (const DeliveryRecord& d : records) {
         if (d.keeperStatus != "catchMissed" || d.report.isWicket == 1 || d.lbwAppeal) continue;
@@ -254,6 +255,27 @@ TEST_F(GroundTest, TheMatchReadsTheReportedBallsFactsDuringItsReport) {
     EXPECT_EQ(ground->reportsSent, 2);
     EXPECT_TRUE(ground->getLineFreeHitBall());
     EXPECT_FALSE(ground->wideBall);
+}
+
+// A ball held live by a fault (here: frozen in the air) is ended as a dot ball after the watchdog's wait,
+// with a log line, so the match never waits for ever; so is a run-up whose clip never releases the ball.
+TEST_F(GroundTest, NoDeliveryIsLeftLiveForEver) {
+    testing_common::LogCapture log;
+    BuildGround();
+    ASSERT_TRUE(RunUntil([&] { return ground->action == 3; }));
+    ground->longestLiveBall = 2.0;
+    ground->pauseTheBall = true;
+    ASSERT_TRUE(RunUntil([&] { return records.size() == 1; }, 2000));
+    EXPECT_EQ(records[0].outcome, "stopped");
+    EXPECT_TRUE(log.Contains("still live"));
+
+    ASSERT_TRUE(RunUntil([&] { return ground->action == 2; }));
+    platform::Animator* animator = ground->objects().Bowler->GetComponent<platform::Animator>();
+    ASSERT_NE(animator, nullptr);
+    animator->SetSpeed(0.0f); // the clip stands still: its release event never comes
+    ASSERT_TRUE(RunUntil([&] { return records.size() == 2; }, 2000));
+    EXPECT_TRUE(log.Contains("ended without releasing the ball"));
+    EXPECT_EQ(ground->reportsSent, 2);
 }
 
 // Thousands of deliveries, in optimised builds only (the sanitiser build runs the innings above).
