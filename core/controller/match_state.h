@@ -189,7 +189,15 @@ struct ControllerMatchState {
     X(int, TotalTestMatches, 1)                                                                              \
     X(int, MyTestWinCount, 0)                                                                                \
     X(int, OppTestWinCount, 0)                                                                               \
-    X(int, maxBallsPerDay, 18)
+    X(int, maxBallsPerDay, 18)                                                                               \
+    /* The menu's pages: the one open, its header title, the page the menu opens on when it loads (set by    \
+       the result screens), the shared popup's content, the menu a popup was opened over, the team kind. */  \
+    X(std::string, pageName, "landingPage")                                                                  \
+    X(std::string, menuTitle, "")                                                                            \
+    X(std::string, screenToDisplay, "")                                                                      \
+    X(std::string, PopupName, "")                                                                            \
+    X(std::string, CurrentMenu, "")                                                                          \
+    X(std::string, teamType, "National")
 
 #define CRICKET_DECLARE_MATCH_FIELD(type, name, ...) static inline type name = __VA_ARGS__;
     CRICKET_MATCH_STATE_FIELDS(CRICKET_DECLARE_MATCH_FIELD)

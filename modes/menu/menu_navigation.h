@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/controller/controller.h"
 #include "platform/singleton.h"
 
 #include <functional>
@@ -17,23 +18,23 @@ class Widget;
 // The menu scene has one MenuBackKey component that runs that operation when the back key is pressed.
 namespace cricket::menu {
 
-// The menu fields that cross pages (and, for screenToDisplay, scenes). They sit beside CONTROLLER rather
-// than in it because only the menu scene and the result screens read them.
+// The menu fields that cross pages (and, for screenToDisplay, scenes). The texts are CONTROLLER's own fields,
+// named here as well so the menu's code reads as the menu's.
 struct MenuState {
     MenuState() = delete;
 
     // The open page ("landingPage", "teamSelection", "squads", "toss", "reselectOvers", "entryFees", ...).
-    static inline std::string pageName = "landingPage";
+    static inline std::string& pageName = CONTROLLER::pageName;
     // The title shown in the menu header ("TEAM SELECTION", "PLAYER LIST", "TOSS", "DIFFICULTY").
-    static inline std::string menuTitle;
+    static inline std::string& menuTitle = CONTROLLER::menuTitle;
     // The page to open when the menu scene opens; the result screens set it before they load the menu. Empty
     // (the start of the game) leaves the title page showing. The menu forgets it once it has opened the page.
-    static inline std::string screenToDisplay;
+    static inline std::string& screenToDisplay = CONTROLLER::screenToDisplay;
     // Which content the shared popup shows, and the menu a popup was opened over.
-    static inline std::string PopupName;
-    static inline std::string CurrentMenu;
+    static inline std::string& PopupName = CONTROLLER::PopupName;
+    static inline std::string& CurrentMenu = CONTROLLER::CurrentMenu;
     // The team table's kind for the mode ("County", "National", "TestMatch"); set at mode entry.
-    static inline std::string teamType = "National";
+    static inline std::string& teamType = CONTROLLER::teamType;
     // T20 tournament stage and its stored progress text.
     static inline int TournamentStage = 0;
     static inline std::string tournamentStr;

@@ -10,6 +10,7 @@
 #include "modes/menu/incomplete_match.h"
 #include "modes/menu/menu_navigation.h"
 #include "modes/menu/menu_style.h"
+#include "modes/menu/new_player_popup.h"
 #include "modes/menu/reselect_overs.h"
 #include "modes/menu/squad_page_two.h"
 #include "modes/menu/team_selection_two.h"
@@ -46,6 +47,7 @@ std::vector<std::string> BuildMenuPages(platform::GameObject& menuObject, platfo
     menuObject.AddComponent<IncompleteMatch>()->Build(menuRoot);
     menuObject.AddComponent<IncompleteMatchTWO>()->Build(menuRoot);
     menuObject.AddComponent<WarningTossTWO>()->Build(menuRoot);
+    menuObject.AddComponent<NewPlayerPopup>()->Build(menuRoot);
 
     std::vector<std::string> pages;
     for (size_t i = before; i < menuRoot.ChildCount(); ++i)

@@ -2,6 +2,7 @@
 
 #include "modes/menu/game_mode_two.h"
 #include "modes/menu/menu_navigation.h"
+#include "modes/menu/menu_pages.h"
 #include "modes/menu/menu_style.h"
 #include "platform/audio.h"
 #include "platform/ui.h"
@@ -14,26 +15,32 @@ namespace cricket::menu {
 using platform::Color;
 using platform::Vec2;
 
+namespace {
+const Vec2 kCardSize(640, 400);
+}
+
 void NewPlayerPopup::Build(platform::Widget& menuRoot) {
-    auto* page = menuRoot.AddChild<platform::Image>("Welcome");
-    page->Stretch();
-    page->SetColor(Color{0.0f, 0.0f, 0.0f, 0.6f});
-    auto* card = AddDecor(*page, "Card", "UI/Panel", kCardGreen);
-    card->Place(Vec2(0.5f, 0.5f), Vec2(0, 0), Vec2(640, 400));
+    auto* page = AddPage(menuRoot, "Welcome");
+    auto* card = AddCard(*page, kCardSize);
+    card_ = card;
     AddText(*card, "Heading", "WELCOME!", 52, Vec2(0.5f, 0.0f), Vec2(0, 30), Vec2(600, 70), kGold)
         ->SetBold(true);
     auto* message = AddText(*card, "Message", "Here is a gift to start your career", 30, Vec2(0.5f, 0.0f),
                             Vec2(0, 110), Vec2(580, 50), kCream);
     message->SetWrap(true);
-    AddText(*card, "Coins", std::to_string(kNewPlayerCoins) + " Coins", 40, Vec2(0.5f, 0.0f), Vec2(-140, 180),
-            Vec2(280, 56), kCream)
+    AddText(*card, "Coins", std::to_string(kNewPlayerCoins) + " Coins", 40, Vec2(0.5f, 0.0f), Vec2(0, 170),
+            Vec2(560, 52), kCream)
         ->SetBold(true);
     AddText(*card, "Tickets", std::to_string(kNewPlayerTickets) + " Tickets", 40, Vec2(0.5f, 0.0f),
-            Vec2(140, 180), Vec2(280, 56), kCream)
+            Vec2(0, 226), Vec2(560, 52), kCream)
         ->SetBold(true);
     AddButton(*card, "Collect", "COLLECT", Vec2(0.5f, 1.0f), Vec2(0, -80), [this] { Collect(); });
-    page->SetActive(false);
     page_ = page;
+}
+
+void NewPlayerPopup::Update() {
+    // A phone turned upright narrows the canvas: the card stays inside it.
+    if (card_ && page_ && page_->ActiveSelf()) FitCard(*card_, kCardSize);
 }
 
 void NewPlayerPopup::Start() {

@@ -5,8 +5,9 @@
 #include <functional>
 
 namespace platform {
+class Image;
 class Widget;
-}
+} // namespace platform
 
 // The welcome card a new player sees over the main menu: it shows the gift of coins and tickets, and its
 // Collect button pays it (once: see progression/new_player_bonus.h).
@@ -17,6 +18,7 @@ public:
     void Build(platform::Widget& menuRoot);
     // Opens the card when the gift is due.
     void Start() override;
+    void Update() override;
 
     void showMe();
     void hideMe();
@@ -27,6 +29,7 @@ public:
 
 private:
     platform::Widget* page_ = nullptr;
+    platform::Image* card_ = nullptr;
     std::function<void()> previousBack_;
 };
 

@@ -64,8 +64,20 @@ TEST_F(MainMenuTest, ButtonsOfAHiddenPageCannotBeTapped) {
 }
 
 TEST_F(MainMenuTest, APointerTapOnThePlayButtonWorksLikeATapByPath) {
+    // A new player's welcome card covers the menu until its gift is collected.
+    engine->Frame();
+    auto* welcome = engine->ui().Find("MainMenu/Welcome");
+    ASSERT_NE(welcome, nullptr);
+    ASSERT_TRUE(welcome->ActiveInHierarchy());
     auto* play = engine->ui().Find("MainMenu/Play");
     ASSERT_NE(play, nullptr);
+    engine->input().Tap(play->ScreenRect().Center());
+    engine->RunFrames(3);
+    EXPECT_FALSE(Modes()->ActiveInHierarchy()) << "the card takes the tap";
+    engine->input().Tap(engine->ui().Find("MainMenu/Welcome/Card/Collect")->ScreenRect().Center());
+    engine->RunFrames(3);
+    EXPECT_FALSE(welcome->ActiveInHierarchy());
+    EXPECT_EQ(cricket::CONTROLLER::tickets, 5);
     engine->input().Tap(play->ScreenRect().Center());
     engine->RunFrames(3);
     EXPECT_TRUE(Modes()->ActiveInHierarchy());

@@ -30,7 +30,7 @@ wait_for() {
 }
 
 CRICKET_AUDIO_DEVICE=none timeout 60 "$game" --data "$work/data" --size 1280x720 \
-  --report MainMenu/Play --report MainMenu/Modes >"$work/out" 2>"$work/err" &
+  --report MainMenu/Play --report MainMenu/Modes --report MainMenu/Welcome/Card/Collect >"$work/out" 2>"$work/err" &
 pid=$!
 
 wait_for "shown MainMenu/Play " || exit 1
@@ -38,6 +38,12 @@ read -r _ _ x y < <(grep "^shown MainMenu/Play " "$work/out")
 window=$(timeout 10 xdotool search --sync --name "^Willow Cricket$" 2>/dev/null | tail -1)
 if [ -z "$window" ]; then echo "FAIL: no window of the game"; exit 1; fi
 if grep -q "^shown MainMenu/Modes " "$work/out"; then echo "FAIL: the mode page was open before the click"; exit 1; fi
+
+# A new player's welcome card covers the menu first: its Collect button is clicked like any other.
+wait_for "shown MainMenu/Welcome/Card/Collect " || exit 1
+read -r _ _ cx cy < <(grep "^shown MainMenu/Welcome/Card/Collect " "$work/out")
+xdotool mousemove --window "$window" "$cx" "$cy" click 1
+wait_for "hidden MainMenu/Welcome/Card/Collect" || exit 1
 
 xdotool mousemove --window "$window" "$x" "$y" click 1
 wait_for "shown MainMenu/Modes " || exit 1

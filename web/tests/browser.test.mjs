@@ -48,7 +48,7 @@ after(async () => {
 });
 
 // A page of the game whose errors are collected; `expected` lists console errors a test provokes on purpose.
-async function openGame(context, expected = []) {
+async function openGame(context, expected = [], { collectGift = true } = {}) {
   const page = await context.newPage();
   const problems = [];
   page.on("pageerror", (e) => problems.push(`page error: ${e.message}`));
@@ -60,7 +60,18 @@ async function openGame(context, expected = []) {
   page.problems = problems;
   await page.goto(siteUrl);
   await waitForMenu(page);
+  if (collectGift) await collectWelcomeGift(page);
   return page;
+}
+
+// A fresh browser profile is a new player: the welcome card covers the menu until its gift is collected.
+async function collectWelcomeGift(page) {
+  const shown = await page
+    .waitForFunction(() => window.cricketDebug.widgetActive("MainMenu/Welcome"), null, { timeout: 3000 })
+    .then(() => true, () => false);
+  if (!shown) return;
+  await tapWidget(page, "MainMenu/Welcome/Card/Collect");
+  await waitActive(page, "MainMenu/Welcome", false);
 }
 
 async function waitForMenu(page) {
@@ -95,7 +106,7 @@ async function waitActive(page, path, wanted) {
 describe("the page on a phone", () => {
   test("portrait: the first frame, a tap on Play opens the modes, the browser's back closes them", async () => {
     const context = await browser.newContext(PHONE);
-    const page = await openGame(context);
+    const page = await openGame(context, [], { collectGift: false });
     const timing = await page.evaluate(() => window.cricketTiming);
     assert.ok(timing.firstFrameMs > 0, "a first frame was drawn");
     console.log(`time from page load to first frame: ${timing.firstFrameMs.toFixed(0)} ms (goal: under 2000 ms)`);
@@ -112,6 +123,7 @@ describe("the page on a phone", () => {
     assert.equal(await active(page, "MainMenu/Modes"), false);
     // Sound waits for the player's first touch: no audio context before it.
     assert.equal(await page.evaluate(() => window.Module.cricketAudio.ctx), null);
+    await collectWelcomeGift(page);
     await tapWidget(page, "MainMenu/Play");
     await waitActive(page, "MainMenu/Modes", true);
     // The tap woke the sound, and the mode page's click sound went to it.
