@@ -154,7 +154,8 @@ void GroundController::BowlNextBall(std::string_view batting, std::string_view b
         return;
     }
     if (!reported_) {
-        platform::LogWarning(kTag, "a new delivery was asked for while one was still in play; it is dropped");
+        platform::LogWarning(kTag, "a new delivery was asked for while one was still in play; that one is "
+                                   "abandoned without a report");
     }
     ++deliveriesAsked;
     wideBall = false;
@@ -188,19 +189,18 @@ void GroundController::BowlNextBall(std::string_view batting, std::string_view b
         }
         currentBowlerType = kind == 0 ? "fast" : kind == 2 ? "medium" : "spin";
     } else {
+        if (bowlerType < 0 || bowlerType > 3) {
+            platform::LogWarning(kTag, "bowler kind ", bowlerType, " is unknown; bowling fast");
+            bowlerType = 0;
+        }
         currentBowlerType = bowlerType == 0 ? "fast" : bowlerType == 3 ? "medium" : "spin";
-    }
-    if (bowlerType < 0 || bowlerType > 3) {
-        platform::LogWarning(kTag, "bowler kind ", bowlerType, " is unknown; bowling fast");
-        bowlerType = 0;
-        currentBowlerType = "fast";
     }
     currentBowlerSpinType = bowlerType;
     if (currentBowlerHand == "left" && (bowlerType == 1 || bowlerType == 2))
         currentBowlerSpinType = 3 - bowlerType;
 
-    // noBall is only still set here for a no-ball called at release; its free-hit announcement ends in the
-    // same reset.
+    // A no-ball called at release would first be announced as a free hit; that announcement ends in this
+    // same reset, so it is not waited for here.
     ResetAll();
     reported_ = false;
     pending_ = Pending::None;
