@@ -1,5 +1,6 @@
 #include "ground_test_support.h"
 #include "platform/animation.h"
+#include "platform/physics.h"
 #include "tests/common/log_capture.h"
 
 #include <set>
@@ -276,6 +277,42 @@ TEST_F(GroundTest, NoDeliveryIsLeftLiveForEver) {
     ASSERT_TRUE(RunUntil([&] { return records.size() == 2; }, 2000));
     EXPECT_TRUE(log.Contains("ended without releasing the ball"));
     EXPECT_EQ(ground->reportsSent, 2);
+}
+
+// Bat contact hands the ball to the after-the-bat flight: a hit that first lands beyond the rope is six to
+// the striker, one that lands inside and runs on is four; each is one report of a legal ball.
+TEST_F(GroundTest, HitsToTheRopeAreSixOrFourByWhereTheyFirstLand) {
+    BuildGround();
+    struct Case {
+        float firstLanding; // distance from the bat
+        int runs;
+    };
+    const Case cases[] = {{85.0f, 6}, {30.0f, 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.runs);
+        const size_t before = records.size();
+        ASSERT_TRUE(RunUntil([&] { return ground->action == 3 && ground->path.position.z > 3.0f; }));
+        platform::Collider* bat = ground->objects().BatCollider->GetComponent<platform::Collider>();
+        ASSERT_NE(bat, nullptr);
+        ground->OnCustomTriggerEnter(*bat);
+        ASSERT_EQ(ground->action, 4);
+        ASSERT_EQ(ground->ballStatus, "shotSuccess");
+        // The stroke logic's part, by hand: straight down the ground, high, landing at the distance asked.
+        BallPath& path = ground->path;
+        path.ballAngle = -90.0f;
+        path.horizontalSpeed = 30.0f;
+        path.ballProjectileAngle = 180.0f;
+        path.ballProjectileAnglePerSecond = 180.0f / (c.firstLanding / path.horizontalSpeed);
+        path.ballProjectileHeight = 12.0f;
+        path.ballNoOfBounce = 0;
+        ASSERT_TRUE(RunUntil([&] { return records.size() > before; }, 4000));
+        const DeliveryRecord& d = records.back();
+        EXPECT_EQ(d.outcome, "boundary");
+        EXPECT_EQ(d.report.runsScored, c.runs);
+        EXPECT_EQ(d.report.extraRun, 0);
+        EXPECT_EQ(d.report.validBall, 1);
+        EXPECT_TRUE(d.report.isBoundary);
+    }
 }
 
 // Thousands of deliveries, in optimised builds only (the sanitiser build runs the innings above).
