@@ -1,0 +1,128 @@
+// The web build played by touch at phone size from the main menu to the first ball of a quick match: the
+// mode page, the overs, team selection, the squads and the player editor, the toss and the ground's first
+// cards. Debian's Chromium through playwright-core, as browser.test.mjs.
+//
+//   CRICKET_WEB_URL   the served site
+//   CHROMIUM_PATH     the browser (default: chromium on the PATH)
+import { after, before, test } from "node:test";
+import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import { chromium } from "playwright-core";
+
+const siteUrl = process.env.CRICKET_WEB_URL;
+const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
+
+function chromiumPath() {
+  if (process.env.CHROMIUM_PATH) return process.env.CHROMIUM_PATH;
+  for (const name of ["chromium", "chromium-browser"]) {
+    try {
+      return execFileSync("sh", ["-c", `command -v ${name}`]).toString().trim();
+    } catch {
+      // try the next name
+    }
+  }
+  throw new Error("no Chromium found: install Debian's chromium or set CHROMIUM_PATH");
+}
+
+let browser;
+
+before(async () => {
+  assert.ok(siteUrl, "CRICKET_WEB_URL must name the served site");
+  browser = await chromium.launch({
+    executablePath: chromiumPath(),
+    args: ["--use-gl=swiftshader", "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist", "--no-first-run",
+           "--disable-background-networking", "--disable-component-update", "--autoplay-policy=user-gesture-required"],
+  });
+});
+
+after(async () => {
+  if (browser) await browser.close();
+});
+
+const active = (page, path) => page.evaluate((p) => window.cricketDebug.widgetActive(p), path);
+
+async function waitActive(page, path, timeout = 10000) {
+  await page.waitForFunction((p) => window.cricketDebug.widgetActive(p) === true, path, { timeout });
+}
+
+// The widget's centre in CSS pixels, after checking that it lies on the phone's screen.
+async function centreOf(page, path) {
+  const rect = await page.evaluate((p) => window.cricketDebug.widgetRect(p), path);
+  assert.ok(rect, `${path} is in the widget tree`);
+  assert.ok(rect.x >= 0 && rect.y >= 0 && rect.x + rect.width <= 390 && rect.y + rect.height <= 844,
+            `${path} is on the screen: ${JSON.stringify(rect)}`);
+  return { x: rect.x + rect.width / 2, y: rect.y + rect.height / 2 };
+}
+
+async function tap(page, path) {
+  await waitActive(page, path);
+  const { x, y } = await centreOf(page, path);
+  await page.touchscreen.tap(x, y);
+}
+
+// A finger dragged up the screen, in a few moves (the toss reads the whole drag when it is lifted).
+async function swipeUp(cdp, x, fromY, toY) {
+  const point = (y) => [{ x, y, id: 1 }];
+  await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: point(fromY) });
+  for (let i = 1; i <= 6; ++i) {
+    await cdp.send("Input.dispatchTouchEvent", { type: "touchMove", touchPoints: point(fromY + ((toY - fromY) * i) / 6) });
+    await new Promise((r) => setTimeout(r, 30));
+  }
+  await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+}
+
+test("phone: Play, quick match, squads, editor and toss by touch, to the first ball", async () => {
+  const context = await browser.newContext(PHONE);
+  const page = await context.newPage();
+  const problems = [];
+  page.on("pageerror", (e) => problems.push(`page error: ${e.message}`));
+  page.on("console", (m) => {
+    if (m.type() === "error") problems.push(`console error: ${m.text()}`);
+  });
+  await page.goto(siteUrl);
+  await page.waitForFunction(() => window.cricketDebug && window.cricketDebug.widgetActive("MainMenu/Play"), null,
+                             { timeout: 20000 });
+  // A new player collects the starting gift first (the tickets the match costs).
+  if (await active(page, "MainMenu/Welcome")) await tap(page, "MainMenu/Welcome/Card/Collect");
+
+  await tap(page, "MainMenu/Play");
+  await tap(page, "MainMenu/Modes/Card/Tiles/QuickPlay");
+  await tap(page, "MainMenu/EntryFees/Card/Options/Option0");
+  await tap(page, "MainMenu/TeamSelection/Card/Continue");
+  await waitActive(page, "MainMenu/Squads");
+  // Both squads fit the upright screen, down to the last row.
+  await centreOf(page, "MainMenu/Squads/Opponent/Row10");
+
+  await tap(page, "MainMenu/Squads/MyTeam/Row3");
+  await waitActive(page, "MainMenu/EditPlayer");
+  await centreOf(page, "MainMenu/EditPlayer/Type4");
+  await tap(page, "MainMenu/EditPlayer/Cancel");
+  await waitActive(page, "MainMenu/Squads");
+
+  await tap(page, "MainMenu/Squads/Continue");
+  await waitActive(page, "MainMenu/Toss", 15000);
+  const cdp = await context.newCDPSession(page);
+  const coin = await centreOf(page, "MainMenu/Toss/Coin");
+  await swipeUp(cdp, coin.x, coin.y + 150, coin.y - 100);
+  await tap(page, "MainMenu/Toss/Heads");
+  await page.waitForFunction(() => window.cricketDebug.widgetActive("MainMenu/Toss/Bat") ||
+                                   window.cricketDebug.widgetActive("MainMenu/Toss/Continue"), null, { timeout: 10000 });
+  await tap(page, (await active(page, "MainMenu/Toss/Bat")) ? "MainMenu/Toss/Bat" : "MainMenu/Toss/Continue");
+
+  // The ground: the cards before the first ball are closed by touch until the strip shows its first ball.
+  const deadline = Date.now() + 60000;
+  while (!(await active(page, "MatchStrip/Scoreboard/Balls/Ball0"))) {
+    assert.ok(Date.now() < deadline, "the first ball was never bowled");
+    for (const card of ["MatchCards/AfterOverSummary/Continue", "MatchCards/BattingCard/Continue",
+                        "MatchCards/BowlingCard/Continue"]) {
+      if (await active(page, card)) {
+        const rect = await page.evaluate((p) => window.cricketDebug.widgetRect(p), card);
+        await page.touchscreen.tap(rect.x + rect.width / 2, rect.y + rect.height / 2);
+        break;
+      }
+    }
+    await new Promise((r) => setTimeout(r, 200));
+  }
+  assert.deepEqual(problems, [], "the page reported problems");
+  await context.close();
+});
