@@ -9,6 +9,7 @@
 #include "core/rules/scoring_rules.h"
 #include "platform/log.h"
 #include "platform/random.h"
+#include "progression/earnings/match_payout.h"
 
 #include <cmath>
 #include <cstring>
@@ -144,6 +145,9 @@ void GameModel::NewGame() {
     if (CONTROLLER::PlayModeSelected == 7) CONTROLLER::NewInnings = true;
     ClearCountersAndOfferKeys();
     services_.rewards->ClearPerMatch();
+    // A new match may end with the very figures of the last one paid: the marker that stops a finished
+    // match paying twice names the last match only until the next one starts.
+    services_.profile->DeleteKey(kLastPaidMatchKey);
     FormatNames();
     TrimLastSpaces();
     gameCompleted = false;

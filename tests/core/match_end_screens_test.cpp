@@ -80,7 +80,8 @@ protected:
         CONTROLLER::difficultyMode = "medium";
         CONTROLLER::Overs = {3, 5, 10, 20, 30, 50, 15, 30, 60, 90};
         CONTROLLER::oversSelectedIndex = oversIndex;
-        headless = std::make_unique<cricket::HeadlessMatch>();
+        // The match's keys live in the profile's protected store, as in the game.
+        headless = std::make_unique<cricket::HeadlessMatch>(&prot());
         headless->offerAnswer = cricket::HeadlessMatch::OfferAnswer::Decline;
         cricket::MatchEndHooks hooks;
         hooks.quitToMenu = [this] { ++menuLoads; };
@@ -229,6 +230,24 @@ TEST_F(MatchEndTest, AQuickMatchPaysItsCoinsTicketsAndExperienceOnce) {
     EXPECT_EQ(menuLoads, 1);
     EXPECT_EQ(cricket::menu::MenuState::screenToDisplay, "landingPage");
     EXPECT_FALSE(Shown("GameOver"));
+}
+
+// Two matches that end with the very same figures are two matches: each pays.
+TEST_F(MatchEndTest, ANewMatchWithTheSameFiguresPaysAgain) {
+    for (int match = 1; match <= 2; ++match) {
+        // The first match's screens go with its scene.
+        model.reset();
+        results.reset();
+        ui.Clear();
+        Start(/*userBatsFirst=*/false);
+        DotInnings();
+        ASSERT_TRUE(Tap("TargetScreen/Card/Continue"));
+        Ball(4);
+        ASSERT_TRUE(model->MatchOver());
+        EXPECT_EQ(Stored(prefkey::userTickets), 10 * match) << match;
+        results->ShowGameOver(*model);
+        EXPECT_EQ(Stored(prefkey::userTickets), 10 * match) << "shown again: " << match;
+    }
 }
 
 TEST_F(MatchEndTest, ARestartAfterThePaymentPaysNothingMore) {
