@@ -4,6 +4,8 @@
 #include "core/controller/controller.h"
 #include "core/game_model.h"
 #include "core/save/auto_save.h"
+#include "localisation/localization_data.h"
+#include "localisation/text_ids.h"
 #include "modes/menu/menu_navigation.h"
 #include "modes/menu/squad_page_two.h"
 #include "modes/menu/toss_page_two.h"
@@ -219,6 +221,24 @@ TEST_F(MenuToFirstBallTest, TheBackKeyPausesTheMatchAndTheMatchLeftForTheMenuRes
     EXPECT_EQ(CONTROLLER::TeamList[batting].currentMatchBalls, 1);
     CloseCardsUntil([&] { return CONTROLLER::TeamList[batting].currentMatchBalls >= 2; });
     EXPECT_EQ(CONTROLLER::TeamList[batting].currentMatchBalls, 2);
+}
+
+// The pages of the chain speak the player's language: Hindi here (language 3).
+TEST_F(MenuToFirstBallTest, SquadAndTossPagesShowThePlayersLanguage) {
+    auto* texts = cricket::LocalizationData::instance();
+    ASSERT_NE(texts, nullptr);
+    texts->loadLocalizationData(3);
+    const std::string playerList = texts->getText(cricket::textid::PlayerList);
+    ASSERT_FALSE(playerList.empty());
+    ASSERT_NE(playerList, "PLAYER LIST");
+    SetUpAQuickMatch();
+    EXPECT_EQ(TextAt("MainMenu/Squads/Title"), playerList);
+    EXPECT_EQ(TextAt("MainMenu/Squads/Continue/Label"), texts->getText(cricket::textid::Continue));
+    Tap("MainMenu/Squads/Continue");
+    ASSERT_TRUE(RunUntil([&] { return Showing("MainMenu/Toss"); }));
+    EXPECT_EQ(TextAt("MainMenu/Toss/Title"), texts->getText(cricket::textid::Toss));
+    EXPECT_EQ(TextAt("MainMenu/Toss/Heads/Label"), texts->getText(227));
+    texts->loadLocalizationData(1);
 }
 
 } // namespace
