@@ -211,6 +211,7 @@ public:
     // ---- Keeper and umpire
     void WicketKeeperPreBattingActions(float dt);
     void WicketKeeperPostBattingActions();
+    void SendKeeperToLine();
     void PlaceKeeperForStance();
     // The bowler step after a pad appeal: the first-hand decision is reported after the pause.
     void ActivateBowler();

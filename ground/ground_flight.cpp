@@ -14,6 +14,17 @@ constexpr float kProbeStartZ = 2.5f;
 
 } // namespace
 
+void GroundController::SendKeeperToLine() {
+    // The keeper goes to where the ball, on its present heading, will pass him.
+    keeperMoving_ = true;
+    if (!objects_.WicketKeeper) return;
+    const float keeperZ = objects_.WicketKeeper->Position().z;
+    const float a = path.ballAngle * platform::kDegToRad;
+    const float s = std::sin(a);
+    keeperTargetX_ = std::fabs(s) > 1e-3f ? path.position.x + (keeperZ - path.position.z) / s * std::cos(a)
+                                          : path.position.x;
+}
+
 void GroundController::BowlingBallMovement(float dt) {
     if (path.applyBallFiction) {
         // Off the pads the ball rolls away under strong friction and stops.
@@ -26,17 +37,10 @@ void GroundController::BowlingBallMovement(float dt) {
         if (swingingBall) swingValue = 0.0f;
         ballInline = step.ballInline;
         ballPitchX = path.position.x;
-        // The keeper goes to where the ball will pass him.
-        keeperMoving_ = true;
-        if (objects_.WicketKeeper) {
-            const float keeperZ = objects_.WicketKeeper->Position().z;
-            const float a = path.ballAngle * platform::kDegToRad;
-            const float s = std::sin(a);
-            keeperTargetX_ = std::fabs(s) > 1e-3f
-                                 ? path.position.x + (keeperZ - path.position.z) / s * std::cos(a)
-                                 : path.position.x;
-        }
+        SendKeeperToLine();
     }
+    // A full toss has not pitched when it passes the batsman: the keeper moves then.
+    if (!keeperMoving_ && path.position.z > creaseEdge) SendKeeperToLine();
     if (path.position.z > kProbeStartZ) CustomRayCastForBowlingBallMovement();
     if (objects_.HideBowlingInterface && path.position.z > objects_.HideBowlingInterface->Position().z)
         userBowlerCanMoveBowlingSpot = false;
