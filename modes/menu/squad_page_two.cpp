@@ -297,7 +297,7 @@ void SetCaption(platform::Widget* widget, const std::string& text) {
     if (auto* label = widget->Find<platform::Text>("Label")) label->SetText(text);
 }
 
-void SquadPageTWO::showMe(int teamIndex) {
+void SquadPageTWO::showMe(int /*teamIndex*/) {
     if (!page_) return;
     // The page's words in the player's language, as it opens.
     title_->SetText(MenuText(textid::PlayerList, "PLAYER LIST"));
@@ -306,7 +306,6 @@ void SquadPageTWO::showMe(int teamIndex) {
     SetCaption(error_->Find("Ok"), MenuText(textid::Ok, "OK"));
     if (auto* loading = loading_->Find<platform::Text>("Loading"))
         loading->SetText(MenuText(textid::Loading, "Loading..."));
-    focusTeam_ = teamIndex;
     theirs_.panel->SetActive(ShowsOpponentSquad(CONTROLLER::PlayModeSelected));
     SetSquadPage();
     error_->SetActive(false);

@@ -92,8 +92,8 @@ public:
     void Build(platform::Widget& menuRoot);
     void Update() override;
 
-    // Opens the page on the current set-up (CONTROLLER::myTeamIndex and opponentTeamIndex). `teamIndex` is
-    // the squad shown first on a narrow screen (the edited side when coming back from the editor).
+    // Opens the page on the current set-up (CONTROLLER::myTeamIndex and opponentTeamIndex). `teamIndex` names
+    // the side the player comes back to from the editor; the page always shows every side of the mode.
     void ShowMe();
     void showMe(int teamIndex);
     void HideMe();
@@ -135,7 +135,6 @@ private:
     platform::Widget* error_ = nullptr;
     platform::Text* errorText_ = nullptr;
     platform::Widget* loading_ = nullptr;
-    int focusTeam_ = -1;
     bool waiting_ = false;
 };
 
