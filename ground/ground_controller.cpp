@@ -132,11 +132,10 @@ void GroundController::resetNoBallVairables() {
 }
 
 void GroundController::RebowlDelivery(std::string_view deliveryText) {
-    // A taken-back no-ball arms the free hit again, as it did when it was first bowled.
-    if (deliveryText == "overstep") {
-        lineFreeHit = true;
-        lastBowledBall = "overstep";
-    }
+    // The delivery is bowled again in the free-hit state it was first bowled in: a taken-back free hit is a
+    // free hit again, and a taken-back no-ball leaves no free hit behind.
+    lineFreeHit = deliveryText == "overstep";
+    lastBowledBall = lineFreeHit ? "overstep" : "";
 }
 
 void GroundController::RestartGround(std::string_view savedSide) {

@@ -153,7 +153,9 @@ public:
     bool OverStepBall() const override { return overStepBall; }
     bool WideBall() const override { return wideBall; }
     std::string_view KeeperStatus() const override { return wicketKeeperStatus; }
-    std::string_view DeliveryText() const override { return overStepBall ? "overstep" : "ball"; }
+    // What a taken-back delivery needs to be bowled again as it was: "overstep" when it was the free hit
+    // after a no-ball, else "ball".
+    std::string_view DeliveryText() const override { return lineFreeHitBall_ ? "overstep" : "ball"; }
     void RebowlDelivery(std::string_view deliveryText) override;
     void RestartGround(std::string_view bowlerSide) override;
 

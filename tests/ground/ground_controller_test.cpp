@@ -207,6 +207,9 @@ TEST_F(GroundTest, StumpsHitOffANoBallOrTheFreeHitAreNotOut) {
     EXPECT_EQ(noBall.report.isWicket, 0);
     EXPECT_TRUE(ground->getLineFreeHitBall());
 
+    // While the free hit is in play, taking it back would bowl it again as a free hit.
+    ASSERT_TRUE(RunUntil([&] { return ground->action == 1; }));
+    EXPECT_EQ(ground->DeliveryText(), "overstep");
     bowlAtTheStumps(false);
     const DeliveryRecord freeHit = records.back();
     EXPECT_TRUE(freeHit.freeHit);
@@ -222,6 +225,11 @@ TEST_F(GroundTest, StumpsHitOffANoBallOrTheFreeHitAreNotOut) {
     EXPECT_EQ(next.report.isWicket, 1);
     EXPECT_EQ(next.report.wicketType, 1);
     EXPECT_EQ(ground->reportsSent, static_cast<int64_t>(records.size()));
+    EXPECT_EQ(ground->DeliveryText(), "ball");
+    ground->RebowlDelivery("overstep");
+    EXPECT_TRUE(ground->getLineFreeHitBall());
+    ground->RebowlDelivery("ball");
+    EXPECT_FALSE(ground->getLineFreeHitBall());
 }
 
 // The match asks for the next ball from inside each report; the facts it reads of the reported ball (wide,
