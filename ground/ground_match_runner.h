@@ -48,7 +48,7 @@ struct GroundRunResult {
 
 // A match on the simulated ground, headless: the user's team bats first and always leaves the ball, the
 // computer bowls. Two made-up squads are used when CONTROLLER has fewer than two teams loaded. Leaves
-// CONTROLLER as the match left it.
+// CONTROLLER as the match left it. Run makes its own headless engine, so no other engine may be running.
 class GroundMatchRunner {
 public:
     explicit GroundMatchRunner(GroundRunOptions options);
