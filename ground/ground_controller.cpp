@@ -217,9 +217,8 @@ void GroundController::BowlNextBall(std::string_view batting, std::string_view b
     if (delivered) StartBowling();
 }
 
-platform::Vec3 GroundController::BatContactScale(bool userBats, float powerFactor,
-                                                 std::string_view difficulty) {
-    const float f = (userBats ? 1.0f : 0.0f) * powerFactor * 5.0f + 1.0f;
+platform::Vec3 GroundController::BatContactScale(bool userBats, float power, std::string_view difficulty) {
+    const float f = (userBats ? 1.0f : 0.0f) * power * 5.0f + 1.0f;
     if (userBats && difficulty == "hard") return platform::Vec3(f, 1.2f * f, f);
     return platform::Vec3(2.0f * f, 1.5f * f, 2.0f * f);
 }

@@ -171,7 +171,7 @@ public:
     // The bat's contact volume for this ball: larger with the player's power upgrade, narrower when the
     // player bats on "hard".
     void SetBatSize();
-    static platform::Vec3 BatContactScale(bool userBats, float powerFactor, std::string_view difficulty);
+    static platform::Vec3 BatContactScale(bool userBats, float power, std::string_view difficulty);
     // The end of the player's pause screen: the saved time scale back, the countdown gone.
     void pauseCountdown();
     // Upgrade factors of the player's side (each grade times 0.02), and all of them at 0.2.
