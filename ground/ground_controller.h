@@ -320,7 +320,14 @@ public:
 private:
     // The keeper's take, and a ball that hit the stumps, are reported this long after.
     static constexpr double kKeeperReportDelay = 3.0;
-    // How the dead ball will be reported, and when.
+    // Which step reports the dead ball, and when (each delivery is reported by exactly one of them):
+    //   Keeper    the keeper's take: a dot, a wide or a no-ball; 3 s after the take
+    //   Bowled    the stumps hit: bowled, or not out off a no-ball, a free hit or a wide; 3 s after
+    //   Lbw       the pad appeal: the first-hand decision; 2 s plus the pause between balls after the appeal
+    //   Boundary  the rope: four or six off the bat, or four byes (five wides) of a ball that beat the
+    //   keeper;
+    //             2 s (1.5 s on a free hit) plus the pause between balls
+    //   Stopped   a hit ball at rest inside the rope, or a ball the watchdog ended: as it stands
     enum class Pending { None, Keeper, Bowled, Lbw, Boundary, Stopped };
     void ScheduleReport(Pending kind, double at);
     void StepPendingReport();
