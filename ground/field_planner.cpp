@@ -15,6 +15,10 @@ constexpr std::string_view kTag = "FieldPlanner";
 constexpr int kPowerPlayDefaultSet = 1;
 constexpr int kOpenDefaultSet = 6;
 constexpr size_t kPrioritySectors = 5;
+// Men allowed on the rope: the number of favourite sectors a plan may try to cover. (Three open sets keep
+// fewer than five out, which their codes say; the allowance is the phase's, not the set's.)
+constexpr int kPowerPlayBoundaryFielders = 2;
+constexpr int kOpenBoundaryFielders = 5;
 
 int ReplanInterval(std::string_view difficulty) {
     if (difficulty == "easy") return 5;
@@ -136,7 +140,7 @@ int AIFieldingSetupManager::GetAIFieldingIndex(const FieldPlanContext& context, 
     const bool twoOnTheRope = context.powerPlay || context.testMatch;
     const int first = twoOnTheRope ? kFirstPowerPlaySet : kFirstOpenSet;
     const int last = twoOnTheRope ? kLastPowerPlaySet : kLastOpenSet;
-    noofOuterCircleFielders = BoundaryFielderCount(first);
+    noofOuterCircleFielders = twoOnTheRope ? kPowerPlayBoundaryFielders : kOpenBoundaryFielders;
     checkFieldList.clear();
     for (int set = first; set <= last; ++set)
         checkFieldList.push_back(set);

@@ -86,7 +86,7 @@ public:
     bool needFieldingChange = false;
     int previousFieldSet = 0;
     int currentFieldSet = 0;
-    int noofOuterCircleFielders = 0; // boundary fielders of the candidates at the last re-plan (2 or 5)
+    int noofOuterCircleFielders = 0; // men allowed on the rope at the last re-plan: 2 or 5
     int skipFieldChangeBallCount = 0;
     float lastHittedAngle = 0.0f;
 

@@ -22,7 +22,8 @@ namespace cricket {
 
 inline constexpr int kFieldSectorCount = 12;
 inline constexpr float kFieldSectorDegrees = 30.0f;
-// Sets 1 to 10 keep two fielders on the rope (the power-play fields), sets 11 to 25 five.
+// Sets 1 to 10 keep two fielders on the rope (the power-play fields), sets 11 to 25 up to five (their codes
+// give 16 and 17 four and 24 three).
 inline constexpr int kFirstPowerPlaySet = 1;
 inline constexpr int kLastPowerPlaySet = 10;
 inline constexpr int kFirstOpenSet = 11;
