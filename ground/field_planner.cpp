@@ -123,10 +123,18 @@ std::vector<int> AIFieldingSetupManager::SortedSectors() const {
 int AIFieldingSetupManager::GetAIFieldingIndex(const FieldPlanContext& context, int currentSet,
                                                platform::Random& random) {
     needFieldingChange = false;
-    const int kept = IsFieldSet(currentFieldSet) ? currentFieldSet : currentSet;
+    const bool twoOnTheRope = context.powerPlay || context.testMatch;
+    const int first = twoOnTheRope ? kFirstPowerPlaySet : kFirstOpenSet;
+    const int last = twoOnTheRope ? kLastPowerPlaySet : kLastOpenSet;
+
+    // A set planned for the other phase (the power play has just ended) is not kept between re-plans: five
+    // men out during a power play would break the field restriction. The next plan comes at once.
+    const bool otherPhase =
+        IsFieldSet(currentFieldSet) && (currentFieldSet < first || currentFieldSet > last);
+    const int kept = IsFieldSet(currentFieldSet) && !otherPhase ? currentFieldSet : currentSet;
 
     const int interval = ReplanInterval(context.difficulty);
-    if (++skipFieldChangeBallCount < interval) return kept;
+    if (!otherPhase && ++skipFieldChangeBallCount < interval) return kept;
     skipFieldChangeBallCount = 0;
 
     sortedHittingDirection = SortedSectors();
@@ -135,11 +143,15 @@ int AIFieldingSetupManager::GetAIFieldingIndex(const FieldPlanContext& context, 
         if (priorityList.size() == kPrioritySectors) break;
         if (strikerHittingDirection[static_cast<size_t>(sector)] > 0) priorityList.push_back(sector);
     }
-    if (priorityList.empty()) return kept;
+    if (priorityList.empty()) {
+        if (otherPhase) {
+            // Nothing to plan with: the fixed rules' set for this phase stands until the striker shows.
+            previousFieldSet = currentFieldSet;
+            currentFieldSet = 0;
+        }
+        return kept;
+    }
 
-    const bool twoOnTheRope = context.powerPlay || context.testMatch;
-    const int first = twoOnTheRope ? kFirstPowerPlaySet : kFirstOpenSet;
-    const int last = twoOnTheRope ? kLastPowerPlaySet : kLastOpenSet;
     noofOuterCircleFielders = twoOnTheRope ? kPowerPlayBoundaryFielders : kOpenBoundaryFielders;
     checkFieldList.clear();
     for (int set = first; set <= last; ++set)

@@ -245,6 +245,30 @@ TEST(AIFieldingSetupManager, RePlansOnTheRhythmOfTheDifficulty) {
     }
 }
 
+// A planned field never outlives its phase: an open field is not kept into a power play (five men out),
+// however long the difficulty's rhythm would otherwise keep it.
+TEST(AIFieldingSetupManager, APlanForTheOtherPhaseIsReplacedAtOnce) {
+    AIFieldingSetupManager planner;
+    planner.SelectStriker(0);
+    Hit(planner, 0, 3);
+    Hit(planner, 5, 2);
+    platform::Random random(8);
+    ASSERT_EQ(planner.GetAIFieldingIndex(kHard, 7, random), 22);
+
+    const FieldPlanContext easyPowerPlay{"easy", true, false};
+    const int set = planner.GetAIFieldingIndex(easyPowerPlay, 3, random);
+    EXPECT_TRUE(IsPowerPlaySet(set)) << set;
+    EXPECT_TRUE(planner.needFieldingChange);
+    EXPECT_EQ(planner.previousFieldSet, 22);
+
+    // A new striker with nothing learned: the fixed rules' set stands, and the old plan is dropped.
+    ASSERT_EQ(planner.GetAIFieldingIndex(kHard, 7, random), 22);
+    planner.SelectStriker(1);
+    EXPECT_EQ(planner.GetAIFieldingIndex(easyPowerPlay, 4, random), 4);
+    EXPECT_EQ(planner.currentFieldSet, 0);
+    EXPECT_EQ(planner.GetAIFieldingIndex(easyPowerPlay, 5, random), 5);
+}
+
 TEST(ChooseComputerField, ThePlannerWinsWhenEnabledAndTheUserBats) {
     AIFieldingSetupManager planner;
     planner.SelectStriker(0);
