@@ -1,5 +1,6 @@
 #include "ground/computer_batting.h"
 
+#include "core/controller/controller.h"
 #include "ground/ground_random.h"
 #include "platform/log.h"
 #include "platform/random.h"
@@ -396,6 +397,39 @@ DirectionFlags VaryShotFlags(DirectionFlags f, float o, BattingDraws& draws) {
         }
         }
     }
+}
+
+void ReadMatchForComputerBatting(ComputerBattingInput& in) {
+    in.difficulty = CONTROLLER::difficultyMode;
+    in.playMode = CONTROLLER::PlayModeSelected;
+    in.innings = CONTROLLER::currentInnings;
+    in.totalOvers = CONTROLLER::totalOvers;
+    in.reqRunRate = CONTROLLER::ReqRunRate;
+    in.powerPlay = CONTROLLER::PowerPlay;
+    in.strikerHand = CONTROLLER::StrikerHand;
+
+    const auto& teams = CONTROLLER::TeamList;
+    const int team = CONTROLLER::BattingTeamIndex;
+    if (team < 0 || team >= static_cast<int>(teams.size())) {
+        platform::LogWarning(kTag, "batting team ", team, " is not in the team table of ", teams.size(),
+                             "; its figures are left as they were");
+        return;
+    }
+    const TeamInfo& batting = teams[static_cast<size_t>(team)];
+    in.teamBalls = batting.currentMatchBalls;
+    in.teamWickets = batting.currentMatchWickets;
+    in.rank = batting.rank;
+
+    const int striker = CONTROLLER::StrikerIndex;
+    if (striker < 0 || striker >= static_cast<int>(batting.PlayerList.size())) {
+        platform::LogWarning(kTag, "striker ", striker, " is not in the batting team's ",
+                             batting.PlayerList.size(),
+                             " players; the striker's confidence is left as it was");
+        return;
+    }
+    const PlayerInfo& player = batting.PlayerList[static_cast<size_t>(striker)];
+    in.confidence = player.ConfidenceVal;
+    in.loftMeterFill = player.LoftMeterFillVal;
 }
 
 ComputerBattingOutput GetComputerBattingKeyInput(const ComputerBattingInput& in, BattingDraws& draws) {

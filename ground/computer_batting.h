@@ -99,6 +99,12 @@ struct ComputerBattingOutput {
     bool varied = false;                           // the random variation changed or re-drew the flags
 };
 
+// Fills the match part of `in` (difficulty, mode, innings, overs, rates, power play, the striker's hand, the
+// batting team's balls, wickets and rank, the striker's confidence and loft meter) from CONTROLLER and its
+// team table. A batting team or striker that is not in the table is logged and leaves those fields as they
+// were. The ball's facts, the bowler's kind and the field are the caller's.
+void ReadMatchForComputerBatting(ComputerBattingInput& in);
+
 // The whole decision for one ball, at release, while the computer bats.
 ComputerBattingOutput GetComputerBattingKeyInput(const ComputerBattingInput& in, platform::Random& random);
 ComputerBattingOutput GetComputerBattingKeyInput(const ComputerBattingInput& in, BattingDraws& draws);

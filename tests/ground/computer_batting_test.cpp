@@ -1,3 +1,4 @@
+#include "core/controller/controller.h"
 #include "ground/computer_batting.h"
 #include "platform/random.h"
 #include "tests/common/log_capture.h"
@@ -665,6 +666,59 @@ TEST(ComputerBattingDecision, SeededBallsAreRepeatableAndAimsStayOnTheCircle) {
         EXPECT_LE(first.AIBallAngle, 360.0f);
         EXPECT_NE(DetermineAIShot(first.AIBallAngle), 0);
     }
+}
+
+TEST(ComputerBattingDecision, TheMatchFiguresComeFromTheController) {
+    CONTROLLER::ResetToDefaults();
+    TeamInfo bowling, batting;
+    batting.rank = "4";
+    batting.currentMatchBalls = 57;
+    batting.currentMatchWickets = 3;
+    batting.PlayerList.resize(11);
+    batting.PlayerList[5].ConfidenceVal = 7.5f;
+    batting.PlayerList[5].LoftMeterFillVal = 100;
+    CONTROLLER::TeamList = {bowling, batting};
+    CONTROLLER::BattingTeamIndex = 1;
+    CONTROLLER::StrikerIndex = 5;
+    CONTROLLER::StrikerHand = "left";
+    CONTROLLER::difficultyMode = "hard";
+    CONTROLLER::PlayModeSelected = 3;
+    CONTROLLER::currentInnings = 1;
+    CONTROLLER::totalOvers = 10;
+    CONTROLLER::ReqRunRate = 8.5f;
+    CONTROLLER::PowerPlay = false;
+
+    ComputerBattingInput in;
+    ReadMatchForComputerBatting(in);
+    EXPECT_EQ(in.difficulty, "hard");
+    EXPECT_EQ(in.playMode, 3);
+    EXPECT_EQ(in.innings, 1);
+    EXPECT_EQ(in.totalOvers, 10);
+    EXPECT_FLOAT_EQ(in.reqRunRate, 8.5f);
+    EXPECT_FALSE(in.powerPlay);
+    EXPECT_EQ(in.strikerHand, "left");
+    EXPECT_EQ(in.rank, "4");
+    EXPECT_EQ(in.teamBalls, 57);
+    EXPECT_EQ(in.teamWickets, 3);
+    EXPECT_FLOAT_EQ(in.confidence, 7.5f);
+    EXPECT_FLOAT_EQ(in.loftMeterFill, 100);
+
+    // A striker or a team outside the table is logged and leaves the earlier figures.
+    testing_common::LogCapture log;
+    CONTROLLER::StrikerIndex = 11;
+    ComputerBattingInput kept;
+    kept.confidence = 2;
+    ReadMatchForComputerBatting(kept);
+    EXPECT_FLOAT_EQ(kept.confidence, 2);
+    EXPECT_EQ(kept.teamBalls, 57);
+    CONTROLLER::BattingTeamIndex = 2;
+    ComputerBattingInput none;
+    ReadMatchForComputerBatting(none);
+    EXPECT_EQ(none.rank, "1");
+    EXPECT_EQ(none.teamBalls, 0);
+    EXPECT_TRUE(log.Contains("striker 11"));
+    EXPECT_TRUE(log.Contains("batting team 2"));
+    CONTROLLER::ResetToDefaults();
 }
 
 // ---- Upgrades
