@@ -179,7 +179,9 @@ ComputerFieldChoice ChooseComputerField(const ComputerFieldInput& input, AIField
     ComputerFieldChoice choice;
     choice.set = ComputerFieldForBall(input, random);
     if (planner && planner->enabled && input.userBats) {
-        choice.set = planner->GetAIFieldingIndex(context, choice.set, random);
+        FieldPlanContext plan = context;
+        plan.powerPlay = input.powerPlay; // one power-play flag for the ball, never two that disagree
+        choice.set = planner->GetAIFieldingIndex(plan, choice.set, random);
         choice.showPreview = planner->needFieldingChange;
     }
     return choice;

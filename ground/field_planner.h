@@ -96,8 +96,16 @@ private:
     int striker_ = -1; // -1: none selected yet, or an id out of range
 };
 
-// Step 7 of the next ball in one call: the fixed rules, then the planner's choice when it is enabled and
-// the user bats. `showPreview` is set when the planner changed the set, so the user sees the new field.
+// The computer's field for the next ball in one call: the fixed rules, then the planner's choice when it is
+// enabled and the user bats (the planner uses `input.powerPlay`; the context's own flag is not read).
+// `showPreview` is set when the planner changed the set, so the user sees the new field.
+//
+// Wiring in the ground controller:
+//   at the next ball   planner.SelectStriker(striker id); the choice below goes to
+//                      `computerFielderChangeIndex`; a preview shows the field to the user
+//   at bat contact     keep the hit's heading (`ballAngle` then: later bounces turn it)
+//   LearnStrikerDirection()  planner.LearnStrikerDirection(that heading, striker left-handed)
+//   a new innings      planner.Reset()
 struct ComputerFieldChoice {
     int set = 0;
     bool showPreview = false;

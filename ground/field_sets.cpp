@@ -60,6 +60,12 @@ float BearingFromBat(const Vec3& position) {
     return WrapDegrees(std::atan2(d.z, d.x) * platform::kRadToDeg);
 }
 
+float FielderYawTowardsBat(const Vec3& position) {
+    const Vec3 d = kFieldBattingOrigin - position;
+    if (d.x == 0.0f && d.z == 0.0f) return 0.0f;
+    return std::atan2(d.x, d.z) * platform::kRadToDeg;
+}
+
 bool IsFineLegHeading(float ballAngle, bool leftHanded) {
     const float a = RightHandedHeading(ballAngle, leftHanded);
     return a >= 30.0f && a < 90.0f;

@@ -56,6 +56,8 @@ float RightHandedHeading(float ballAngle, bool leftHanded);
 int HitSector(float ballAngle, bool leftHanded);
 // Bearing (degrees, [0, 360)) of a ground position seen from the striker's hitting point.
 float BearingFromBat(const platform::Vec3& position);
+// Yaw (degrees about y, local +z forward) that turns a fielder standing at `position` to face the striker.
+float FielderYawTowardsBat(const platform::Vec3& position);
 // A hit fine on the leg side: behind square, between backward square leg and the keeper (right-hander's
 // headings 30 up to 90, mirrored for a left-hander). The computer's field reacts to a boundary there.
 bool IsFineLegHeading(float ballAngle, bool leftHanded);

@@ -295,6 +295,14 @@ TEST(ChooseComputerField, ThePlannerWinsWhenEnabledAndTheUserBats) {
     EXPECT_EQ(choice.set, 14);
     EXPECT_FALSE(choice.showPreview);
     EXPECT_EQ(ChooseComputerField(input, nullptr, kHard, random).set, 14);
+
+    // The ball's own power-play flag rules the plan.
+    input.userBats = true;
+    input.powerPlay = true;
+    input.currentSet = 3;
+    choice = ChooseComputerField(input, &planner, kHard, random);
+    EXPECT_TRUE(IsPowerPlaySet(choice.set)) << choice.set;
+    EXPECT_TRUE(choice.showPreview);
 }
 
 } // namespace

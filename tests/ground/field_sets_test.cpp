@@ -105,6 +105,24 @@ TEST_F(FieldSetsFromScene, TheFineLegSetsCoverFineLeg) {
         }
 }
 
+// The fielders start in set 6, facing the striker; placing a set turns them the same way.
+TEST_F(FieldSetsFromScene, FieldersStartInSetSixFacingTheBat) {
+    const FieldSetTable table = ReadFieldSets(scene(), values.groundRadius);
+    const auto positions = table.PositionsFor(6, false);
+    for (int i = 1; i <= kNoOfFielders; ++i) {
+        const platform::GameObject* fielder = FindGroundObject(scene(), "Fielder" + std::to_string(i));
+        ASSERT_NE(fielder, nullptr);
+        const Vec3 at = positions[static_cast<size_t>(i - 1)];
+        EXPECT_LT(Distance2D(fielder->Position(), at), 1e-4f) << i;
+        const Vec3 facing = fielder->localRotation * Vec3(0.0f, 0.0f, 1.0f);
+        const Vec3 turned = platform::QuatFromEulerDegrees(Vec3(0.0f, FielderYawTowardsBat(at), 0.0f)) *
+                            Vec3(0.0f, 0.0f, 1.0f);
+        EXPECT_LT(Distance2D(facing, turned), 1e-4f) << i;
+        const Vec3 toBat = glm::normalize(kFieldBattingOrigin - at);
+        EXPECT_LT(Distance2D(turned, toBat), 1e-4f) << i;
+    }
+}
+
 TEST_F(FieldSetsFromScene, AMovedMarkerIsReadWhereItStands) {
     platform::GameObject* marker = FindGroundObject(scene(), "FieldRestriction12_Fielder4");
     ASSERT_NE(marker, nullptr);
