@@ -440,8 +440,10 @@ ComputerBattingOutput GetComputerBattingKeyInput(const ComputerBattingInput& in,
         out.aiFielderScanArray = AiFieldScan(in.fielders, in.groundCenter);
         out.userFielderScanList = ScanForUserFielders(in.batsman, in.fielders, out.aiFielderScanArray);
         out.userFielderScanListRefined = CheckShotRegion(in.ballAtCreaseX, out.userFielderScanList);
-        out.AIBallAngle = IsTest(in) ? MakeAIHitToFielder(out.userFielderScanList, in.strikerHand, draws)
-                                     : MakeAIHitInGap(out.userFielderScanListRefined, in.strikerHand, draws);
+        const std::string_view hand =
+            (in.strikerHand == "left" || in.strikerHand == "right") ? in.strikerHand : in.batsmanHand;
+        out.AIBallAngle = IsTest(in) ? MakeAIHitToFielder(out.userFielderScanList, hand, draws)
+                                     : MakeAIHitInGap(out.userFielderScanListRefined, hand, draws);
         // Nobody to aim at: the ball is played on its line like an unaimed one.
         if (out.AIBallAngle == 0.0f) out.AIHitInGap = false;
     }

@@ -14,6 +14,19 @@
 // is square on the leg side, 90 fine behind the batsman, 180 square on the off side, 270 straight back past
 // the bowler. An aim of 0 means "no aim"; a real aim along bearing 0 is kept as 360 so the two never mix.
 //
+// At release the controller does, in effect:
+//
+//     ComputerBattingInput in;
+//     ReadMatchForComputerBatting(in);                 // difficulty, mode, rates, team and striker figures
+//     in.ballAtCreaseX = <x of BallSpotAtCreaseLine>;  in.ballSpotLength = ballSpotLength;
+//     in.lineOffset = <o>;  in.batsmanHand = currentBatsmanHand;  in.bowlerType = currentBowlerType;
+//     in.freeHit = lineFreeHit;  in.fielders = <Fielder1..9>;  in.batsman = <striker>;
+//     in.groundCenter = <GroundCenterPoint>;
+//     const ComputerBattingOutput out = GetComputerBattingKeyInput(in, random);
+//     upArrowKeyDown = out.flags.up; ... powerKeyDown = out.powerKeyDown;
+//     CONTROLLER::prevPowerShot = out.powerKeyDown;
+//     AIHitInGap = out.AIHitInGap;  AIBallAngle = out.AIBallAngle;
+//
 // Direction codes are the swipe's: 1 down; 2 down and left; 3 left; 4 up and left; 5 none; 6 up and
 // right; 7 right; 8 down and right; 0 none.
 
@@ -66,8 +79,10 @@ struct ComputerBattingInput {
     float ballSpotLength = 16;         // release to pitching point; larger is fuller
     float lineOffset = 0;              // the ball's line from the stance; positive passes on the off side
     std::string batsmanHand = "right"; // the striker on the ground ("right" or "left")
-    std::string strikerHand = "right"; // CONTROLLER's striker hand, which mirrors the gap aim
-    std::string bowlerType = "fast";   // "fast", "medium" or "spin"
+    // CONTROLLER's striker hand, which mirrors the gap aim; when it is neither "left" nor "right" (not yet
+    // set for this striker) the hand on the ground is used, so the aim and the line rules never disagree.
+    std::string strikerHand = "right";
+    std::string bowlerType = "fast"; // "fast", "medium" or "spin"
     bool freeHit = false;
     // The match (CONTROLLER and the batting team's record).
     std::string difficulty = "medium"; // "easy", "medium", "hard"

@@ -582,6 +582,11 @@ TEST(ComputerBattingDecision, AnAimedBallTakesItsFlagsFromTheGap) {
     EXPECT_TRUE(left.allUsed());
     EXPECT_NEAR(mirrored.AIBallAngle, 350, 1e-3f);
     EXPECT_EQ(mirrored.flags, Flags("R"));
+
+    // A striker hand not yet set follows the hand on the ground.
+    in.strikerHand = "";
+    ScriptedDraws unset{1, 0, 9};
+    EXPECT_NEAR(GetComputerBattingKeyInput(in, unset).AIBallAngle, 350, 1e-3f);
 }
 
 TEST(ComputerBattingDecision, AnEmptyRingAimsAtTheMiddleOfTheHalf) {
