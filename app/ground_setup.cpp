@@ -60,6 +60,12 @@ std::string InningsLine(const TeamInfo& team) {
            OversText(team.currentMatchBalls) + ")";
 }
 
+// The match's text in the player's language, or the English one where the table has none.
+std::string TextOr(const MatchTexts& texts, int index, std::string_view english) {
+    const std::string_view text = texts.GetText(index);
+    return std::string(text.empty() ? english : text);
+}
+
 platform::Ui* GameUiOrNull() {
     auto* engine = platform::Engine::Current();
     return engine ? &engine->ui() : nullptr;
@@ -111,8 +117,8 @@ private:
 // and the batting card, bowling card and after-over summary between overs, each closed by the player.
 class ShownScorecards : public DataScorecards {
 public:
-    ShownScorecards(MatchStepQueue& queue, platform::Random& random)
-        : DataScorecards(queue, random), queue_(queue) {}
+    ShownScorecards(MatchStepQueue& queue, platform::Random& random, const MatchTexts& texts)
+        : DataScorecards(queue, random), queue_(queue), texts_(texts) {}
 
     void UpdateScoreboard() override { stripDirty_ = true; }
     void UpdateBattingCard() override { stripDirty_ = true; }
@@ -163,7 +169,8 @@ public:
         platform::Widget* layer = OpenCard();
         const TeamInfo* batting = TeamAt(CONTROLLER::BattingTeamIndex);
         if (!layer || !batting) return queue_.Push(MatchStep::BattingCardDone);
-        platform::Widget* card = BuildBattingCard(*layer, batting->teamName, BattingCard("Extras"));
+        platform::Widget* card =
+            BuildBattingCard(*layer, batting->teamName, BattingCard(texts_.GetText(235)));
         Center(card);
         AddContinue(*card, MatchStep::BattingCardDone);
     }
@@ -252,8 +259,8 @@ private:
         button->Place(Vec2(1.0f, 0.0f), Vec2(-8, 4), Vec2(190, 42));
         button->SetSprite("UI/ButtonRounded");
         button->SetColor(menu::kGold);
-        menu::AddText(*button, "Label", "CONTINUE", 22, Vec2(0.5f, 0.5f), Vec2(0, -1), Vec2(190, 42),
-                      menu::kInk)
+        menu::AddText(*button, "Label", TextOr(texts_, textid::Continue, "CONTINUE"), 22, Vec2(0.5f, 0.5f),
+                      Vec2(0, -1), Vec2(190, 42), menu::kInk)
             ->SetBold(true);
     }
 
@@ -272,6 +279,7 @@ private:
     }
 
     MatchStepQueue& queue_;
+    const MatchTexts& texts_;
     bool stripDirty_ = false;
     bool stripShown_ = true;
     bool reopenBowling_ = false;
@@ -285,7 +293,7 @@ void GroundMatch::Setup(platform::Scene& scene, const GroundSceneValues& values)
     platform::Random& random = engine->random();
     standIns_ = std::make_unique<HeadlessMatch>(&ProtectedPrefs());
     standIns_->offerAnswer = HeadlessMatch::OfferAnswer::Decline;
-    scorecards_ = std::make_unique<ShownScorecards>(standIns_->queue, random);
+    scorecards_ = std::make_unique<ShownScorecards>(standIns_->queue, random, texts_);
     save_ = std::make_unique<ProfileMatchSave>(ProtectedPrefs(), &CommitMatchSave);
 
     // The controller binds the scene's objects when it is added, and must have started before the match

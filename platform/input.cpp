@@ -40,6 +40,11 @@ std::string_view KeyName(Key key) {
 }
 
 void Input::BeginFrame() {
+    ApplyQueuedEvents();
+    textEntry_.BeginFrame(*this);
+}
+
+void Input::ApplyQueuedEvents() {
     std::erase_if(pointers_, [](const Pointer& p) {
         return p.phase == PointerPhase::Ended || p.phase == PointerPhase::Canceled;
     });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/math.h"
+#include "platform/text_input.h"
 
 #include <array>
 #include <cstdint>
@@ -76,6 +77,10 @@ public:
     // UTF-8 text typed this frame (for name entry), empty when none.
     const std::string& TextEntered() const { return text_; }
 
+    // Typing into a text field (a player's name), with the phone's on-screen keyboard where there is one.
+    TextEntry& textEntry() { return textEntry_; }
+    const TextEntry& textEntry() const { return textEntry_; }
+
     // Last known mouse position, also while no button is held (desktop hover). (0, 0) until the first
     // report.
     Vec2 MousePosition() const { return mousePosition_; }
@@ -118,6 +123,7 @@ private:
     };
     using Batch = std::vector<Event>;
 
+    void ApplyQueuedEvents();
     void Queue(size_t frame, Event event);
     size_t FirstFreeFrameFor(int pointerId) const;
     // Applies one event; returns false when it must wait for the next frame.
@@ -135,6 +141,7 @@ private:
     Vec2 screenSize_{1280.0f, 720.0f};
     // pending_[0] is applied by the next BeginFrame(), pending_[1] by the one after, and so on.
     std::vector<Batch> pending_;
+    TextEntry textEntry_;
 };
 
 } // namespace platform

@@ -164,6 +164,7 @@ void EditPlayersTWO::Build(platform::Widget& menuRoot) {
     AddButton(*popup, "Ok", "OK", Vec2(0.5f, 0.5f), Vec2(0, 70), [this] {
         popup_->SetActive(false);
         SetBackAction([this] { CancelEdit(); });
+        BeginTypingWithKeyboard();
     });
     popup->SetActive(false);
     popup_ = popup;
@@ -188,19 +189,63 @@ void EditPlayersTWO::Layout() {
 void EditPlayersTWO::Update() {
     if (!page_ || !page_->ActiveInHierarchy()) return;
     Layout();
+    // Behind the error popup the field is not offered, so a phone's keyboard closes.
     if (popup_->ActiveSelf()) return;
     auto* engine = platform::Engine::Current();
     if (!engine) return;
-    const platform::Input& input = engine->input();
+    platform::Input& input = engine->input();
+    platform::TextEntry& entry = input.textEntry();
+    const platform::TextFieldArea area = NameFieldArea();
+    // A press on the field starts typing; a press anywhere else ends it (Done on a phone's keyboard too).
+    for (const platform::Pointer& pointer : input.Pointers()) {
+        if (pointer.phase != platform::PointerPhase::Began) continue;
+        if (area.Contains(pointer.position)) {
+            entry.Offer(area, edit_.name, kEditorNameLimit);
+            entry.Begin();
+        } else {
+            entry.End();
+        }
+    }
     std::string name = edit_.name;
-    if (input.GetKeyDown(platform::Key::Backspace)) name = WithoutLastCharacter(name);
-    for (char c : input.TextEntered())
-        if (c != '\n' && c != '\r' && c != '\t' && c != '\b') name += c;
+    for (const platform::TextEntryEvent& event : entry.Events()) {
+        switch (event.kind) {
+        case platform::TextEntryEventKind::Typed:
+            name += event.text;
+            break;
+        case platform::TextEntryEventKind::Erased:
+            name = WithoutLastCharacter(name);
+            break;
+        case platform::TextEntryEventKind::Replaced:
+            name = event.text;
+            break;
+        case platform::TextEntryEventKind::Began:
+        case platform::TextEntryEventKind::Done:
+            break;
+        }
+    }
     if (name != edit_.name) SetTypedName(name);
-    // The field's text cursor blinks twice a second.
+    // Offered with the name as the editor's rules left it, so a platform's own copy is cut the same way.
+    entry.Offer(area, edit_.name, kEditorNameLimit);
+    // The field's text cursor blinks twice a second while the name is being typed.
     cursorClock_ += engine->time().unscaledDeltaTime();
-    const bool cursor = static_cast<int>(cursorClock_ * 2.0f) % 2 == 0;
+    const bool cursor = entry.Active() && static_cast<int>(cursorClock_ * 2.0f) % 2 == 0;
     name_->SetText(edit_.name + (cursor ? "|" : " "));
+}
+
+platform::TextFieldArea EditPlayersTWO::NameFieldArea() const {
+    const platform::Rect rect = field_->ScreenRect();
+    return platform::TextFieldArea{rect.Min(), rect.Size()};
+}
+
+// Where a keyboard is always at hand (desktop, tests) the name takes typing as soon as the editor opens;
+// a phone waits for the tap on the field that brings its keyboard up.
+void EditPlayersTWO::BeginTypingWithKeyboard() {
+    auto* engine = platform::Engine::Current();
+    if (!engine) return;
+    platform::TextEntry& entry = engine->input().textEntry();
+    if (entry.PlatformEditor()) return;
+    entry.Offer(NameFieldArea(), edit_.name, kEditorNameLimit);
+    entry.Begin();
 }
 
 void EditPlayersTWO::SetTypedName(std::string_view name) {
@@ -224,6 +269,7 @@ void EditPlayersTWO::EditPlayerInfo() {
     popup_->SetActive(false);
     SetCaption(cancel_, MenuText(166, "CANCEL"));
     SetCaption(popup_->Find("Ok"), MenuText(textid::Ok, "OK"));
+    SetCaption(types_[4], MenuText(121, "MEDIUM"));
     if (auto* label = page_->Find<platform::Text>("BattingLabel"))
         label->SetText(MenuText(textid::Batting, "Batting"));
     if (auto* label = page_->Find<platform::Text>("BowlingLabel"))
@@ -233,6 +279,7 @@ void EditPlayersTWO::EditPlayerInfo() {
     Layout();
     Refresh();
     OpenPage("editPlayer", "", [this] { CancelEdit(); });
+    BeginTypingWithKeyboard();
 }
 
 void EditPlayersTWO::Refresh() {

@@ -7,6 +7,7 @@
 #include <string_view>
 
 namespace platform {
+struct TextFieldArea;
 class Widget;
 class Text;
 class Button;
@@ -60,7 +61,7 @@ int ApplyPlayerEdit(TeamInfo& team, int slot, const PlayerEdit& edit);
 class EditPlayersTWO : public platform::Singleton<EditPlayersTWO> {
 public:
     void Build(platform::Widget& menuRoot);
-    // Reads the typed text and the backspace key while the page is open.
+    // Offers the name field for text entry while the page is open and applies the typed edits.
     void Update() override;
 
     // Opens the editor on SquadSetup::EditTeamIndex / EditPlayerIndex.
@@ -83,6 +84,8 @@ public:
 private:
     void Refresh();
     void Layout();
+    platform::TextFieldArea NameFieldArea() const;
+    void BeginTypingWithKeyboard();
     void ShowError(int text);
     void BackToSquads();
 

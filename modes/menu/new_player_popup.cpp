@@ -4,6 +4,7 @@
 #include "modes/menu/menu_navigation.h"
 #include "modes/menu/menu_pages.h"
 #include "modes/menu/menu_style.h"
+#include "modes/menu/squad_page_two.h"
 #include "platform/audio.h"
 #include "platform/ui.h"
 #include "progression/new_player_bonus.h"
@@ -31,8 +32,8 @@ void NewPlayerPopup::Build(platform::Widget& menuRoot) {
     AddText(*card, "Coins", std::to_string(kNewPlayerCoins) + " Coins", 40, Vec2(0.5f, 0.0f), Vec2(0, 170),
             Vec2(560, 52), kCream)
         ->SetBold(true);
-    AddText(*card, "Tickets", std::to_string(kNewPlayerTickets) + " Tickets", 40, Vec2(0.5f, 0.0f),
-            Vec2(0, 226), Vec2(560, 52), kCream)
+    AddText(*card, "Tickets", std::to_string(kNewPlayerTickets) + " " + MenuText(533, "Tickets"), 40,
+            Vec2(0.5f, 0.0f), Vec2(0, 226), Vec2(560, 52), kCream)
         ->SetBold(true);
     AddButton(*card, "Collect", "COLLECT", Vec2(0.5f, 1.0f), Vec2(0, -80), [this] { Collect(); });
     page_ = page;

@@ -407,7 +407,7 @@ void SquadPageTWO::Continue() {
     if (pays && !PaymentProcess::MakePayment(mode)) {
         // Never enter for fewer tickets than the fee: the match does not start.
         platform::LogInfo(kTag, "the entry fee of mode ", mode, " could not be paid");
-        errorText_->SetText(MenuText(-1, "You do not have enough tickets for this match."));
+        errorText_->SetText(MenuText(124, "You do not have enough tickets for this match") + "!");
         error_->SetActive(true);
         SetBackAction([this] { CloseError(); });
         return;

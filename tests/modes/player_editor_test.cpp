@@ -208,6 +208,53 @@ TEST_F(EditorPageTest, ARefusedNameShowsItsMessageAndCancelKeepsThePlayer) {
     EXPECT_FALSE(SquadSetup::TeamEdited);
 }
 
+// On a phone the name field waits for its tap, takes the whole text the page's input element reports, cuts
+// it to the editor's limit (and hands the cut text back), and ends with Done or a press elsewhere.
+TEST_F(EditorPageTest, OnAPhoneTheFieldTakesTheKeyboardsWholeTextAfterItsTap) {
+    platform::TextEntry& entry = engine->input().textEntry();
+    entry.SetPlatformEditor(true);
+    squads->ShowMe();
+    ASSERT_TRUE(engine->ui().Tap("Squads/MyTeam/Row3"));
+    engine->RunFrames(2);
+    EXPECT_TRUE(entry.field().offered);
+    EXPECT_FALSE(entry.Active()) << "entry began before the field was tapped";
+    const platform::Rect field = engine->ui().Find("EditPlayer/NameField")->ScreenRect();
+    EXPECT_EQ(entry.field().area.position, field.Min());
+    EXPECT_EQ(entry.field().text, "Player 3");
+
+    engine->input().Tap(field.Center());
+    engine->RunFrames(3);
+    EXPECT_TRUE(entry.Active());
+    entry.InjectReplaced("Player 3 Sharma");
+    engine->RunFrames(2);
+    EXPECT_EQ(editor->edit().name, "Player 3 Sharma");
+    entry.InjectReplaced("Sunil Kumar Venkatapathy");
+    engine->RunFrames(2);
+    EXPECT_EQ(editor->edit().name, "Sunil Kumar Venkatap");
+    EXPECT_EQ(entry.field().text, "Sunil Kumar Venkatap") << "the page's element keeps the uncut name";
+
+    entry.InjectDone();
+    engine->RunFrames(2);
+    EXPECT_FALSE(entry.Active());
+    entry.InjectReplaced("ignored");
+    engine->RunFrames(2);
+    EXPECT_EQ(editor->edit().name, "Sunil Kumar Venkatap");
+
+    // Tapped again, then a press on the captain's button ends it.
+    engine->input().Tap(field.Center());
+    engine->RunFrames(3);
+    EXPECT_TRUE(entry.Active());
+    engine->input().Tap(engine->ui().Find("EditPlayer/Captain")->ScreenRect().Center());
+    engine->RunFrames(3);
+    EXPECT_FALSE(entry.Active());
+    EXPECT_TRUE(editor->edit().captain);
+
+    ASSERT_TRUE(engine->ui().Tap("EditPlayer/Save"));
+    EXPECT_EQ(CONTROLLER::TeamList[0].PlayerList[3].PlayerName, "Sunil Kuma");
+    engine->RunFrames(2);
+    EXPECT_FALSE(entry.field().offered) << "the closed editor still holds the keyboard";
+}
+
 TEST_F(EditorPageTest, SquadPageCutsLongNamesInTheRecordAndMarksTheCaptain) {
     CONTROLLER::TeamList[0].PlayerList[1].PlayerName = "Abcdefghijklm";
     squads->ShowMe();

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -54,6 +55,95 @@ EM_JS(int, cricket_back_take, (), {
 
 EM_JS(void, cricket_first_frame, (), {
     if (typeof Module["cricketFirstFrame"] === "function") Module["cricketFirstFrame"]();
+});
+
+// The phone's keyboard for text fields: one hidden input element that the game lays over the field it offers,
+// so a tap on the field lands on the element and the browser opens its keyboard (phones open it only for a
+// tap on an editable element, not for a focus given later from a frame). The element's text is invisible,
+// the game draws the field; every change of its value, Enter (the keyboard's Done) and a loss of focus the
+// game did not ask for are kept here until the next frame takes them. The game's own copy of the text is
+// mirrored into data-text, for the page's checks.
+EM_JS(void, cricket_text_install, (), {
+    var el = document.createElement("input");
+    el.type = "text";
+    el.id = "cricket-text-entry";
+    el.autocomplete = "off";
+    el.spellcheck = false;
+    el.setAttribute("autocapitalize", "words");
+    el.setAttribute("enterkeyhint", "done");
+    el.setAttribute("aria-label", "Name");
+    // 16px keeps phones from zooming the page when the element takes the focus.
+    el.style.cssText = "position:fixed;left:0;top:0;width:1px;height:1px;display:none;z-index:5;" +
+        "margin:0;padding:0;border:0;outline:none;background:transparent;color:transparent;" +
+        "caret-color:transparent;font-size:16px;-webkit-user-select:text;user-select:text;" +
+        "touch-action:manipulation;";
+    document.body.appendChild(el);
+    var t = Module["cricketTextEntry"] = { el: el, began: false, changed: false, done: false, quiet: false };
+    el.addEventListener("focus", function() { t.began = true; });
+    el.addEventListener("input", function() { t.changed = true; });
+    el.addEventListener("keydown", function(event) {
+        if (event.key === "Enter" || event.key === "Escape") {
+            event.preventDefault();
+            t.done = true;
+        }
+    });
+    el.addEventListener("blur", function() { if (!t.quiet) t.done = true; });
+});
+
+EM_JS(void, cricket_text_show, (int offered, int active, double x, double y, double w, double h,
+                                const char* text, int limit), {
+    var t = Module["cricketTextEntry"];
+    if (!t) return;
+    var el = t.el;
+    var value = UTF8ToString(text);
+    el.dataset.text = value;
+    if (!offered) {
+        t.quiet = true;
+        if (document.activeElement === el) el.blur();
+        t.quiet = false;
+        el.style.display = "none";
+        return;
+    }
+    el.style.display = "block";
+    el.style.left = x + "px";
+    el.style.top = y + "px";
+    el.style.width = w + "px";
+    el.style.height = h + "px";
+    // A limit in whole characters cannot be told to the element; four bytes a character is its ceiling.
+    el.maxLength = Math.max(1, limit * 8);
+    // Written back only when the game's rules changed it (cut to the limit), so typing is not disturbed.
+    if (el.value !== value) el.value = value;
+    if (active && document.activeElement !== el) {
+        el.focus({ preventScroll: true });
+    } else if (!active && document.activeElement === el) {
+        t.quiet = true;
+        el.blur();
+        t.quiet = false;
+    }
+});
+
+// Bit 1: the element took the focus, 2: its value changed, 4: entry is done. The flags are cleared.
+EM_JS(int, cricket_text_take, (), {
+    var t = Module["cricketTextEntry"];
+    if (!t) return 0;
+    var flags = (t.began ? 1 : 0) | (t.changed ? 2 : 0) | (t.done ? 4 : 0);
+    t.began = t.changed = t.done = false;
+    return flags;
+});
+
+// The element's value as UTF-8, in a buffer the caller frees.
+EM_JS(char*, cricket_text_value, (), {
+    var t = Module["cricketTextEntry"];
+    var s = t ? t.el.value : "";
+    var size = lengthBytesUTF8(s) + 1;
+    var buffer = _malloc(size);
+    stringToUTF8(s, buffer, size);
+    return buffer;
+});
+
+EM_JS(int, cricket_text_focused, (), {
+    var t = Module["cricketTextEntry"];
+    return t && document.activeElement === t.el ? 1 : 0;
 });
 // clang-format on
 
@@ -180,6 +270,8 @@ bool WebBackend::Init(Engine& engine) {
     fontEpoch_ = WebTextRasteriser::FontEpoch();
     RegisterEvents();
     cricket_back_install();
+    cricket_text_install();
+    engine.input().textEntry().SetPlatformEditor(true);
     LogInfo(kTag, "canvas ", cssSize_.x, "x", cssSize_.y, " (framebuffer ", framebufferWidth_, "x",
             framebufferHeight_, ")");
     return true;
@@ -297,6 +389,8 @@ void WebBackend::OnMouse(int eventType, const void* raw) {
 
 bool WebBackend::OnKey(int eventType, const void* raw) {
     if (!engine_) return false;
+    // Keys typed into the text-entry element are its own: the game reads them through its value.
+    if (cricket_text_focused()) return false;
     const auto* event = static_cast<const EmscriptenKeyboardEvent*>(raw);
     Input& input = engine_->input();
     const bool down = eventType == EMSCRIPTEN_EVENT_KEYDOWN;
@@ -324,6 +418,24 @@ void WebBackend::OnBlur() {
 void WebBackend::PollEvents(Input& input) {
     for (int presses = cricket_back_take(); presses > 0; --presses)
         input.InjectBack();
+    TextEntry& entry = input.textEntry();
+    const int flags = cricket_text_take();
+    if (flags & 1) entry.InjectBegan();
+    if (flags & 2) {
+        char* value = cricket_text_value();
+        entry.InjectReplaced(value ? value : "");
+        std::free(value);
+    }
+    if (flags & 4) entry.InjectDone();
+}
+
+void WebBackend::ShowTextEntry(const TextEntry& entry) {
+    if (entry.revision() == textEntryRevision_) return;
+    textEntryRevision_ = entry.revision();
+    const TextEntry::Field& field = entry.field();
+    cricket_text_show(field.offered ? 1 : 0, field.active ? 1 : 0, field.area.position.x,
+                      field.area.position.y, field.area.size.x, field.area.size.y, field.text.c_str(),
+                      static_cast<int>(field.limit));
 }
 
 double WebBackend::FrameSeconds() {
@@ -354,6 +466,7 @@ void WebBackend::MeasureCanvas() {
 }
 
 void WebBackend::Draw(Engine& engine) {
+    ShowTextEntry(engine.input().textEntry());
     if (!renderer_) return;
     // The page may have turned or been resized since the last frame; the engine reads ScreenSize() next.
     MeasureCanvas();

@@ -3,6 +3,7 @@
 #include "platform/backend.h"
 #include "platform/ui.h"
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -13,6 +14,7 @@
 namespace platform {
 
 class GlRenderer;
+class TextEntry;
 class WebTextRasteriser;
 
 struct WebOptions {
@@ -58,6 +60,8 @@ private:
     // Canvas size in CSS pixels (the UI's pixels) and in device pixels (the framebuffer).
     void MeasureCanvas();
     int TouchId(long identifier, bool create);
+    // Lays the page's text-entry element over the offered field, or takes it away.
+    void ShowTextEntry(const TextEntry& entry);
 
     WebOptions options_;
     Engine* engine_ = nullptr;
@@ -70,6 +74,7 @@ private:
     double lastTime_ = -1.0;
     int64_t framesDrawn_ = 0;
     int fontEpoch_ = 0;
+    uint64_t textEntryRevision_ = 0;
     bool mouseDown_ = false;
     bool contextLost_ = false;
     std::map<long, int> touchIds_;
