@@ -96,6 +96,9 @@ void TextEntry::BeginFrame(const Input& input) {
             continue;
         }
         if (event.kind == TextEntryEventKind::Done) active_ = false;
+        // The platform's copy now reads what it reported, which the field may cut back to the text it
+        // offered before: the platform must look again even when the offered text stays the same.
+        if (event.kind == TextEntryEventKind::Replaced) ++revision_;
         events_.push_back(std::move(event));
     }
     Publish();

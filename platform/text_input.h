@@ -85,7 +85,8 @@ public:
         size_t limit = 0;
     };
     const Field& field() const { return field_; }
-    // Changes whenever field() does, so the platform touches its editor only then.
+    // Changes whenever field() does, and after every Replaced edit (the platform's copy may then differ
+    // from the field's text), so the platform touches its editor only then.
     uint64_t revision() const { return revision_; }
 
     // Called by Input::BeginFrame after the frame's input is applied: withdraws a field that was not

@@ -76,6 +76,14 @@ TEST(TextEntryTest, APlatformEditorReportsWholeTextsAndItsOwnFocus) {
     EXPECT_TRUE(entry.field().active);
     EXPECT_NE(entry.revision(), offered) << "the platform would not hear that entry began";
 
+    // The field cuts what the platform reported back to the text it already offered: the platform still
+    // hears of it, so its copy is cut too.
+    const uint64_t beforeCut = entry.revision();
+    entry.InjectReplaced("Ravi Kx");
+    Frame(input, "Ravi K");
+    EXPECT_NE(entry.revision(), beforeCut);
+    EXPECT_EQ(entry.field().text, "Ravi K");
+
     entry.InjectDone();
     entry.InjectReplaced("late");
     Frame(input, "Ravi K");
