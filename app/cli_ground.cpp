@@ -76,6 +76,14 @@ platform::JsonValue ReportJson(const DeliveryRecord& d) {
     ball.Set("fullToss", d.fullToss);
     ball.Set("lbwAppeal", d.lbwAppeal);
     ball.Set("keeper", d.keeperStatus);
+    ball.Set("stroke", d.stroke);
+    ball.Set("batContact", d.batContact);
+    if (d.batContact) {
+        ball.Set("hitAngle", static_cast<double>(d.ballAngle));
+        ball.Set("firstBounce", static_cast<double>(d.firstBounce));
+        ball.Set("keeperEdge", d.edgeCatch);
+        ball.Set("slipEdge", d.slipShot);
+    }
     return ball;
 }
 
@@ -85,10 +93,17 @@ void PrintReport(std::ostream& out, int number, const DeliveryRecord& d) {
     if (d.overStep) out << " (no-ball)";
     if (d.freeHit) out << " (free hit)";
     if (d.fullToss) out << " (full toss)";
-    out << "  " << d.bowlerType << " " << d.bowlerSide << ", speed " << d.bowlingSpeed << "  report "
-        << r.validBall << "," << r.canCountBall << "," << r.runsScored << "," << r.extraRun << ","
-        << r.batsmanID << "," << r.isWicket << "," << r.wicketType << "," << r.bowlerID << "," << r.catcherID
-        << "," << r.batsmanOut << "," << (r.isBoundary ? "true" : "false") << "\n";
+    if (d.report.isBoundary && d.batContact) out << " " << d.report.runsScored;
+    out << "  " << d.bowlerType << " " << d.bowlerSide << ", speed " << d.bowlingSpeed;
+    if (!d.stroke.empty()) out << "  " << d.stroke;
+    if (d.batContact) {
+        out << " hit " << static_cast<int>(d.ballAngle) << " deg";
+        if (d.edgeCatch) out << " (keeper edge)";
+        if (d.slipShot) out << " (slip edge)";
+    }
+    out << "  report " << r.validBall << "," << r.canCountBall << "," << r.runsScored << "," << r.extraRun
+        << "," << r.batsmanID << "," << r.isWicket << "," << r.wicketType << "," << r.bowlerID << ","
+        << r.catcherID << "," << r.batsmanOut << "," << (r.isBoundary ? "true" : "false") << "\n";
 }
 
 } // namespace
@@ -102,6 +117,8 @@ int RunGround(const std::vector<std::string>& args, std::ostream& out, std::ostr
     GroundRunOptions run;
     run.overs = options.overs;
     run.seed = options.seed;
+    // The computer bats for both sides here: a run shows strokes, not a batsman leaving every ball.
+    run.computerBatsBoth = true;
     GroundMatchRunner runner(run);
     int number = 0;
     if (!options.json) runner.onDelivery = [&](const DeliveryRecord& d) { PrintReport(out, ++number, d); };
@@ -109,8 +126,13 @@ int RunGround(const std::vector<std::string>& args, std::ostream& out, std::ostr
     platform::SetMinLogLevel(platform::LogLevel::Info);
 
     std::map<std::string, int> outcomes;
-    int noBalls = 0, wides = 0, freeHits = 0, appeals = 0;
+    int noBalls = 0, wides = 0, freeHits = 0, appeals = 0, strokes = 0, contacts = 0, fours = 0, sixes = 0;
     for (const DeliveryRecord& d : result.deliveries) {
+        strokes += !d.stroke.empty() && d.stroke != "bt6Leave";
+        contacts += d.batContact;
+        const bool hitBoundary = d.report.isBoundary && d.batContact;
+        fours += hitBoundary && d.report.runsScored == 4;
+        sixes += hitBoundary && d.report.runsScored == 6;
         ++outcomes[d.outcome];
         noBalls += d.overStep;
         wides += d.wide;
@@ -137,6 +159,11 @@ int RunGround(const std::vector<std::string>& args, std::ostream& out, std::ostr
         summary.Set("wides", wides);
         summary.Set("freeHits", freeHits);
         summary.Set("lbwAppeals", appeals);
+        summary.Set("strokes", strokes);
+        summary.Set("batContacts", contacts);
+        summary.Set("fours", fours);
+        summary.Set("sixes", sixes);
+        summary.Set("keeperEdges", result.keeperEdges);
         platform::JsonValue kinds = platform::JsonValue::Object();
         for (const auto& [kind, count] : outcomes)
             kinds.Set(kind, count);
@@ -158,6 +185,8 @@ int RunGround(const std::vector<std::string>& args, std::ostream& out, std::ostr
         }
         out << "; " << noBalls << " no-balls, " << freeHits << " free hits, " << wides << " wides, "
             << appeals << " leg-before appeals\n";
+        out << strokes << " strokes, " << contacts << " met the bat, " << fours << " fours, " << sixes
+            << " sixes, " << result.keeperEdges << " keeper edges\n";
         out << result.frames << " frames, " << result.gameSeconds << " s of game time\n";
     }
     if (!consistent) {

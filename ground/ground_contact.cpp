@@ -57,7 +57,7 @@ void GroundController::OnCustomTriggerEnter(platform::Collider& other) {
         path.ballNoOfBounce = 0;
         ballStatus = "shotSuccess";
         SetContactVolumes(false);
-        canTakeRun = shotPlayed.find("defensive") == std::string::npos;
+        canTakeRun = !IsDefensiveStroke(shotPlayed);
         BallTiming();
         if (objects_.WicketKeeper) {
             const platform::Vec3 keeper = objects_.WicketKeeper->Position();
@@ -96,11 +96,6 @@ void GroundController::OnCustomTriggerEnter(platform::Collider& other) {
     if (name == "Board") {
         if (ballStatus == "shotSuccess") BallRebouncesFromBoundary();
     }
-}
-
-void GroundController::BallTiming() {
-    // The stroke logic sets the hit's direction, speed, height and first bounce here. Until it is built the
-    // ball carries on along its delivery path after the bat.
 }
 
 void GroundController::BallRebouncesFromBoundary() {

@@ -47,6 +47,9 @@ void GroundController::Awake() {
         if (!objects_.Bowler->GetComponent<BowlerController>())
             objects_.Bowler->AddComponent<BowlerController>(*this);
     }
+    if (objects_.Batsman) batsmanAnimator_ = objects_.Batsman->GetComponent<platform::Animator>();
+    LoadStrokeClips();
+    shotVariables.InitShotVariables();
 }
 
 void GroundController::SetSceneValues(const GroundSceneValues& values) {
@@ -236,7 +239,7 @@ void GroundController::ResetAll() {
     fielderSpeed = bowlingBy == "user" ? 7.0f * (1.0f + agilityFactor) : 7.0f;
     ballStatus.clear();
     ballResult.clear();
-    shotPlayed.clear();
+    ResetBatting();
     boundaryAction.clear();
     noBallRunUpdateStatus.clear();
     wicketKeeperStatus.clear();
@@ -386,6 +389,10 @@ void GroundController::Update() {
         }
         break;
     case 3:
+        GetBattingInput();
+        FindBatsmanCanMakeShot();
+        ExecuteTheShot();
+        UpdateBattingTimingMeter();
         WicketKeeperPreBattingActions(dt);
         if (!pauseTheBall) BowlingBallMovement(dt);
         ScanForBoundaryOrSix();
@@ -553,6 +560,15 @@ void GroundController::SendReport(const DeliveryReport& report, std::string_view
         record.lbwAppeal = lbwAppeal;
         record.keeperStatus = wicketKeeperStatus;
         record.flightSeconds = platform::Time().time() - ballReleasedTime;
+        record.stroke = shotPlayed;
+        record.batContact = ballHitTheBall;
+        record.leftHanded = currentBatsmanHand == "left";
+        record.edgeCatch = edgeCatch;
+        record.slipShot = slipShot;
+        record.topEdge = topEdge;
+        record.ballAngle = ballHitTheBall ? finalBallAngle : 0.0f;
+        record.firstBounce = ballTimingFirstBounceDistance;
+        record.contactFrame = strokeContactFrame;
         onDeliveryReported(record);
     }
 

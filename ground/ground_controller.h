@@ -33,6 +33,7 @@
 #include "ground/ball_path.h"
 #include "ground/bowling_controls.h"
 #include "ground/ground_scene.h"
+#include "ground/shot_table.h"
 #include "platform/math.h"
 #include "platform/singleton.h"
 
@@ -69,6 +70,14 @@ struct DeliveryRecord {
     bool lbwAppeal = false;
     std::string keeperStatus;
     double flightSeconds = 0; // release to dead ball
+    // The batsman's stroke ("bt6Leave" when he let it go), whether the bat met the ball, and the hit.
+    std::string stroke;
+    bool batContact = false;
+    bool leftHanded = false; // the striker batted left-handed
+    bool edgeCatch = false, slipShot = false, topEdge = false;
+    float ballAngle = 0;   // the hit's direction (degrees, right-hander's frame)
+    float firstBounce = 0; // the hit's distance to its first landing
+    int contactFrame = -1; // frame of the stroke clip at the moment of contact
 };
 
 // The scene objects the controller finds by name at creation.
@@ -206,9 +215,24 @@ public:
     void OnCustomTriggerEnter(platform::Collider& other);
     void ScanForBoundaryOrSix();
     void BallRebouncesFromBoundary();
-    // Bat contact hands the hit to the stroke logic here; until batting is built the ball just carries on
-    // along its path after the bat (see ground_contact.cpp).
+    // Bat contact: sets the hit's direction, speed, height and first bounce, and the edges
+    // (ground_batting.cpp).
     void BallTiming();
+
+    // ---- Batting (ground_batting.cpp)
+    // A swipe of the player: the sector of its direction and the loft button's state.
+    void GetTheShot(platform::Vec2 start, platform::Vec2 end, bool loftOn);
+    void ShotSelected(bool isPower, int SelectedAngle);
+    void GetBattingInput();
+    void FindBatsmanCanMakeShot();
+    void ExecuteTheShot();
+    void UpdateBattingTimingMeter();
+    float GetBattingAbility() const;
+    bool CanProduceEdge();
+    // The computer's batting decision of this ball, taken at release when the computer bats.
+    void ComputerBattingAtRelease();
+    // Reads the stroke clips from "Animations/Ground/<clip>"; returns how many are registered.
+    static int LoadStrokeClips();
 
     // ---- Keeper and umpire
     void WicketKeeperPreBattingActions(float dt);
@@ -289,6 +313,40 @@ public:
     // meters too, so that a match on the ground never waits for a tap nobody can make.
     bool autoBowlForUser = true;
 
+    // ---- Batting state
+    ShotVariables shotVariables;
+    std::string batsmanAnimation;
+    bool upArrowKeyDown = false, downArrowKeyDown = false, leftArrowKeyDown = false,
+         rightArrowKeyDown = false;
+    bool powerKeyDown = false, powerShot = false;
+    bool touchDeviceShotInput = false;
+    bool canMakeShot = false, batsmanTriggeredShot = false, batsmanMadeShot = false;
+    bool squareLegGlance = false, squareCutDrive = false;
+    float optimalShotTime = 0, batReachingTimeForOptimalShotLength = 0, optimalShotActivationTime = 0;
+    float wantedAnimationSpeed = 1;
+    float battingTimingMeter = 0;
+    bool perfectShot = false, mistimedShot = false;
+    float firstBounceMultiplier = 1, horizontalSpeedMultiplier = 1;
+    std::string timingText;
+    bool updateBattingTimingMeterNeedle = false;
+    int btmPerfectValue = 5;
+    float shotAngle = 0;
+    float ballTimingFirstBounceDistance = 0;
+    float finalBallAngle = 0; // the hit's direction as the bat sent it (`GetFinalBallAngle`)
+    bool slipShot = false, edgeCatch = false, topEdge = false, ballToFineLeg = false;
+    bool AIHitInGap = false;
+    float AIBallAngle = 0;
+    bool hardcoded = false;
+    bool loftToggle = false; // the loft ring of the batting controls
+    // The player's side is batted by the computer too (computer-against-computer runs).
+    bool computerBatsForUser = false;
+    // The computer's beaten-outside-off rule (off in runs that count contacts).
+    bool computerMissRule = true;
+    float batsmanInitXPos = 0.30f;
+    float shotActivationMinLimit = 3.0f, shotActivationMaxLimit = 9.8f;
+    int strokeContactFrame = -1;
+    int64_t keeperEdges = 0;
+
     // Ball flight state: the path the ball flies (angle, speed, height profile, bounces, swing, friction),
     // overwritten at release, at bat contact and at the pads.
     BallPath path;
@@ -336,7 +394,12 @@ private:
     DeliveryReport PlainReport(int runs, int byes, bool boundary) const;
     GameModel* Model();
     bool ComputerBowls() const { return bowlingBy == "computer"; }
-    bool UserBats() const { return battingBy == "user"; }
+    bool UserBats() const { return battingBy == "user" && !computerBatsForUser; }
+    void ResetBatting();
+    void ChooseStrokeNow();
+    void StepAcrossToTheLine();
+    void PlaceBatsmanForStance();
+    void BattingAtRelease();
     bool NotOutBall() const { return overStepBall || freeHit || isFreeHit || lineFreeHitBall_; }
     void SetBallPosition(const platform::Vec3& position);
     void StartRunUp();
@@ -372,6 +435,11 @@ private:
     bool timeScaleSaved_ = false;
     double runUpFallbackAt_ = 0;
     bool runUpByClip_ = false; // the run-up clip plays and its events freeze the spot and release the ball
+    platform::Animator* batsmanAnimator_ = nullptr;
+    bool shotExecuted_ = false;
+    platform::Vec3 releasePoint_{0.0f};
+    bool batMissesThisBall_ = false;
+    float strokeLength_ = 0, strokeFrame_ = 0;
 };
 
 } // namespace cricket

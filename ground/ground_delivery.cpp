@@ -242,6 +242,7 @@ void GroundController::ReleaseTheBall() {
     if (objects_.Ball) objects_.Ball->SetActive(true);
     SetContactVolumes(true);
     action = 3;
+    BattingAtRelease();
 }
 
 void GroundController::FindBowlingParameters() {

@@ -52,7 +52,8 @@ void GroundController::BattingBallMovement(float dt) {
     BattingStepInput input;
     input.groundCentre = Marker(objects_.GroundCenterPoint, platform::Vec3(0.0f));
     input.groundRadius = groundRadius;
-    input.groundStroke = ballStatus == "shotSuccess" && shotPlayed.find("loft") == std::string::npos;
+    input.groundStroke = ballStatus == "shotSuccess" && !powerShot && !edgeCatch;
+    input.keeperEdge = edgeCatch;
     BattingBallStep(path, canBe4or6, input, dt);
     SetBallPosition(path.position);
     if (ballStatus == "shotSuccess") CustomRayCastForBattingBallMovement();

@@ -134,6 +134,8 @@ GroundRunResult GroundMatchRunner::Run() {
         platform::LogError(kTag, "the ground scene could not be built");
         return result;
     }
+    wiring.ground->computerBatsForUser = options_.computerBatsBoth;
+    wiring.ground->computerMissRule = options_.computerMissRule;
     wiring.ground->onDeliveryReported = [&](const DeliveryRecord& record) {
         result.deliveries.push_back(record);
         if (onDelivery) onDelivery(record);
@@ -151,6 +153,7 @@ GroundRunResult GroundMatchRunner::Run() {
     result.finished = done();
     result.deliveriesAsked = wiring.ground->deliveriesAsked;
     result.reportsSent = wiring.ground->reportsSent;
+    result.keeperEdges = wiring.ground->keeperEdges;
     result.gameSeconds = platform::Time().time();
     const TeamInfo& team = CONTROLLER::TeamList[static_cast<size_t>(battingTeam)];
     result.runs = team.currentMatchScores;

@@ -34,6 +34,10 @@ struct GroundRunOptions {
     double frameSeconds = 0.04; // the headless frame step (the ball's probe covers a 0.04 s step)
     bool bothInnings = false;   // play on into the second innings until the match ends
     int64_t maxFrames = 5'000'000;
+    // The computer bats for the user's side too (it plays strokes instead of leaving every ball).
+    bool computerBatsBoth = false;
+    // The computer batsman's beaten-outside-off rule.
+    bool computerMissRule = true;
 };
 
 struct GroundRunResult {
@@ -43,12 +47,14 @@ struct GroundRunResult {
     int64_t frames = 0;
     double gameSeconds = 0;
     int runs = 0, wickets = 0, legalBalls = 0, extras = 0; // the first innings' card
+    int64_t keeperEdges = 0;
     bool finished = false; // the innings (or the match) ended before the frame limit
 };
 
-// A match on the simulated ground, headless: the user's team bats first and always leaves the ball, the
-// computer bowls. Two made-up squads are used when CONTROLLER has fewer than two teams loaded. Leaves
-// CONTROLLER as the match left it. Run makes its own headless engine, so no other engine may be running.
+// A match on the simulated ground, headless: the user's team bats first and always leaves the ball (or, with
+// `computerBatsBoth`, is batted by the computer), the computer bowls. Two made-up squads are used when
+// CONTROLLER has fewer than two teams loaded. Leaves CONTROLLER as the match left it. Run makes its own
+// headless engine, so no other engine may be running.
 class GroundMatchRunner {
 public:
     explicit GroundMatchRunner(GroundRunOptions options);

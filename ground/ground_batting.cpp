@@ -1,0 +1,445 @@
+// The striker on the ground: the swipe and keys, the stroke's trigger and choice, its start so that the
+// contact frame meets the ball, the timing meter, and the hit set at bat contact. The rules themselves are
+// pure (shot_table.h, batting_timing.h); this file feeds them from the scene and the match.
+#include "core/controller/controller.h"
+#include "ground/batting_timing.h"
+#include "ground/ground_controller.h"
+#include "ground/ground_random.h"
+#include "ground/ground_scene.h"
+#include "platform/animation.h"
+#include "platform/engine.h"
+#include "platform/game_object.h"
+#include "platform/input.h"
+#include "platform/log.h"
+#include "platform/physics.h"
+#include "platform/time.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace cricket {
+namespace {
+
+constexpr const char* kTag = "ground";
+// Local x of the bat's grip below the batsman's root at the stroke's contact pose (the clips hold it there).
+constexpr float kContactGripX = -0.25f;
+constexpr float kContactGripZ = -0.45f;
+// Height of the bat volume's centre at the contact pose, for the reach that meets the ball's height.
+constexpr float kContactVolumeCentreY = 0.47f;
+// The batsman steps across at most this far from his guard to meet the line.
+constexpr float kLongestStepAcross = 1.2f;
+constexpr float kDefensiveVolume = 0.6f;
+
+bool TestMatch() {
+    return CONTROLLER::PlayModeSelected == 7;
+}
+
+const PlayerInfo* Striker() {
+    const int team = CONTROLLER::BattingTeamIndex;
+    const auto& teams = CONTROLLER::TeamList;
+    if (team < 0 || team >= static_cast<int>(teams.size())) return nullptr;
+    const auto& players = teams[static_cast<size_t>(team)].PlayerList;
+    const int i = CONTROLLER::StrikerIndex;
+    if (i < 0 || i >= static_cast<int>(players.size())) return nullptr;
+    return &players[static_cast<size_t>(i)];
+}
+
+} // namespace
+
+int GroundController::LoadStrokeClips() {
+    platform::ClipLibrary& library = platform::Animations().clips();
+    int loaded = 0;
+    for (std::string_view stroke : StrokeNames()) {
+        const std::string clipName = StrokeClipName(stroke);
+        if (library.Contains(clipName)) {
+            ++loaded;
+            continue;
+        }
+        const std::shared_ptr<const platform::AnimationClip> clip = library.Get("Ground/" + clipName);
+        if (!clip) {
+            platform::LogWarning(kTag, "stroke clip \"", clipName, "\" is missing from Animations/Ground");
+            continue;
+        }
+        platform::AnimationClip copy = *clip;
+        copy.name = clipName;
+        library.Register(std::move(copy));
+        ++loaded;
+    }
+    return loaded;
+}
+
+float GroundController::GetBattingAbility() const {
+    const int team = CONTROLLER::BattingTeamIndex;
+    const auto& teams = CONTROLLER::TeamList;
+    const std::string rank = team >= 0 && team < static_cast<int>(teams.size())
+                                 ? teams[static_cast<size_t>(team)].rank
+                                 : std::string();
+    return BattingAbility(CONTROLLER::StrikerIndex, rank);
+}
+
+void GroundController::ResetBatting() {
+    shotPlayed.clear();
+    batsmanAnimation.clear();
+    upArrowKeyDown = downArrowKeyDown = leftArrowKeyDown = rightArrowKeyDown = false;
+    powerKeyDown = powerShot = false;
+    touchDeviceShotInput = false;
+    canMakeShot = batsmanTriggeredShot = batsmanMadeShot = false;
+    squareLegGlance = squareCutDrive = false;
+    optimalShotTime = batReachingTimeForOptimalShotLength = optimalShotActivationTime = 0;
+    wantedAnimationSpeed = 1;
+    battingTimingMeter = 0;
+    perfectShot = mistimedShot = false;
+    // Both multipliers start each ball at 1, so a grade that leaves one "unchanged" never carries an
+    // earlier delivery's value into this one.
+    firstBounceMultiplier = horizontalSpeedMultiplier = 1;
+    timingText.clear();
+    updateBattingTimingMeterNeedle = false;
+    shotAngle = 0;
+    ballTimingFirstBounceDistance = 0;
+    finalBallAngle = 0;
+    slipShot = edgeCatch = topEdge = ballToFineLeg = false;
+    AIHitInGap = false;
+    AIBallAngle = 0;
+    strokeContactFrame = -1;
+    shotExecuted_ = false;
+    batMissesThisBall_ = false;
+    strokeLength_ = strokeFrame_ = 0;
+    if (shotVariables.optimalShotTable.empty()) shotVariables.InitShotVariables();
+    const PerfectZone zone = PerfectZoneFor(GetBattingAbility(), CONTROLLER::difficultyMode);
+    btmPerfectValue = zone.btmPerfectValue;
+    if (objects_.ShotActivationMinLimit)
+        shotActivationMinLimit = objects_.ShotActivationMinLimit->Position().z;
+    if (objects_.ShotActivationMaxLimit)
+        shotActivationMaxLimit = objects_.ShotActivationMaxLimit->Position().z;
+    for (platform::GameObject* bat : {objects_.BatCollider, objects_.BatCollider2})
+        if (bat) bat->localPosition = platform::Vec3(0.0f);
+    PlaceBatsmanForStance();
+}
+
+void GroundController::PlaceBatsmanForStance() {
+    const bool left = currentBatsmanHand == "left";
+    batsmanInitXPos = left ? Marker(objects_.LHBatsmanInitSpot, platform::Vec3(-0.30f, 0, 9.2f)).x : 0.30f;
+    if (!objects_.Batsman) return;
+    platform::Vec3 p = objects_.Batsman->Position();
+    p.x = batsmanInitXPos;
+    objects_.Batsman->SetPosition(p);
+    if (!batsmanAnimator_) batsmanAnimator_ = objects_.Batsman->GetComponent<platform::Animator>();
+    if (batsmanAnimator_ && batsmanAnimator_->IsPlaying()) batsmanAnimator_->Play(kLeaveClip, 1.0f);
+}
+
+// ---- Input
+
+void GroundController::GetTheShot(platform::Vec2 start, platform::Vec2 end, bool loftOn) {
+    const platform::Vec2 d = end - start;
+    // A tap without movement has no direction: the defensive stroke.
+    if (d.x == 0.0f && d.y == 0.0f) {
+        shotAngle = 0;
+        ShotSelected(loftOn, 0);
+        return;
+    }
+    shotAngle = SwipeAngle(d.x, d.y);
+    ShotSelected(loftOn, SwipeSector(shotAngle));
+}
+
+void GroundController::ShotSelected(bool isPower, int SelectedAngle) {
+    powerKeyDown = isPower;
+    touchDeviceShotInput = true;
+    // The needle stops at the swipe: the grade is the last frame's.
+    updateBattingTimingMeterNeedle = false;
+    const ShotDirection f = SectorFlags(SelectedAngle, currentBatsmanHand == "left");
+    upArrowKeyDown = f.up;
+    downArrowKeyDown = f.down;
+    leftArrowKeyDown = f.left;
+    rightArrowKeyDown = f.right;
+}
+
+void GroundController::GetBattingInput() {
+    bool strikeKey = false;
+    if (UserBats()) {
+        if (platform::Engine* engine = platform::Engine::Current()) {
+            const platform::Input& in = engine->input();
+            const bool left = currentBatsmanHand == "left";
+            if (!touchDeviceShotInput) {
+                upArrowKeyDown = in.GetKey(platform::Key::Up);
+                downArrowKeyDown = in.GetKey(platform::Key::Down);
+                const bool l = in.GetKey(platform::Key::Left), r = in.GetKey(platform::Key::Right);
+                leftArrowKeyDown = left ? r : l;
+                rightArrowKeyDown = left ? l : r;
+                powerKeyDown = in.GetKey(platform::Key::A);
+            }
+            strikeKey = in.GetKey(platform::Key::S);
+        }
+    }
+    if (action != 3) return;
+    const float ballZ = path.position.z;
+    if (ballZ > shotActivationMaxLimit && !batsmanTriggeredShot) {
+        batsmanTriggeredShot = true;
+        shotPlayed.assign(kLeaveStroke);
+        batsmanAnimation.assign(kLeaveStroke);
+        CanShowCountDown = false;
+        return;
+    }
+    if (!canMakeShot || batsmanTriggeredShot) return;
+    if (UserBats() && !strikeKey && !touchDeviceShotInput) return;
+    batsmanTriggeredShot = true;
+    powerShot = powerKeyDown;
+    if (UserBats() && !powerKeyDown) powerShot = loftToggle;
+    ChooseStrokeNow();
+}
+
+void GroundController::ChooseStrokeNow() {
+    StrokeChoiceInput in;
+    in.flags = {upArrowKeyDown, downArrowKeyDown, leftArrowKeyDown, rightArrowKeyDown};
+    in.creaseLineX = ballSpotAtCreasePosition.x;
+    const float batsmanX = objects_.Batsman ? objects_.Batsman->Position().x : batsmanInitXPos;
+    in.lineOffset = LineOffset(currentBatsmanHand, batsmanX, batsmanInitXPos, in.creaseLineX);
+    in.spotLength = ballSpotLength;
+    in.loft = powerShot;
+    in.bowlerType = currentBowlerType;
+    StrokeChoice choice = ChooseStroke(in);
+    squareLegGlance = choice.squareLegGlance;
+    squareCutDrive = choice.squareCutDrive;
+    shotPlayed = std::move(choice.stroke);
+    // The computer lets a ball well outside its off stump go.
+    if (!UserBats() && in.lineOffset < -0.8f) shotPlayed.assign(kLeaveStroke);
+    if (hardcoded) shotPlayed = "bt6StraightDrive";
+    batsmanAnimation = shotPlayed == kLeaveStroke ? shotPlayed : StrokeClipName(shotPlayed);
+    if (shotPlayed == kLeaveStroke) return;
+    if (!shotVariables.Lookup(shotPlayed, strokeLength_, strokeFrame_)) {
+        platform::LogWarning(kTag, "stroke ", shotPlayed, " has no table entry; the ball is left");
+        shotPlayed.assign(kLeaveStroke);
+        batsmanAnimation = shotPlayed;
+        return;
+    }
+    const StrokeTiming t = TimeStroke(strokeLength_, strokeFrame_, path.horizontalSpeed);
+    optimalShotTime = t.optimalShotTime;
+    batReachingTimeForOptimalShotLength = t.batReachingTimeForOptimalShotLength;
+    optimalShotActivationTime = t.optimalShotActivationTime;
+}
+
+void GroundController::FindBatsmanCanMakeShot() {
+    const float z = path.position.z;
+    canMakeShot = !batsmanTriggeredShot && z > shotActivationMinLimit && z < shotActivationMaxLimit;
+}
+
+// ---- The stroke
+
+void GroundController::StepAcrossToTheLine() {
+    if (!objects_.Batsman) return;
+    // Where the ball will cross the bat's line, found by flying a copy of its path ahead with the frame
+    // step (the path maths is pure, so the copy draws nothing and changes nothing).
+    const float batZ = objects_.Batsman->Position().z + kContactGripZ;
+    BallPath ahead = path;
+    const float dt = std::max(platform::Time().deltaTime(), 0.005f);
+    platform::Vec3 meet(ballSpotAtCreasePosition.x, ballSpotHeight, batZ);
+    for (int i = 0; i < 400 && ahead.position.z < batZ; ++i) {
+        const platform::Vec3 before = ahead.position;
+        BowlingBallStep(ahead, spinValue, dt);
+        if (ahead.position.z >= batZ) {
+            const float span = ahead.position.z - before.z;
+            const float t = span > 1e-5f ? (batZ - before.z) / span : 1.0f;
+            meet = before + (ahead.position - before) * t;
+        }
+    }
+    // The batsman moves across so that his bat comes down on the ball's line ...
+    platform::Vec3 p = objects_.Batsman->Position();
+    p.x = std::clamp(meet.x - kContactGripX, batsmanInitXPos - kLongestStepAcross,
+                     batsmanInitXPos + kLongestStepAcross);
+    objects_.Batsman->SetPosition(p);
+    // ... and reaches up or down to the ball's height there.
+    const float reach = std::clamp(meet.y - kContactVolumeCentreY, -0.3f, 0.9f);
+    for (platform::GameObject* bat : {objects_.BatCollider, objects_.BatCollider2})
+        if (bat) bat->localPosition = platform::Vec3(0.0f, reach, 0.0f);
+}
+
+void GroundController::ExecuteTheShot() {
+    if (action != 3 || shotExecuted_ || !batsmanTriggeredShot) return;
+    platform::GameTime& time = platform::Time();
+    const bool leave = shotPlayed == kLeaveStroke;
+    if (!leave && time.time() < ballReleasedTime + optimalShotActivationTime) return;
+    if (time.timeScale == 0.4f) time.timeScale = 1.0f;
+    shotExecuted_ = true;
+    if (!batsmanAnimator_ && objects_.Batsman)
+        batsmanAnimator_ = objects_.Batsman->GetComponent<platform::Animator>();
+    if (leave) {
+        if (batsmanAnimator_ && batsmanAnimator_->Play(kLeaveClip)) batsmanAnimator_->SetSpeed(2.0f);
+        for (platform::GameObject* bat : {objects_.BatCollider, objects_.BatCollider2})
+            if (bat)
+                if (auto* c = bat->GetComponent<platform::Collider>()) c->SetEnabled(false);
+        return;
+    }
+    const float d = GroundDistance(releasePoint_, path.position);
+    wantedAnimationSpeed = WantedAnimationSpeed(strokeFrame_, strokeLength_, d, path.horizontalSpeed);
+
+    batMissesThisBall_ = false;
+    if (!UserBats() && computerMissRule && objects_.Batsman) {
+        MissRuleInput miss;
+        miss.batsmanX = objects_.Batsman->Position().x;
+        miss.testMatch = TestMatch();
+        miss.counterDot = Model() ? Model()->CounterDot : 0;
+        miss.totalOvers = CONTROLLER::totalOvers;
+        batMissesThisBall_ = ComputerMissesStroke(miss, random_);
+    }
+    StepAcrossToTheLine();
+    if (IsDefensiveStroke(shotPlayed) && objects_.BatCollider)
+        objects_.BatCollider->localScale = objects_.BatCollider->localScale * kDefensiveVolume;
+    for (platform::GameObject* bat : {objects_.BatCollider, objects_.BatCollider2})
+        if (bat)
+            if (auto* c = bat->GetComponent<platform::Collider>())
+                c->SetEnabled(!batMissesThisBall_ && ballStatus == "bowling");
+    if (!UserBats()) {
+        updateBattingTimingMeterNeedle = true;
+        UpdateBattingTimingMeter();
+        updateBattingTimingMeterNeedle = false;
+    }
+    if (batsmanAnimator_ && batsmanAnimator_->Play(batsmanAnimation))
+        batsmanAnimator_->SetSpeed(wantedAnimationSpeed);
+    batsmanMadeShot = true;
+}
+
+void GroundController::UpdateBattingTimingMeter() {
+    if (!updateBattingTimingMeterNeedle || replayMode) return;
+    battingTimingMeter = MeterValue(path.position.z);
+    const TimingGrade g = GradeTiming(battingTimingMeter, static_cast<float>(btmPerfectValue));
+    perfectShot = g.perfectShot;
+    mistimedShot = g.mistimedShot;
+    if (g.firstBounceMultiplier >= 0.0f) firstBounceMultiplier = g.firstBounceMultiplier;
+    if (g.horizontalSpeedMultiplier >= 0.0f) horizontalSpeedMultiplier = g.horizontalSpeedMultiplier;
+    timingText = g.text;
+}
+
+// ---- The computer's decision
+
+void GroundController::ComputerBattingAtRelease() {
+    // The direction from the ball's line and length, with a little variety: a stand-in until the
+    // computer batsman's own decision is wired.
+    const float o =
+        LineOffset(currentBatsmanHand, batsmanInitXPos, batsmanInitXPos, ballSpotAtCreasePosition.x);
+    const int pick = DrawInt(random_, 0, 10, "computer direction");
+    upArrowKeyDown = downArrowKeyDown = leftArrowKeyDown = rightArrowKeyDown = false;
+    if (o > 0.3f) {
+        leftArrowKeyDown = true;
+        downArrowKeyDown = pick < 6;
+    } else if (o < -0.1f) {
+        rightArrowKeyDown = true;
+        downArrowKeyDown = pick < 5;
+    } else {
+        downArrowKeyDown = pick < 8;
+        leftArrowKeyDown = pick == 8;
+        rightArrowKeyDown = pick == 9;
+    }
+    powerKeyDown = DrawInt(random_, 0, 10, "computer loft") < 3;
+}
+
+void GroundController::BattingAtRelease() {
+    releasePoint_ = path.position;
+    updateBattingTimingMeterNeedle = UserBats();
+    if (!UserBats()) ComputerBattingAtRelease();
+}
+
+// ---- Contact
+
+bool GroundController::CanProduceEdge() {
+    GameModel* model = Model();
+    if (!model) return false;
+    EdgeAllowanceInput in;
+    in.playMode = CONTROLLER::PlayModeSelected;
+    in.testMatch = TestMatch();
+    const int idx = CONTROLLER::oversSelectedIndex;
+    in.oneOverMatch = idx >= 0 && idx < 10 && CONTROLLER::Overs[static_cast<size_t>(idx)] == 1;
+    return cricket::CanProduceEdge(in, *model->services().profile, random_);
+}
+
+void GroundController::BallTiming() {
+    const bool user = UserBats();
+    const float u = user ? 1.0f : 0.0f;
+    const float c = 1.0f - u * controlFactor;
+    const bool defensive = IsDefensiveStroke(shotPlayed);
+    strokeContactFrame = batsmanAnimator_ ? batsmanAnimator_->CurrentFrame() : -1;
+
+    float angle = BaseBallAngle(shotPlayed, squareLegGlance, squareCutDrive, c, random_);
+    if (user) {
+        angle = defensive ? 270.0f + static_cast<float>(DrawInt(random_, -10, 10, "defence direction"))
+                          : shotAngle + DrawReal(random_, -10.0f * c, 10.0f * c, "swipe direction");
+        if (currentBatsmanHand == "left") angle = MirrorForLeftHander(angle);
+    } else if (AIHitInGap && AIBallAngle != 0.0f) {
+        angle = defensive ? 270.0f + static_cast<float>(DrawInt(random_, -10, 10, "defence direction"))
+                          : AIBallAngle;
+    }
+    const StrokeGroup group = GroupOf(shotPlayed);
+    slipShot = false;
+    if (group == StrokeGroup::SlipProne || group == StrokeGroup::Defensive) {
+        if (DrawReal(random_, 0.0f, 100.0f, "slip edge") > (u * controlFactor + 1.0f) * 98.0f) {
+            slipShot = true;
+            angle = 105.0f;
+        }
+    }
+    ballToFineLeg = angle > 20.0f && angle < 90.0f;
+
+    // The ball came off the top of the bat: a lofted hook, cut or pull met high on the blade.
+    const bool topEdgeStroke =
+        shotPlayed == "bt6HookShot" || shotPlayed == "bt6SquareCut" || shotPlayed == "pullShot";
+    topEdge = powerShot && topEdgeStroke && ballBatMeetingHeight > 1.0f;
+    edgeCatch = false;
+    if (topEdge) {
+        slipShot = false;
+        angle = DrawInt(random_, 0, 10, "top edge side") < 4
+                    ? static_cast<float>(DrawInt(random_, 50, 80, "top edge"))
+                    : static_cast<float>(DrawInt(random_, 95, 125, "top edge"));
+    } else if (shotPlayed != "bt6StraightDrive" || replayMode || hardcoded) {
+        const int mode = CONTROLLER::PlayModeSelected;
+        const bool edgeMode = mode != 4 && mode != 5 && mode != 6;
+        const bool fair = !(lineFreeHitBall_ || freeHit || isFreeHit) && !IsFullTossBall && !overStepBall &&
+                          ballSpotLength <= 14.8f;
+        if (hardcoded || (edgeMode && fair && CanProduceEdge())) {
+            slipShot = false;
+            angle = 95.0f + DrawReal(random_, 0.1f, 0.6f, "keeper edge");
+            edgeCatch = true;
+            canTakeRun = false;
+            ++keeperEdges;
+        }
+    }
+
+    HitInput hit;
+    hit.stroke = shotPlayed;
+    hit.ballAngle = angle;
+    hit.userBats = user;
+    hit.loft = powerShot;
+    hit.slipShot = slipShot;
+    hit.topEdge = topEdge;
+    hit.keeperEdge = edgeCatch;
+    hit.meetingHeight = ballBatMeetingHeight;
+    hit.powerFactor = powerFactor;
+    hit.horizontalSpeedMultiplier = horizontalSpeedMultiplier;
+    hit.firstBounceMultiplier = firstBounceMultiplier;
+    hit.wantedAnimationSpeed = wantedAnimationSpeed;
+    hit.perfectShot = perfectShot;
+    hit.mistimedShot = mistimedShot;
+    const PlayerInfo* striker = Striker();
+    hit.confidence = striker ? striker->ConfidenceVal : 5.0f;
+    hit.confidenceFeature = batsmanConfidenceLevel;
+    hit.testMatch = TestMatch();
+    hit.hard = CONTROLLER::difficultyMode == "hard";
+    const HitFlight f = HitFlightFor(hit, random_);
+
+    finalBallAngle = angle;
+    path.ballAngle = angle;
+    path.horizontalSpeed = f.horizontalSpeed;
+    path.ballProjectileHeight = f.ballProjectileHeight;
+    path.ballProjectileAngle = f.ballProjectileAngle;
+    path.ballProjectileAnglePerSecond = f.ballProjectileAnglePerSecond;
+    path.nextPitchDistance = f.firstBounce;
+    path.ballNoOfBounce = 0;
+    path.swingValue = 0;
+    path.applyBallFiction = false;
+    path.speedReduceFactor = powerShot ? kLoftedSpeedReduceFactor : DrawSpeedReduceFactor(random_);
+    ballTimingFirstBounceDistance = f.firstBounce;
+    if (objects_.BallTimingFirstBounce) {
+        const platform::Vec3 origin = Marker(objects_.BallTimingOrigin, platform::Vec3(0.0f, 0.0f, 9.0f));
+        const float a = angle * platform::kDegToRad;
+        objects_.BallTimingFirstBounce->SetPosition(origin + platform::Vec3(std::cos(a), 0.0f, std::sin(a)) *
+                                                                 f.firstBounce);
+    }
+}
+
+} // namespace cricket
