@@ -187,7 +187,7 @@ public:
                 // Only the user picks his bowler; the computer's choice is shown as made.
                 if (userBowls && bowlingCard.BowlerSelected(position)) reopenBowling_ = true;
             },
-            [this] { CloseBowlingCard(); });
+            [this] { CloseBowlingCard(); }, TextOr(texts_, textid::Continue, "CONTINUE"));
         Center(card);
     }
 

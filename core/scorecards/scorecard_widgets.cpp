@@ -257,7 +257,7 @@ platform::Widget* BuildBattingCard(platform::Widget& parent, std::string_view te
 
 platform::Widget* BuildBowlingCard(platform::Widget& parent, std::string_view teamName,
                                    const std::vector<BowlingCardRow>& rows, std::function<void(int)> onSelect,
-                                   std::function<void()> onContinue) {
+                                   std::function<void()> onContinue, std::string_view continueCaption) {
     static constexpr Column kColumns[] = {
         {"Name", "Bowler", 200, 120},        {"Overs", "O", 56, 44, kRight},
         {"Maidens", "M", 44, 30, kRight, 1}, {"Runs", "R", 52, 40, kRight},
@@ -310,7 +310,8 @@ platform::Widget* BuildBowlingCard(platform::Widget& parent, std::string_view te
     auto* next = card->AddChild<platform::Button>("Continue", std::move(onContinue));
     next->Place({1, 1}, {-16, -14}, {180, 52});
     next->SetColor(Color::Bytes(36, 150, 78));
-    Label(*next, "Label", "Continue", {0, 10}, {180, 32}, 22, kRowText, TextAlign::Center, true);
+    Label(*next, "Label", std::string(continueCaption), {0, 10}, {180, 32}, 22, kRowText, TextAlign::Center,
+          true);
     return card;
 }
 

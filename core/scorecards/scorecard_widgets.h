@@ -39,10 +39,12 @@ std::string BatsmenLine(const PlayerInfo& striker, const PlayerInfo& nonStriker)
 platform::Widget* BuildScoreboardStrip(platform::Widget& parent, const ScoreboardStripData& data);
 platform::Widget* BuildBattingCard(platform::Widget& parent, std::string_view teamName,
                                    const BattingCardData& data);
-// Rows are buttons; tapping an enabled one calls `onSelect(position)`; `onContinue` closes the card.
+// Rows are buttons; tapping an enabled one calls `onSelect(position)`; `onContinue` closes the card, from a
+// button captioned `continueCaption` (the player's language where the caller has it).
 platform::Widget* BuildBowlingCard(platform::Widget& parent, std::string_view teamName,
                                    const std::vector<BowlingCardRow>& rows, std::function<void(int)> onSelect,
-                                   std::function<void()> onContinue);
+                                   std::function<void()> onContinue,
+                                   std::string_view continueCaption = "Continue");
 platform::Widget* BuildAfterOverSummary(platform::Widget& parent, const AfterOverSummaryData& data);
 
 } // namespace cricket
