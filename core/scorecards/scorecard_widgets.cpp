@@ -117,14 +117,15 @@ std::vector<PlacedColumn> FitColumns(const Column* columns, size_t count, float 
     return placed;
 }
 
-// The room a card has: the width of what it is built into (a page, a scroll list) and the height of the
-// screen, in reference units.
-Vec2 RoomFor(const platform::Widget& parent) {
+// The room a card has, in reference units: the width of what it is built into (a page, a scroll list, a
+// side of a preview) and the height of the screen, less `margin` from the screen's edges.
+Vec2 RoomFor(const platform::Widget& parent, float margin) {
     const platform::Ui* ui = parent.GetUi();
     const Vec2 canvas = ui ? ui->CanvasSize() : Vec2(platform::kReferenceWidth, platform::kReferenceHeight);
+    const Vec2 screen = canvas - Vec2(margin, margin);
     const float scale = parent.CanvasScale();
     const float width = scale > 0 ? parent.ScreenRect().width / scale : 0.0f;
-    return Vec2(width > 1 ? std::min(width, canvas.x) : canvas.x, canvas.y);
+    return Vec2(width > 1 ? std::min(width, screen.x) : screen.x, screen.y);
 }
 
 // A font a little smaller on a card narrower than its design, never below `floor`.
@@ -145,7 +146,7 @@ std::string BatsmenLine(const PlayerInfo& striker, const PlayerInfo& nonStriker)
 
 platform::Widget* BuildScoreboardStrip(platform::Widget& parent, const ScoreboardStripData& data) {
     constexpr float kWideWidth = 1248;
-    const float room = RoomFor(parent).x - 16;
+    const float room = RoomFor(parent, 16).x;
     // Too narrow for one line (an upright phone): the score and the message on top, the batsmen under them,
     // the balls of the over below.
     const bool wide = room >= kWideWidth;
@@ -205,11 +206,11 @@ platform::Widget* BuildBattingCard(platform::Widget& parent, std::string_view te
         {"Fours", "4s", 40, 30, kRight, 2}, {"Sixes", "6s", 40, 30, kRight, 2},
         {"SR", "SR", 56, 46, kRight, 3}};
     constexpr float kDesignWidth = 704, kTop = 86, kFooter = 64;
-    const Vec2 room = RoomFor(parent);
-    const float width = std::min(kDesignWidth, room.x - 24);
+    const Vec2 room = RoomFor(parent, 24);
+    const float width = std::min(kDesignWidth, room.x);
     const float font = std::min(1.0f, width / kDesignWidth);
     const float rowCount = std::max<float>(1, static_cast<float>(data.rows.size()));
-    const float rowHeight = std::clamp((room.y - 24 - kTop - kFooter) / rowCount, 30.0f, 38.0f);
+    const float rowHeight = std::clamp((room.y - kTop - kFooter) / rowCount, 30.0f, 38.0f);
     const std::vector<PlacedColumn> placed = FitColumns(kColumns, std::size(kColumns), width);
     const float rowsEnd = kTop + static_cast<float>(data.rows.size()) * rowHeight;
     auto* card = Card(parent, "BattingCard", {width, rowsEnd + kFooter});
@@ -263,12 +264,12 @@ platform::Widget* BuildBowlingCard(platform::Widget& parent, std::string_view te
         {"Maidens", "M", 44, 30, kRight, 1}, {"Runs", "R", 52, 40, kRight},
         {"Wickets", "W", 44, 34, kRight},    {"Economy", "Econ", 64, 52, kRight, 2}};
     constexpr float kDesignWidth = 520, kTop = 86, kFooter = 92;
-    const Vec2 room = RoomFor(parent);
-    const float width = std::min(kDesignWidth, room.x - 24);
+    const Vec2 room = RoomFor(parent, 24);
+    const float width = std::min(kDesignWidth, room.x);
     const float font = std::min(1.0f, width / kDesignWidth);
     const float rowCount = std::max<float>(1, static_cast<float>(rows.size()));
     // Rows stay tall enough to tap on a phone held sideways.
-    const float rowHeight = std::clamp((room.y - 24 - kTop - kFooter) / rowCount, 36.0f, 46.0f);
+    const float rowHeight = std::clamp((room.y - kTop - kFooter) / rowCount, 36.0f, 46.0f);
     const std::vector<PlacedColumn> placed = FitColumns(kColumns, std::size(kColumns), width);
     const float rowsEnd = kTop + static_cast<float>(rows.size()) * rowHeight;
     auto* card = Card(parent, "BowlingCard", {width, rowsEnd + kFooter});
@@ -317,7 +318,7 @@ platform::Widget* BuildBowlingCard(platform::Widget& parent, std::string_view te
 
 platform::Widget* BuildAfterOverSummary(platform::Widget& parent, const AfterOverSummaryData& data) {
     constexpr float kDesignWidth = 760;
-    const float width = std::min(kDesignWidth, RoomFor(parent).x - 24);
+    const float width = std::min(kDesignWidth, RoomFor(parent, 24).x);
     // On a narrow card the two rates stand one under the other.
     const bool sideBySide = width >= 700;
     const float inner = width - 48;

@@ -182,5 +182,19 @@ TEST(ScorecardFit, ALandscapeScreenShowsEveryColumn) {
     EXPECT_EQ(ui.Find("BattingCard")->ScreenRect().width, 704.0f);
 }
 
+// A card built into a narrower holder (a side of a page, a scrolling list) fits the holder, not the screen.
+TEST(ScorecardFit, ACardFitsTheHolderItIsBuiltInto) {
+    platform::Ui ui;
+    ui.SetScreenSize(1280, 720);
+    for (const float holderWidth : {704.0f, 480.0f}) {
+        auto* holder = ui.Root().AddChild<platform::Widget>("Holder");
+        holder->Place({0, 0}, {0, 0}, {holderWidth, 720});
+        const platform::Widget* card = BuildBattingCard(*holder, "Riverside", FullBattingCard());
+        EXPECT_EQ(card->ScreenRect().width, holderWidth);
+        holder->Destroy();
+        ui.EndFrame();
+    }
+}
+
 } // namespace
 } // namespace cricket
