@@ -3,6 +3,7 @@
 // pure (shot_table.h, batting_timing.h); this file feeds them from the scene and the match.
 #include "core/controller/controller.h"
 #include "ground/batting_timing.h"
+#include "ground/computer_batting.h"
 #include "ground/ground_controller.h"
 #include "ground/ground_random.h"
 #include "ground/ground_scene.h"
@@ -12,6 +13,7 @@
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/physics.h"
+#include "platform/scene.h"
 #include "platform/time.h"
 
 #include <algorithm>
@@ -311,24 +313,35 @@ void GroundController::UpdateBattingTimingMeter() {
 // ---- The computer's decision
 
 void GroundController::ComputerBattingAtRelease() {
-    // The direction from the ball's line and length, with a little variety: a stand-in until the
-    // computer batsman's own decision is wired.
-    const float o =
-        LineOffset(currentBatsmanHand, batsmanInitXPos, batsmanInitXPos, ballSpotAtCreasePosition.x);
-    const int pick = DrawInt(random_, 0, 10, "computer direction");
-    upArrowKeyDown = downArrowKeyDown = leftArrowKeyDown = rightArrowKeyDown = false;
-    if (o > 0.3f) {
-        leftArrowKeyDown = true;
-        downArrowKeyDown = pick < 6;
-    } else if (o < -0.1f) {
-        rightArrowKeyDown = true;
-        downArrowKeyDown = pick < 5;
-    } else {
-        downArrowKeyDown = pick < 8;
-        leftArrowKeyDown = pick == 8;
-        rightArrowKeyDown = pick == 9;
+    ComputerBattingInput in;
+    ReadMatchForComputerBatting(in);
+    // The field is where it stands on this unmirrored ground, so the aim is taken as a right-hander would.
+    in.strikerHand = "right";
+    in.ballAtCreaseX = ballSpotAtCreasePosition.x;
+    in.ballSpotLength = ballSpotLength;
+    const float batsmanX = objects_.Batsman ? objects_.Batsman->Position().x : batsmanInitXPos;
+    in.lineOffset = LineOffset(currentBatsmanHand, batsmanX, batsmanInitXPos, in.ballAtCreaseX);
+    in.batsmanHand = currentBatsmanHand;
+    in.bowlerType = currentBowlerType;
+    in.freeHit = lineFreeHitBall_;
+    platform::Scene& scene = gameObject().scene();
+    for (int i = 0; i < kComputerBattingFielders; ++i) {
+        platform::GameObject* fielder = FindGroundObject(scene, "Fielder" + std::to_string(i + 1));
+        // A fielder missing from the scene stands far outside the ring, so it is never aimed between.
+        in.fielders[static_cast<size_t>(i)] = fielder ? fielder->Position() : platform::Vec3(0, 0, 1000.0f);
     }
-    powerKeyDown = DrawInt(random_, 0, 10, "computer loft") < 3;
+    in.batsman = Marker(objects_.BallTimingOrigin, platform::Vec3(0.0f, 0.0f, 9.0f));
+    in.groundCenter = Marker(objects_.GroundCenterPoint, platform::Vec3(0.0f));
+    const ComputerBattingOutput out = GetComputerBattingKeyInput(in, random_);
+    upArrowKeyDown = out.flags.up;
+    downArrowKeyDown = out.flags.down;
+    leftArrowKeyDown = out.flags.left;
+    rightArrowKeyDown = out.flags.right;
+    powerKeyDown = out.powerKeyDown;
+    CONTROLLER::prevPowerShot = out.powerKeyDown;
+    // An aim of 0 is no aim (nobody in the ring to aim between or at): the stroke's own direction stands.
+    AIHitInGap = out.AIHitInGap && out.AIBallAngle != 0.0f;
+    AIBallAngle = AIHitInGap ? out.AIBallAngle : 0.0f;
 }
 
 void GroundController::BattingAtRelease() {
@@ -363,8 +376,13 @@ void GroundController::BallTiming() {
                           : shotAngle + DrawReal(random_, -10.0f * c, 10.0f * c, "swipe direction");
         if (currentBatsmanHand == "left") angle = MirrorForLeftHander(angle);
     } else if (AIHitInGap && AIBallAngle != 0.0f) {
+        // The aim is a bearing of the ground itself, between fielders where they stand.
         angle = defensive ? 270.0f + static_cast<float>(DrawInt(random_, -10, 10, "defence direction"))
                           : AIBallAngle;
+    } else if (currentBatsmanHand == "left") {
+        // The stroke directions are a right-hander's; the ground is not mirrored for a left-hander, so his
+        // strokes are.
+        angle = MirrorForLeftHander(angle);
     }
     const StrokeGroup group = GroupOf(shotPlayed);
     slipShot = false;

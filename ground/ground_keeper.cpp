@@ -52,7 +52,18 @@ void GroundController::WicketKeeperPreBattingActions(float dt) {
 
 void GroundController::WicketKeeperPostBattingActions() {
     // After a hit the keeper goes back to the stumps; taking throws comes with the fielders.
-    if (!objects_.WicketKeeper || !objects_.Stump1Spot) return;
+    if (!objects_.WicketKeeper || reported_ || pending_ != Pending::None) return;
+    // An edge to the keeper is his: he takes it when it reaches him and the ball is dead. Until catches
+    // and their reviews are judged it is reported as a dot ball.
+    if (!edgeCatch || ballStatus != "shotSuccess") return;
+    const platform::Vec3 keeper = objects_.WicketKeeper->Position();
+    if (path.position.z < keeper.z - 0.5f) return;
+    wicketKeeperStatus = "keepercollectstheball";
+    if (keeperAnimator_) keeperAnimator_->CrossFade(kKeeperTakeClip, 0.1f);
+    pauseTheBall = true;
+    SetBallPosition(
+        platform::Vec3(keeper.x, std::clamp(path.position.y, ballRadius, kKeeperHighestTake), keeper.z));
+    ScheduleReport(Pending::Keeper, platform::Time().time() + kKeeperReportDelay);
 }
 
 bool GroundController::FirstHandLbw(bool bounced, float ballX, float ballY, float stumpLineX,

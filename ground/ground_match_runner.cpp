@@ -77,6 +77,7 @@ void GroundMatchRunner::LoadPracticeTeams() {
         TeamInfo team;
         team.teamName = name;
         team.abbrevation = std::string(name).substr(0, 3);
+        team.rank = "1";
         for (int i = 0; i < 11; ++i) {
             PlayerInfo player;
             player.PlayerName = std::string(name) + " Player" + std::to_string(i + 1);

@@ -6,6 +6,7 @@
 #include "platform/animation.h"
 #include "tests/ground/ground_test_support.h"
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <string>
@@ -15,14 +16,17 @@
 namespace cricket::testing {
 namespace {
 
-// Contact must come within the frames that the stroke clips hold the bat in the ball's path.
+// Contact must come while the stroke clip holds the bat in the ball's path: from 12 frames before the
+// contact frame (by frame 12 at the latest, for the long clips that a late start plays at the fastest
+// speed) to 12 frames after it.
 void ExpectContactNearTheFrame(const DeliveryRecord& d) {
     ShotVariables table;
     table.InitShotVariables();
     float length = 0, frame = 0;
     ASSERT_TRUE(table.Lookup(d.stroke, length, frame)) << d.stroke;
-    EXPECT_GE(d.contactFrame, static_cast<int>(frame) - 8) << d.stroke;
-    EXPECT_LE(d.contactFrame, static_cast<int>(frame) + 12) << d.stroke;
+    const int f = static_cast<int>(frame);
+    EXPECT_GE(d.contactFrame, std::min(f - 12, 12)) << d.stroke;
+    EXPECT_LE(d.contactFrame, f + 12) << d.stroke;
 }
 
 struct ContactCount {

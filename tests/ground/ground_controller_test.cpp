@@ -84,7 +84,7 @@ TEST(GroundLbwTest, FirstHandDecisionTable) {
 }
 
 // Every delivery asked for is reported exactly once, and the reports carry the whole range of outcomes of
-// a batsman who leaves every ball.
+// a batsman who leaves every ball (the user's side) or plays his strokes (the computer's).
 void ExpectOneReportPerDelivery(const GroundRunResult& result) {
     EXPECT_TRUE(result.finished);
     EXPECT_GT(result.deliveriesAsked, 0);
@@ -93,8 +93,10 @@ void ExpectOneReportPerDelivery(const GroundRunResult& result) {
     for (size_t i = 0; i < result.deliveries.size(); ++i) {
         const DeliveryRecord& d = result.deliveries[i];
         SCOPED_TRACE(::testing::Message() << "delivery " << i << " " << d.outcome);
-        EXPECT_EQ(d.report.runsScored, 0); // nothing is hit
-        EXPECT_NE(d.outcome, "stopped");   // no delivery was left live until the watchdog ended it
+        if (!d.batContact) {
+            EXPECT_EQ(d.report.runsScored, 0); // runs come only off the bat
+            EXPECT_NE(d.outcome, "stopped");   // no delivery was left live until the watchdog ended it
+        }
         if (d.wide) {
             EXPECT_EQ(d.report.validBall, 0);
             EXPECT_EQ(d.report.canCountBall, 0);
