@@ -14,26 +14,6 @@ Vec2 CanvasSizeOf(const platform::Widget& widget) {
     return {rect.width / scale, rect.height / scale};
 }
 
-platform::Text* Label(platform::Widget& parent, std::string name, std::string text, Vec2 at, Vec2 size,
-                      int fontSize, platform::Color color, platform::TextAlign align, bool bold) {
-    auto* label = parent.AddChild<platform::Text>(std::move(name), std::move(text));
-    label->Place({0, 0}, at, size);
-    label->SetFontSize(fontSize);
-    label->SetColor(color);
-    label->SetAlignment(align);
-    label->SetBold(bold);
-    return label;
-}
-
-platform::Image* Band(platform::Widget& parent, std::string name, Vec2 at, Vec2 size, platform::Color color,
-                      std::string sprite) {
-    auto* band = parent.AddChild<platform::Image>(std::move(name), std::move(sprite));
-    band->Place({0, 0}, at, size);
-    band->SetColor(color);
-    band->raycastTarget = false;
-    return band;
-}
-
 platform::Image* Page(platform::Widget& parent, std::string name, Vec2 cardSize, platform::Image** card) {
     auto* page = parent.AddChild<platform::Image>(std::move(name));
     page->Stretch();

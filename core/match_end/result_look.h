@@ -1,5 +1,6 @@
 #pragma once
 
+#include "modes/menu/menu_style.h"
 #include "platform/ui.h"
 
 #include <functional>
@@ -43,13 +44,10 @@ inline const platform::Color kTie = platform::Color::Bytes(70, 120, 190);
 // The reference-unit size of the canvas `widget` is laid out on (1280 x 720 outside a UI).
 platform::Vec2 CanvasSizeOf(const platform::Widget& widget);
 
-// A text at `at` (top-left anchored) in a box of `size`.
-platform::Text* Label(platform::Widget& parent, std::string name, std::string text, platform::Vec2 at,
-                      platform::Vec2 size, int fontSize, platform::Color color,
-                      platform::TextAlign align = platform::TextAlign::Left, bool bold = false);
-// A coloured rectangle that takes no taps.
-platform::Image* Band(platform::Widget& parent, std::string name, platform::Vec2 at, platform::Vec2 size,
-                      platform::Color color, std::string sprite = {});
+// Texts and bands are placed as the menu places them.
+using menu::Band;
+using menu::Label;
+
 // A page: a shade over the whole screen (it takes the taps meant for what is below) and a centred card.
 platform::Image* Page(platform::Widget& parent, std::string name, platform::Vec2 cardSize,
                       platform::Image** card);

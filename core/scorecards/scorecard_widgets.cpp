@@ -2,6 +2,7 @@
 
 #include "core/records/player_info.h"
 #include "core/rules/player_names.h"
+#include "modes/menu/menu_style.h"
 #include "platform/ui.h"
 
 #include <algorithm>
@@ -28,25 +29,8 @@ const Color kDisabled = Color::Bytes(128, 140, 134);
 const Color kWicket = Color::Bytes(226, 70, 60);
 const Color kBoundary = Color::Bytes(40, 140, 220);
 
-platform::Text* Label(platform::Widget& parent, std::string name, std::string text, Vec2 at, Vec2 size,
-                      int fontSize, Color color, TextAlign align = TextAlign::Left, bool bold = false) {
-    auto* label = parent.AddChild<platform::Text>(std::move(name), std::move(text));
-    label->Place({0, 0}, at, size);
-    label->SetFontSize(fontSize);
-    label->SetColor(color);
-    label->SetAlignment(align);
-    label->SetBold(bold);
-    return label;
-}
-
-// A plain coloured rectangle under the texts; it takes no taps.
-platform::Image* Band(platform::Widget& parent, std::string name, Vec2 at, Vec2 size, Color color) {
-    auto* band = parent.AddChild<platform::Image>(std::move(name));
-    band->Place({0, 0}, at, size);
-    band->SetColor(color);
-    band->raycastTarget = false;
-    return band;
-}
+using menu::Band;
+using menu::Label;
 
 platform::Image* Card(platform::Widget& parent, std::string name, Vec2 size) {
     auto* card = parent.AddChild<platform::Image>(std::move(name));

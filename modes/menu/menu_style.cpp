@@ -28,6 +28,26 @@ platform::Image* AddDecor(platform::Widget& parent, std::string name, std::strin
     return image;
 }
 
+platform::Text* Label(platform::Widget& parent, std::string name, std::string text, Vec2 at, Vec2 size,
+                      int fontSize, Color color, platform::TextAlign align, bool bold) {
+    auto* label = parent.AddChild<platform::Text>(std::move(name), std::move(text));
+    label->Place({0, 0}, at, size);
+    label->SetFontSize(fontSize);
+    label->SetColor(color);
+    label->SetAlignment(align);
+    label->SetBold(bold);
+    return label;
+}
+
+platform::Image* Band(platform::Widget& parent, std::string name, Vec2 at, Vec2 size, Color color,
+                      std::string sprite) {
+    auto* band = parent.AddChild<platform::Image>(std::move(name), std::move(sprite));
+    band->Place({0, 0}, at, size);
+    band->SetColor(color);
+    band->raycastTarget = false;
+    return band;
+}
+
 void AddGroundBackdrop(platform::Widget& menu) {
     auto* sky = AddDecor(menu, "Sky", "UI/Gradient", kSky);
     sky->SetAnchors(Vec2(0, 0), Vec2(1, 0));

@@ -36,6 +36,15 @@ platform::Image* AddDecor(platform::Widget& parent, std::string name, std::strin
 platform::Button* AddButton(platform::Widget& parent, std::string name, std::string caption,
                             platform::Vec2 anchor, platform::Vec2 position, std::function<void()> onClick);
 
+// A text placed from the parent's top-left corner at `at`, in a box of `size`.
+platform::Text* Label(platform::Widget& parent, std::string name, std::string text, platform::Vec2 at,
+                      platform::Vec2 size, int fontSize, platform::Color color,
+                      platform::TextAlign align = platform::TextAlign::Left, bool bold = false);
+
+// A coloured rectangle placed like Label that takes no taps (under texts, as a row's background).
+platform::Image* Band(platform::Widget& parent, std::string name, platform::Vec2 at, platform::Vec2 size,
+                      platform::Color color, std::string sprite = {});
+
 // The ground behind the menu: sky over the stands, a striped outfield and the pitch with its stumps.
 void AddGroundBackdrop(platform::Widget& menu);
 
