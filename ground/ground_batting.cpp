@@ -79,6 +79,11 @@ float GroundController::GetBattingAbility() const {
     return BattingAbility(CONTROLLER::StrikerIndex, rank);
 }
 
+float GroundController::StrikerConfidence() const {
+    const PlayerInfo* striker = Striker();
+    return striker ? striker->ConfidenceVal : 0.0f;
+}
+
 void GroundController::ResetBatting() {
     shotPlayed.clear();
     batsmanAnimation.clear();

@@ -4,6 +4,7 @@
 
 #include "core/controller/controller.h"
 #include "ground/bowler_controller.h"
+#include "ground/field_planner.h"
 #include "ground/ground_random.h"
 #include "ground/ground_scene.h"
 #include "platform/animation.h"
@@ -32,10 +33,6 @@ std::string Trimmed(const std::string& text) {
 }
 
 } // namespace
-
-GroundController::GroundController(platform::Random& random) : random_(random) {}
-
-GroundController::~GroundController() = default;
 
 void GroundController::Awake() {
     BindScene(gameObject().scene());
@@ -97,6 +94,8 @@ void GroundController::NewInnings() {
         bowlingTeam = Trimmed(teams[static_cast<size_t>(bowlingIndex)].teamName);
     CONTROLLER::BattingTeamName = battingTeam;
     CONTROLLER::BowlingTeamName = bowlingTeam;
+    FieldPlanner().Reset();
+    setFieldersPosition();
 }
 
 void GroundController::NewOver() {
@@ -117,6 +116,7 @@ void GroundController::NewOver() {
 
 void GroundController::ResetFielders() {
     PlaceKeeperForStance();
+    setFieldersPosition();
 }
 
 void GroundController::IntroCompleted() {
@@ -207,6 +207,8 @@ void GroundController::BowlNextBall(std::string_view batting, std::string_view b
     reported_ = false;
     pending_ = Pending::None;
     SetBowlerSide();
+    if (ComputerBowls()) ChooseComputerFieldForBall();
+    setFieldersPosition();
 
     const bool computerSets = ComputerBowls() || autoBowlForUser;
     // The meters know the kinds by code: 0 fast, 3 medium, 1 and 2 the spinners.
@@ -571,6 +573,10 @@ void GroundController::SendReport(const DeliveryReport& report, std::string_view
         record.contactFrame = strokeContactFrame;
         onDeliveryReported(record);
     }
+
+    // The computer's field answers a boundary to fine leg on the next ball.
+    previousBallFineLegBoundary_ =
+        ballHitTheBall && ballToFineLeg && report.isBoundary && report.runsScored >= 4;
 
     // The free-hit state for the next ball: an over-step arms it, the free hit itself uses it up.
     const bool wasOverStep = overStepBall;

@@ -39,6 +39,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -51,6 +52,8 @@ class Scene;
 } // namespace platform
 
 namespace cricket {
+
+class AIFieldingSetupManager;
 
 // Everything one dead ball told the match, with the ground's facts of it (for the command line and tests).
 struct DeliveryRecord {
@@ -167,6 +170,16 @@ public:
     std::string_view DeliveryText() const override { return lineFreeHitBall_ ? "overstep" : "ball"; }
     void RebowlDelivery(std::string_view deliveryText) override;
     void RestartGround(std::string_view bowlerSide) override;
+    // The striker scored more than two off this hit: the planner learns its direction.
+    void LearnStrikerDirection() override;
+
+    // ---- Fielders (ground_fielders.cpp)
+    // Puts the nine fielders where the set in force has them, mirrored for a left-handed striker.
+    void setFieldersPosition();
+    // The computer's field for this ball (its fixed rules, then the adaptive planner).
+    void ChooseComputerFieldForBall();
+    AIFieldingSetupManager& FieldPlanner();
+    int fieldSetInForce = 0; // the set the fielders stand in
 
     bool getOverStepBall() const { return overStepBall; }
     bool getLineFreeHitBall() const { return lineFreeHit; }
@@ -228,6 +241,7 @@ public:
     void ExecuteTheShot();
     void UpdateBattingTimingMeter();
     float GetBattingAbility() const;
+    float StrikerConfidence() const;
     bool CanProduceEdge();
     // The computer's batting decision of this ball, taken at release when the computer bats.
     void ComputerBattingAtRelease();
@@ -400,6 +414,9 @@ private:
     void StepAcrossToTheLine();
     void PlaceBatsmanForStance();
     void BattingAtRelease();
+    struct Fielding;
+    Fielding& FieldingState();
+    int FieldSetInForce();
     bool NotOutBall() const { return overStepBall || freeHit || isFreeHit || lineFreeHitBall_; }
     void SetBallPosition(const platform::Vec3& position);
     void StartRunUp();
@@ -437,6 +454,8 @@ private:
     bool runUpByClip_ = false; // the run-up clip plays and its events freeze the spot and release the ball
     platform::Animator* batsmanAnimator_ = nullptr;
     bool shotExecuted_ = false;
+    std::unique_ptr<Fielding> fielding_;
+    bool previousBallFineLegBoundary_ = false;
     platform::Vec3 releasePoint_{0.0f};
     bool batMissesThisBall_ = false;
     float strokeLength_ = 0, strokeFrame_ = 0;

@@ -2,6 +2,7 @@
 // were aimed, every stroke the choice can make has its clip, and the per-innings keeper edges stay within
 // their allowance.
 #include "ground/batting_timing.h"
+#include "ground/field_sets.h"
 #include "ground/shot_table.h"
 #include "platform/animation.h"
 #include "tests/ground/ground_test_support.h"
@@ -145,6 +146,53 @@ TEST_F(GroundTest, ResetAllStartsTheTimingMultipliersAfresh) {
     ground->UpdateBattingTimingMeter();
     EXPECT_TRUE(ground->perfectShot);
     EXPECT_FLOAT_EQ(ground->firstBounceMultiplier, 1.0f);
+}
+
+// The fielders stand where the set in force puts them, mirrored across the pitch for a left-handed striker.
+TEST_F(GroundTest, FieldersStandInTheSetInForceForTheStrikersHand) {
+    BuildGround();
+    const FieldSetTable sets = ReadFieldSets(scene(), values.groundRadius);
+    for (const char* hand : {"right", "left"}) {
+        CONTROLLER::StrikerHand = hand;
+        const int64_t asked = ground->deliveriesAsked;
+        ASSERT_TRUE(RunUntil([&] { return ground->deliveriesAsked > asked && ground->action >= 0; }));
+        ASSERT_TRUE(IsFieldSet(ground->fieldSetInForce));
+        const auto places = sets.PositionsFor(ground->fieldSetInForce, ground->currentBatsmanHand);
+        for (int i = 0; i < kNoOfFielders; ++i) {
+            const platform::GameObject* fielder =
+                FindGroundObject(scene(), "Fielder" + std::to_string(i + 1));
+            ASSERT_NE(fielder, nullptr);
+            EXPECT_NEAR(fielder->Position().x, places[static_cast<size_t>(i)].x, 1e-4f) << hand << " " << i;
+            EXPECT_NEAR(fielder->Position().z, places[static_cast<size_t>(i)].z, 1e-4f) << hand << " " << i;
+        }
+        ASSERT_TRUE(RunUntil([&] { return records.size() > static_cast<size_t>(asked); }));
+    }
+}
+
+// In a test match the computer aims at a fielder inside the ring; with nobody there it has nobody to aim
+// at and plays its stroke's own direction, instead of a bearing drawn from an empty list.
+TEST_F(GroundTest, NoFielderInsideTheRingMeansNoAimInATestMatch) {
+    BuildGround();
+    CONTROLLER::difficultyMode = "hard"; // the computer aims as often as it can
+    CONTROLLER::PlayModeSelected = 7;
+    for (int i = 1; i <= kNoOfFielders; ++i)
+        FindGroundObject(scene(), "Fielder" + std::to_string(i))->SetPosition(platform::Vec3(0, 0, 60.0f));
+    for (int ball = 0; ball < 40; ++ball) {
+        ground->ComputerBattingAtRelease();
+        EXPECT_FALSE(ground->AIHitInGap);
+        EXPECT_EQ(ground->AIBallAngle, 0.0f);
+    }
+    // With the fielders back inside the ring it does aim at them.
+    for (int i = 1; i <= kNoOfFielders; ++i)
+        FindGroundObject(scene(), "Fielder" + std::to_string(i))
+            ->SetPosition(platform::Vec3(-20.0f + 5.0f * static_cast<float>(i), 0, -10.0f));
+    int aimed = 0;
+    for (int ball = 0; ball < 40; ++ball) {
+        ground->ComputerBattingAtRelease();
+        aimed += ground->AIHitInGap && ground->AIBallAngle != 0.0f;
+    }
+    EXPECT_GT(aimed, 0);
+    CONTROLLER::PlayModeSelected = 0;
 }
 
 // Long seeded innings, in optimised builds only.
