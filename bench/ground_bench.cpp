@@ -46,6 +46,35 @@ void BM_GroundDeliveredBallsHeadless(benchmark::State& state) {
 }
 BENCHMARK(BM_GroundDeliveredBallsHeadless)->Arg(5)->Unit(benchmark::kMillisecond);
 
+// The same innings with the computer batting for both sides: every ball is a stroke, timed to meet the
+// ball, and a hit that flies to the rope or comes to rest. Reports balls and bat contacts per second.
+void BM_GroundBattedBallsHeadless(benchmark::State& state) {
+    platform::SetMinLogLevel(platform::LogLevel::Error);
+    int64_t balls = 0, contacts = 0, frames = 0;
+    uint64_t seed = 1;
+    for (auto _ : state) {
+        cricket::CONTROLLER::ResetToDefaults();
+        GroundRunOptions options;
+        options.overs = static_cast<int>(state.range(0));
+        options.seed = seed++;
+        options.computerBatsBoth = true;
+        GroundMatchRunner runner(options);
+        const GroundRunResult result = runner.Run();
+        balls += result.reportsSent;
+        frames += result.frames;
+        for (const cricket::DeliveryRecord& d : result.deliveries)
+            contacts += d.batContact;
+        benchmark::DoNotOptimize(result.runs);
+    }
+    state.counters["balls_per_s"] =
+        benchmark::Counter(static_cast<double>(balls), benchmark::Counter::kIsRate);
+    state.counters["contacts_per_ball"] =
+        balls ? static_cast<double>(contacts) / static_cast<double>(balls) : 0;
+    state.counters["frames_per_ball"] = balls ? static_cast<double>(frames) / static_cast<double>(balls) : 0;
+    cricket::CONTROLLER::ResetToDefaults();
+}
+BENCHMARK(BM_GroundBattedBallsHeadless)->Arg(5)->Unit(benchmark::kMillisecond);
+
 // One frame of the ground scene, with or without the controller and its match: the difference is the
 // cost of the ground's game logic per frame.
 struct GroundFrameRig {
