@@ -2,10 +2,13 @@
 
 #include "core/controller/controller.h"
 #include "ground/ground_match_runner.h"
+#include "ground/shot_table.h"
 #include "platform/json.h"
 #include "platform/log.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <map>
 #include <ostream>
@@ -17,12 +20,27 @@ struct GroundCliOptions {
     int overs = 2;
     uint64_t seed = 1;
     bool json = false;
+    std::vector<int> swipes; // the user's side swipes these sectors in turn
 };
 
 template <typename T>
 bool ParseWhole(const std::string& text, T& value) {
     const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
     return result.ec == std::errc() && result.ptr == text.data() + text.size();
+}
+
+// "1,3,7": swipe sectors 1 to 8, comma-separated.
+bool ParseSwipes(const std::string& text, std::vector<int>& swipes) {
+    swipes.clear();
+    size_t start = 0;
+    while (start <= text.size()) {
+        const size_t comma = std::min(text.find(',', start), text.size());
+        int sector = 0;
+        if (!ParseWhole(text.substr(start, comma - start), sector) || sector < 1 || sector > 8) return false;
+        swipes.push_back(sector);
+        start = comma + 1;
+    }
+    return !swipes.empty();
 }
 
 bool ParseOptions(const std::vector<std::string>& args, GroundCliOptions& options, std::ostream& err) {
@@ -35,6 +53,12 @@ bool ParseOptions(const std::vector<std::string>& args, GroundCliOptions& option
             const std::string& text = args[++i];
             if (!ParseWhole(text, options.overs) || options.overs < 1 || options.overs > 50) {
                 err << "ground: --overs needs a whole number from 1 to 50, not '" << text << "'\n";
+                return false;
+            }
+        } else if (arg == "--swipes" && hasValue) {
+            const std::string& text = args[++i];
+            if (!ParseSwipes(text, options.swipes)) {
+                err << "ground: --swipes needs sectors 1 to 8 separated by commas, not '" << text << "'\n";
                 return false;
             }
         } else if (arg == "--seed" && hasValue) {
@@ -96,6 +120,7 @@ void PrintReport(std::ostream& out, int number, const DeliveryRecord& d) {
     if (d.report.isBoundary && d.batContact) out << " " << d.report.runsScored;
     out << "  " << d.bowlerType << " " << d.bowlerSide << ", speed " << d.bowlingSpeed;
     if (!d.stroke.empty()) out << "  " << d.stroke;
+    if (d.swipeSector >= 0) out << " swipe " << d.swipeSector;
     if (d.batContact) {
         out << " hit " << static_cast<int>(d.ballAngle) << " deg";
         if (d.edgeCatch) out << " (keeper edge)";
@@ -104,6 +129,15 @@ void PrintReport(std::ostream& out, int number, const DeliveryRecord& d) {
     out << "  report " << r.validBall << "," << r.canCountBall << "," << r.runsScored << "," << r.extraRun
         << "," << r.batsmanID << "," << r.isWicket << "," << r.wicketType << "," << r.bowlerID << ","
         << r.catcherID << "," << r.batsmanOut << "," << (r.isBoundary ? "true" : "false") << "\n";
+}
+
+// The hit went into the swiped sector (seen as a right-hander's swipe, so a left-hander's hit is mirrored
+// back). A swipe up or without direction plays a defensive stroke and has no sector to land in.
+bool SwipeLanded(const DeliveryRecord& d) {
+    if (d.swipeSector == 0 || d.swipeSector == 5) return true;
+    float a = d.leftHanded ? MirrorForLeftHander(d.ballAngle) : d.ballAngle;
+    a = std::fmod(a + 360.0f, 360.0f);
+    return SwipeSector(a == 0.0f ? 0.01f : a) == d.swipeSector;
 }
 
 } // namespace
@@ -118,7 +152,9 @@ int RunGround(const std::vector<std::string>& args, std::ostream& out, std::ostr
     run.overs = options.overs;
     run.seed = options.seed;
     // The computer bats for both sides here: a run shows strokes, not a batsman leaving every ball.
-    run.computerBatsBoth = true;
+    // With --swipes the user's side swipes instead, sector by sector.
+    run.computerBatsBoth = options.swipes.empty();
+    run.userSwipes = options.swipes;
     GroundMatchRunner runner(run);
     int number = 0;
     if (!options.json) runner.onDelivery = [&](const DeliveryRecord& d) { PrintReport(out, ++number, d); };
@@ -127,7 +163,12 @@ int RunGround(const std::vector<std::string>& args, std::ostream& out, std::ostr
 
     std::map<std::string, int> outcomes;
     int noBalls = 0, wides = 0, freeHits = 0, appeals = 0, strokes = 0, contacts = 0, fours = 0, sixes = 0;
+    int swipesMet = 0, swipesLanded = 0;
     for (const DeliveryRecord& d : result.deliveries) {
+        if (d.swipeSector > 0 && d.batContact && !d.edgeCatch && !d.slipShot) {
+            ++swipesMet;
+            swipesLanded += SwipeLanded(d);
+        }
         strokes += !d.stroke.empty() && d.stroke != "bt6Leave";
         contacts += d.batContact;
         const bool hitBoundary = d.report.isBoundary && d.batContact;
@@ -164,6 +205,10 @@ int RunGround(const std::vector<std::string>& args, std::ostream& out, std::ostr
         summary.Set("fours", fours);
         summary.Set("sixes", sixes);
         summary.Set("keeperEdges", result.keeperEdges);
+        if (!options.swipes.empty()) {
+            summary.Set("swipesMet", swipesMet);
+            summary.Set("swipesLandedInSector", swipesLanded);
+        }
         platform::JsonValue kinds = platform::JsonValue::Object();
         for (const auto& [kind, count] : outcomes)
             kinds.Set(kind, count);
@@ -187,6 +232,8 @@ int RunGround(const std::vector<std::string>& args, std::ostream& out, std::ostr
             << appeals << " leg-before appeals\n";
         out << strokes << " strokes, " << contacts << " met the bat, " << fours << " fours, " << sixes
             << " sixes, " << result.keeperEdges << " keeper edges\n";
+        if (!options.swipes.empty())
+            out << swipesLanded << " of " << swipesMet << " swiped hits went into their sector\n";
         out << result.frames << " frames, " << result.gameSeconds << " s of game time\n";
     }
     if (!consistent) {

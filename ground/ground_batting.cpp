@@ -102,6 +102,7 @@ void GroundController::ResetBatting() {
     timingText.clear();
     updateBattingTimingMeterNeedle = false;
     shotAngle = 0;
+    swipeSector = -1;
     ballTimingFirstBounceDistance = 0;
     finalBallAngle = 0;
     slipShot = edgeCatch = topEdge = ballToFineLeg = false;
@@ -151,6 +152,7 @@ void GroundController::GetTheShot(platform::Vec2 start, platform::Vec2 end, bool
 void GroundController::ShotSelected(bool isPower, int SelectedAngle) {
     powerKeyDown = isPower;
     touchDeviceShotInput = true;
+    swipeSector = SelectedAngle;
     // The needle stops at the swipe: the grade is the last frame's.
     updateBattingTimingMeterNeedle = false;
     const ShotDirection f = SectorFlags(SelectedAngle, currentBatsmanHand == "left");

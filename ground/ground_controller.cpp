@@ -571,6 +571,7 @@ void GroundController::SendReport(const DeliveryReport& report, std::string_view
         record.ballAngle = ballHitTheBall ? finalBallAngle : 0.0f;
         record.firstBounce = ballTimingFirstBounceDistance;
         record.contactFrame = strokeContactFrame;
+        record.swipeSector = swipeSector;
         onDeliveryReported(record);
     }
 

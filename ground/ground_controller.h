@@ -81,6 +81,7 @@ struct DeliveryRecord {
     float ballAngle = 0;   // the hit's direction (degrees, right-hander's frame)
     float firstBounce = 0; // the hit's distance to its first landing
     int contactFrame = -1; // frame of the stroke clip at the moment of contact
+    int swipeSector = -1;  // the sector of the player's swipe, -1 when there was none
 };
 
 // The scene objects the controller finds by name at creation.
@@ -345,6 +346,7 @@ public:
     bool updateBattingTimingMeterNeedle = false;
     int btmPerfectValue = 5;
     float shotAngle = 0;
+    int swipeSector = -1; // sector of this ball's swipe (-1: none)
     float ballTimingFirstBounceDistance = 0;
     float finalBallAngle = 0; // the hit's direction as the bat sent it (`GetFinalBallAngle`)
     bool slipShot = false, edgeCatch = false, topEdge = false, ballToFineLeg = false;

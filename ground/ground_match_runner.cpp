@@ -11,6 +11,7 @@
 #include "platform/scene.h"
 #include "platform/time.h"
 
+#include <cmath>
 #include <string>
 
 namespace cricket {
@@ -98,6 +99,27 @@ void GroundMatchRunner::LoadPracticeTeams() {
     CONTROLLER::opponentTeamIndex = 1;
 }
 
+float SwipeSectorCentre(int sector) {
+    switch (sector) {
+    case 1:
+        return 270.0f;
+    case 2:
+        return 225.0f;
+    case 3:
+        return 180.0f;
+    case 4:
+        return 135.0f;
+    case 6:
+        return 45.0f;
+    case 7:
+        return 10.0f; // just above 0, which itself is the tap without direction
+    case 8:
+        return 315.0f;
+    default:
+        return 90.0f;
+    }
+}
+
 GroundMatchRunner::GroundMatchRunner(GroundRunOptions options) : options_(options) {}
 
 GroundMatchRunner::~GroundMatchRunner() = default;
@@ -146,7 +168,19 @@ GroundRunResult GroundMatchRunner::Run() {
         if (wiring.model->MatchOver()) return true;
         return !options_.bothInnings && results.targetScreens > 0;
     };
+    int64_t swipedFor = -1;
+    size_t nextSwipe = 0;
     while (!done() && result.frames < options_.maxFrames) {
+        GroundController& ground = *wiring.ground;
+        // A scripted swipe once the ball is on its way, as a player's finger would make it.
+        if (!options_.userSwipes.empty() && ground.battingBy == "user" && ground.action == 3 &&
+            ground.path.position.z > 2.5f && swipedFor != ground.deliveriesAsked) {
+            swipedFor = ground.deliveriesAsked;
+            const int sector = options_.userSwipes[nextSwipe++ % options_.userSwipes.size()];
+            const float a = SwipeSectorCentre(sector) * platform::kDegToRad;
+            ground.GetTheShot(platform::Vec2(0.0f),
+                              platform::Vec2(100.0f * std::cos(a), 100.0f * std::sin(a)), false);
+        }
         engine.Frame();
         match.Pump(*wiring.model);
         ++result.frames;

@@ -38,7 +38,12 @@ struct GroundRunOptions {
     bool computerBatsBoth = false;
     // The computer batsman's beaten-outside-off rule.
     bool computerMissRule = true;
+    // The user's side bats by swiping these sectors (1 to 8) in turn, one swipe a ball, instead of leaving.
+    std::vector<int> userSwipes;
 };
+
+// The middle of a swipe sector as a swipe angle (degrees); sectors 0 and 5 (no direction) give straight up.
+float SwipeSectorCentre(int sector);
 
 struct GroundRunResult {
     std::vector<DeliveryRecord> deliveries;

@@ -38,6 +38,23 @@ TEST(CliGroundTest, OneOverAsJsonAndAsTextWithTheSameSeed) {
     }
     EXPECT_NE(text.find("reports for"), std::string::npos);
     EXPECT_NE(text.find("off 1.0 overs"), std::string::npos);
+    // The computer bats: it plays strokes and meets the ball.
+    EXPECT_GT(summary["strokes"].AsInt(), 0);
+    EXPECT_GT(summary["batContacts"].AsInt(), 0);
+    EXPECT_NE(text.find("met the bat"), std::string::npos);
+}
+
+// The user's side swipes the given sectors in turn: every swiped hit that is not an edge goes into its
+// sector.
+TEST(CliGroundTest, ScriptedSwipesLandInTheirSectors) {
+    std::string json, err;
+    ASSERT_EQ(
+        RunGroundCli({"ground", "--overs", "1", "--seed", "4", "--swipes", "1,3,2,8,7", "--json"}, json, err),
+        0)
+        << err;
+    const platform::JsonValue summary = platform::JsonValue::Parse(json)["summary"];
+    EXPECT_GT(summary["swipesMet"].AsInt(), 0);
+    EXPECT_EQ(summary["swipesLandedInSector"].AsInt(), summary["swipesMet"].AsInt());
 }
 
 TEST(CliGroundTest, BadArgumentsAreRefused) {
@@ -45,7 +62,9 @@ TEST(CliGroundTest, BadArgumentsAreRefused) {
     for (const std::vector<std::string>& args : {std::vector<std::string>{"ground", "--overs", "0"},
                                                  {"ground", "--overs", "x"},
                                                  {"ground", "--seed", "-3"},
-                                                 {"ground", "--fast"}}) {
+                                                 {"ground", "--fast"},
+                                                 {"ground", "--swipes", "1,9"},
+                                                 {"ground", "--swipes", "3,,1"}}) {
         EXPECT_EQ(RunGroundCli(args, out, err), 2);
         EXPECT_NE(err.find("ground:"), std::string::npos);
     }
