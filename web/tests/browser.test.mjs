@@ -4,48 +4,20 @@
 //   CRICKET_WEB_URL   the served site (scripts/test serves build/web/site on a free loopback port)
 //   CRICKET_WEB_SITE  the site's folder, for the size figures (default: build/web/site)
 //   CHROMIUM_PATH     the browser (default: chromium on the PATH)
-import { after, before, describe, test } from "node:test";
+import { describe, test } from "node:test";
 import assert from "node:assert/strict";
-import { execFileSync } from "node:child_process";
 import { readdirSync, readFileSync, statSync } from "node:fs";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import { brotliCompressSync, constants as zlibConstants, gzipSync } from "node:zlib";
-import { chromium } from "playwright-core";
+import { PHONE, siteUrl, useBrowser } from "./support.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
-const siteUrl = process.env.CRICKET_WEB_URL;
 const siteDir = resolve(process.env.CRICKET_WEB_SITE || join(here, "..", "..", "build", "web", "site"));
 const MB = 1024 * 1024;
-const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
 const LANDSCAPE = { ...PHONE, viewport: { width: 844, height: 390 } };
 
-function chromiumPath() {
-  if (process.env.CHROMIUM_PATH) return process.env.CHROMIUM_PATH;
-  for (const name of ["chromium", "chromium-browser"]) {
-    try {
-      return execFileSync("sh", ["-c", `command -v ${name}`]).toString().trim();
-    } catch {
-      // try the next name
-    }
-  }
-  throw new Error("no Chromium found: install Debian's chromium or set CHROMIUM_PATH");
-}
-
-let browser;
-
-before(async () => {
-  assert.ok(siteUrl, "CRICKET_WEB_URL must name the served site");
-  browser = await chromium.launch({
-    executablePath: chromiumPath(),
-    args: ["--use-gl=swiftshader", "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist", "--no-first-run",
-           "--disable-background-networking", "--disable-component-update", "--autoplay-policy=user-gesture-required"],
-  });
-});
-
-after(async () => {
-  if (browser) await browser.close();
-});
+const browser = useBrowser();
 
 // A page of the game whose errors are collected; `expected` lists console errors a test provokes on purpose.
 async function openGame(context, expected = [], { collectGift = true } = {}) {
@@ -105,7 +77,7 @@ async function waitActive(page, path, wanted) {
 
 describe("the page on a phone", () => {
   test("portrait: the first frame, a tap on Play opens the modes, the browser's back closes them", async () => {
-    const context = await browser.newContext(PHONE);
+    const context = await browser().newContext(PHONE);
     const page = await openGame(context, [], { collectGift: false });
     const timing = await page.evaluate(() => window.cricketTiming);
     assert.ok(timing.firstFrameMs > 0, "a first frame was drawn");
@@ -148,7 +120,7 @@ describe("the page on a phone", () => {
   });
 
   test("landscape, and turning the phone: the menu fits and Play still answers", async () => {
-    const context = await browser.newContext(LANDSCAPE);
+    const context = await browser().newContext(LANDSCAPE);
     const page = await openGame(context);
     let play = await rectOf(page, "MainMenu/Play");
     assert.ok(play.x + play.width <= 844 && play.y + play.height <= 390, "Play fits the landscape screen");
@@ -171,7 +143,7 @@ describe("the page on a phone", () => {
 
 describe("a browser that cannot run the game", () => {
   test("without WebGL 2 the page says why instead of failing silently", async () => {
-    const context = await browser.newContext(PHONE);
+    const context = await browser().newContext(PHONE);
     await context.addInitScript(() => {
       delete window.WebGL2RenderingContext;
     });
@@ -190,7 +162,7 @@ describe("a browser that cannot run the game", () => {
 describe("drawing", () => {
   test("a text in a script whose face is not loaded yet fetches that face and is drawn again with it",
        async () => {
-    const context = await browser.newContext(PHONE);
+    const context = await browser().newContext(PHONE);
     const page = await openGame(context);
     const tamilFetched = () => performance.getEntriesByType("resource").some((e) => e.name.includes("NotoSansTamil"));
     assert.equal(await page.evaluate(tamilFetched), false, "no Tamil face before a Tamil text");
@@ -205,7 +177,7 @@ describe("drawing", () => {
   });
 
   test("a lost WebGL context is waited out, and drawing and taps go on when it comes back", async () => {
-    const context = await browser.newContext(PHONE);
+    const context = await browser().newContext(PHONE);
     const page = await openGame(context);
     await page.evaluate(() => {
       window.lostContext = document.getElementById("canvas").getContext("webgl2").getExtension("WEBGL_lose_context");
@@ -229,7 +201,7 @@ describe("drawing", () => {
 
 describe("the stores in the browser", () => {
   test("a reload keeps both stores; the protected one is sealed, not readable in localStorage", async () => {
-    const context = await browser.newContext(PHONE);
+    const context = await browser().newContext(PHONE);
     let page = await openGame(context);
     const value = `coins-${Date.now()}`;
     await page.evaluate((v) => {
@@ -275,7 +247,7 @@ describe("the stores in the browser", () => {
   });
 
   test("a second tab of the game is read-only and says so; the first one goes on saving", async () => {
-    const context = await browser.newContext(PHONE);
+    const context = await browser().newContext(PHONE);
     const first = await openGame(context);
     const second = await openGame(context);
     const notice = second.locator("#notice");
@@ -297,7 +269,7 @@ describe("the stores in the browser", () => {
   });
 
   test("without Web Locks a heartbeat keeps one active tab; a closed tab lets the next one in", async () => {
-    const context = await browser.newContext(PHONE);
+    const context = await browser().newContext(PHONE);
     await context.addInitScript(() => {
       Object.defineProperty(Navigator.prototype, "locks", { get: () => undefined, configurable: true });
     });
@@ -316,7 +288,7 @@ describe("the stores in the browser", () => {
 
   test("without WebCrypto (plain http away from this machine) the protected store lives in memory only",
        async () => {
-    const context = await browser.newContext(PHONE);
+    const context = await browser().newContext(PHONE);
     await context.addInitScript(() => {
       Object.defineProperty(Crypto.prototype, "subtle", { get: () => undefined, configurable: true });
     });
@@ -338,7 +310,7 @@ describe("the stores in the browser", () => {
 
   test("a full quota is reported and never counted as saved; freeing space lets the next save through",
        async () => {
-    const context = await browser.newContext(PHONE);
+    const context = await browser().newContext(PHONE);
     const page = await openGame(context, [/storage is full/]);
     // Fills the origin's storage to the last kilobyte.
     const filled = await page.evaluate(() => {
@@ -379,7 +351,7 @@ describe("the stores in the browser", () => {
 
 describe("the game's HTTP client over fetch", () => {
   test("a GET of this site answers; a plain-http address elsewhere is refused before it is sent", async () => {
-    const context = await browser.newContext(PHONE);
+    const context = await browser().newContext(PHONE);
     const page = await openGame(context, [/Failed to load resource: the server responded with a status of 404/]);
     const answer = await page.evaluate((url) => window.cricketDebug.httpGet(url), new URL("index.html", siteUrl).href);
     assert.equal(answer.ok, true);

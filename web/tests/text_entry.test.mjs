@@ -4,61 +4,11 @@
 //
 //   CRICKET_WEB_URL   the served site
 //   CHROMIUM_PATH     the browser (default: chromium on the PATH)
-import { after, before, test } from "node:test";
+import { test } from "node:test";
 import assert from "node:assert/strict";
-import { execFileSync } from "node:child_process";
-import { chromium } from "playwright-core";
+import { PHONE, active, siteUrl, tap, useBrowser, waitActive } from "./support.mjs";
 
-const siteUrl = process.env.CRICKET_WEB_URL;
-const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
-
-function chromiumPath() {
-  if (process.env.CHROMIUM_PATH) return process.env.CHROMIUM_PATH;
-  for (const name of ["chromium", "chromium-browser"]) {
-    try {
-      return execFileSync("sh", ["-c", `command -v ${name}`]).toString().trim();
-    } catch {
-      // try the next name
-    }
-  }
-  throw new Error("no Chromium found: install Debian's chromium or set CHROMIUM_PATH");
-}
-
-let browser;
-
-before(async () => {
-  assert.ok(siteUrl, "CRICKET_WEB_URL must name the served site");
-  browser = await chromium.launch({
-    executablePath: chromiumPath(),
-    args: ["--use-gl=swiftshader", "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist", "--no-first-run",
-           "--disable-background-networking", "--disable-component-update", "--autoplay-policy=user-gesture-required"],
-  });
-});
-
-after(async () => {
-  if (browser) await browser.close();
-});
-
-const active = (page, path) => page.evaluate((p) => window.cricketDebug.widgetActive(p), path);
-
-async function waitActive(page, path, timeout = 10000) {
-  await page.waitForFunction((p) => window.cricketDebug.widgetActive(p) === true, path, { timeout });
-}
-
-// The widget's centre in CSS pixels, after checking that it lies on the phone's screen.
-async function centreOf(page, path) {
-  const rect = await page.evaluate((p) => window.cricketDebug.widgetRect(p), path);
-  assert.ok(rect, `${path} is in the widget tree`);
-  assert.ok(rect.x >= 0 && rect.y >= 0 && rect.x + rect.width <= 390 && rect.y + rect.height <= 844,
-            `${path} is on the screen: ${JSON.stringify(rect)}`);
-  return { x: rect.x + rect.width / 2, y: rect.y + rect.height / 2 };
-}
-
-async function tap(page, path) {
-  await waitActive(page, path);
-  const { x, y } = await centreOf(page, path);
-  await page.touchscreen.tap(x, y);
-}
+const browser = useBrowser();
 
 // The game's own copy of the field's text, as it mirrors it onto the page's element.
 const gameText = (page) => page.evaluate(() => document.getElementById("cricket-text-entry").dataset.text);
@@ -73,7 +23,7 @@ async function waitGameText(page, expected) {
 }
 
 test("phone: the name field opens the keyboard and takes typed text up to its limit", async () => {
-  const context = await browser.newContext(PHONE);
+  const context = await browser().newContext(PHONE);
   const page = await context.newPage();
   const problems = [];
   page.on("pageerror", (e) => problems.push(`page error: ${e.message}`));

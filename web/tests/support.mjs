@@ -1,0 +1,61 @@
+// What the browser tests share: Debian's Chromium started once per test file through playwright-core, the
+// phone the pages are played on, and the look-ups of the game's widgets through window.cricketDebug.
+import { after, before } from "node:test";
+import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import { chromium } from "playwright-core";
+
+export const siteUrl = process.env.CRICKET_WEB_URL;
+export const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
+
+function chromiumPath() {
+  if (process.env.CHROMIUM_PATH) return process.env.CHROMIUM_PATH;
+  for (const name of ["chromium", "chromium-browser"]) {
+    try {
+      return execFileSync("sh", ["-c", `command -v ${name}`]).toString().trim();
+    } catch {
+      // try the next name
+    }
+  }
+  throw new Error("no Chromium found: install Debian's chromium or set CHROMIUM_PATH");
+}
+
+// Starts the browser before the file's tests and closes it after them; the returned function gives it.
+export function useBrowser() {
+  let browser;
+  before(async () => {
+    assert.ok(siteUrl, "CRICKET_WEB_URL must name the served site");
+    browser = await chromium.launch({
+      executablePath: chromiumPath(),
+      args: ["--use-gl=swiftshader", "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist", "--no-first-run",
+             "--disable-background-networking", "--disable-component-update",
+             "--autoplay-policy=user-gesture-required"],
+    });
+  });
+  after(async () => {
+    if (browser) await browser.close();
+  });
+  return () => browser;
+}
+
+export const active = (page, path) => page.evaluate((p) => window.cricketDebug.widgetActive(p), path);
+
+export async function waitActive(page, path, timeout = 10000) {
+  await page.waitForFunction((p) => window.cricketDebug.widgetActive(p) === true, path, { timeout });
+}
+
+// The widget's centre in CSS pixels, after checking that it lies on the phone's screen.
+export async function centreOf(page, path) {
+  const rect = await page.evaluate((p) => window.cricketDebug.widgetRect(p), path);
+  assert.ok(rect, `${path} is in the widget tree`);
+  assert.ok(rect.x >= 0 && rect.y >= 0 && rect.x + rect.width <= 390 && rect.y + rect.height <= 844,
+            `${path} is on the screen: ${JSON.stringify(rect)}`);
+  return { x: rect.x + rect.width / 2, y: rect.y + rect.height / 2 };
+}
+
+// A finger's tap on the widget, once it is shown.
+export async function tap(page, path) {
+  await waitActive(page, path);
+  const { x, y } = await centreOf(page, path);
+  await page.touchscreen.tap(x, y);
+}
