@@ -31,6 +31,8 @@ constexpr float kContactVolumeCentreY = 0.47f;
 // The batsman steps across at most this far from his guard to meet the line.
 constexpr float kLongestStepAcross = 1.2f;
 constexpr float kDefensiveVolume = 0.6f;
+// A swipe is read once the ball is this far down the pitch (one made earlier waits until then).
+constexpr float kSwipeReadZ = 2.5f;
 
 bool TestMatch() {
     return CONTROLLER::PlayModeSelected == 7;
@@ -110,6 +112,7 @@ void GroundController::ResetBatting() {
     AIBallAngle = 0;
     strokeContactFrame = -1;
     shotExecuted_ = false;
+    touchActive_ = pendingSwipe_ = false;
     batMissesThisBall_ = false;
     strokeLength_ = strokeFrame_ = 0;
     if (shotVariables.optimalShotTable.empty()) shotVariables.InitShotVariables();
@@ -177,10 +180,17 @@ void GroundController::GetBattingInput() {
                 powerKeyDown = in.GetKey(platform::Key::A);
             }
             strikeKey = in.GetKey(platform::Key::S);
+            ReadSwipe(in);
         }
     }
     if (action != 3) return;
     const float ballZ = path.position.z;
+    if (UserBats() && pendingSwipe_ && !touchDeviceShotInput && ballZ > kSwipeReadZ && !replayMode) {
+        pendingSwipe_ = false;
+        // Screen y grows downwards; a swipe's direction is read with y up.
+        GetTheShot(platform::Vec2(touchStart_.x, -touchStart_.y), platform::Vec2(touchEnd_.x, -touchEnd_.y),
+                   loftToggle);
+    }
     if (ballZ > shotActivationMaxLimit && !batsmanTriggeredShot) {
         batsmanTriggeredShot = true;
         shotPlayed.assign(kLeaveStroke);
@@ -194,6 +204,21 @@ void GroundController::GetBattingInput() {
     powerShot = powerKeyDown;
     if (UserBats() && !powerKeyDown) powerShot = loftToggle;
     ChooseStrokeNow();
+}
+
+void GroundController::ReadSwipe(const platform::Input& in) {
+    for (const platform::Pointer& p : in.Pointers()) {
+        if (p.phase == platform::PointerPhase::Began) {
+            touchActive_ = true;
+            touchStart_ = p.position;
+        } else if (p.phase == platform::PointerPhase::Ended && touchActive_) {
+            touchActive_ = false;
+            touchEnd_ = p.position;
+            pendingSwipe_ = true;
+        } else if (p.phase == platform::PointerPhase::Canceled) {
+            touchActive_ = false;
+        }
+    }
 }
 
 void GroundController::ChooseStrokeNow() {

@@ -366,6 +366,7 @@ void GroundController::PlaceKeeperForStance() {
 void GroundController::Update() {
     const float dt = platform::Time().deltaTime();
     const double now = platform::Time().time();
+    GetBattingInput();
     switch (action) {
     case 0:
         if (now >= currentBallStartTime + batsmanWaitSeconds) {
@@ -391,7 +392,6 @@ void GroundController::Update() {
         }
         break;
     case 3:
-        GetBattingInput();
         FindBatsmanCanMakeShot();
         ExecuteTheShot();
         UpdateBattingTimingMeter();

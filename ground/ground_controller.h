@@ -45,6 +45,7 @@
 
 namespace platform {
 class Animator;
+class Input;
 class Collider;
 class GameObject;
 class Random;
@@ -416,6 +417,7 @@ private:
     void StepAcrossToTheLine();
     void PlaceBatsmanForStance();
     void BattingAtRelease();
+    void ReadSwipe(const platform::Input& input);
     struct Fielding;
     Fielding& FieldingState();
     int FieldSetInForce();
@@ -456,6 +458,9 @@ private:
     bool runUpByClip_ = false; // the run-up clip plays and its events freeze the spot and release the ball
     platform::Animator* batsmanAnimator_ = nullptr;
     bool shotExecuted_ = false;
+    // A swipe of the player's finger, held until the ball is far enough on its way to be played.
+    bool touchActive_ = false, pendingSwipe_ = false;
+    platform::Vec2 touchStart_{0.0f}, touchEnd_{0.0f};
     std::unique_ptr<Fielding> fielding_;
     bool previousBallFineLegBoundary_ = false;
     platform::Vec3 releasePoint_{0.0f};

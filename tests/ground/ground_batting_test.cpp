@@ -5,6 +5,7 @@
 #include "ground/field_sets.h"
 #include "ground/shot_table.h"
 #include "platform/animation.h"
+#include "platform/input.h"
 #include "tests/ground/ground_test_support.h"
 
 #include <algorithm>
@@ -127,6 +128,31 @@ TEST_F(GroundTest, ScriptedSwipesLandInTheirSector) {
         EXPECT_EQ(SwipeSector(swipe == 0.0f ? 0.01f : swipe), aimed[i]) << d.stroke << " " << d.ballAngle;
     }
     EXPECT_GE(landed, 4);
+}
+
+// A finger's swipe on the screen, made during the run-up, is read once the ball is on its way: down the
+// screen is sector 1 (straight back), right to left sector 3.
+TEST_F(GroundTest, FingerSwipesOnTheScreenPickTheSector) {
+    BuildGround();
+    model->services().profile->SetInt("perMatchEdgeCount0", 4);
+    struct Swipe {
+        platform::Vec2 from, to;
+        int sector;
+    };
+    const Swipe swipes[] = {{{640, 300}, {640, 500}, 1}, {{700, 400}, {450, 400}, 3}};
+    for (const Swipe& swipe : swipes) {
+        const size_t reported = records.size();
+        ASSERT_TRUE(RunUntil([&] { return ground->action == 2; }));
+        engine->input().Swipe(swipe.from, swipe.to, 3);
+        ASSERT_TRUE(RunUntil([&] { return records.size() > reported; }));
+        const DeliveryRecord& d = records.back();
+        EXPECT_EQ(d.swipeSector, swipe.sector);
+        if (d.batContact && !d.slipShot && !d.edgeCatch) {
+            const float a =
+                std::fmod((d.leftHanded ? MirrorForLeftHander(d.ballAngle) : d.ballAngle) + 360.0f, 360.0f);
+            EXPECT_EQ(SwipeSector(a), swipe.sector) << d.stroke << " " << d.ballAngle;
+        }
+    }
 }
 
 TEST_F(GroundTest, ResetAllStartsTheTimingMultipliersAfresh) {
