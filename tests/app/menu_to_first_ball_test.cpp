@@ -18,7 +18,7 @@
 #include "platform/ui.h"
 #include "progression/profile_store.h"
 #include "progression/save_player_prefs.h"
-#include "tests/common/temp_folder.h"
+#include "tests/common/game_fixture.h"
 
 #include <functional>
 #include <string>
@@ -33,46 +33,14 @@ using platform::Vec2;
 
 // The whole game, headless, driven by taps on widget paths: from the main menu's Play button through the
 // mode page, overs, team selection, squads and toss to the first ball of a quick match.
-class MenuToFirstBallTest : public ::testing::Test {
+class MenuToFirstBallTest : public testing_common::GameTest {
 protected:
     void SetUp() override {
-        CONTROLLER::ResetToDefaults();
-        MenuState::Reset();
         cricket::menu::SquadSetup::Reset();
-        platform::SetDataFolder(data.path());
         // Frames of 0.04 s, the ground's own step, so a delivery takes as few frames as it can.
-        engine = cricket::StartGame(std::make_unique<platform::HeadlessBackend>(0.04));
-        ASSERT_TRUE(cricket::RunUntilMainMenu(*engine));
-    }
-    void TearDown() override {
-        engine.reset();
-        platform::SetDataFolder({});
-        CONTROLLER::ResetToDefaults();
-        MenuState::Reset();
-        cricket::AutoSave::tournamentType.clear();
+        StartTheGame(0.04);
     }
 
-    platform::Ui& ui() { return engine->ui(); }
-    bool Showing(const std::string& path) {
-        auto* widget = ui().Find(path);
-        return widget && widget->ActiveInHierarchy();
-    }
-    std::string TextAt(const std::string& path) {
-        auto* text = ui().Find<platform::Text>(path);
-        return text ? text->GetText() : "<missing " + path + ">";
-    }
-    void Tap(const std::string& path) {
-        ASSERT_TRUE(ui().Tap(path)) << path;
-        engine->Frame();
-    }
-    // Runs frames until `done` holds; false after `maxFrames`.
-    bool RunUntil(const std::function<bool()>& done, int maxFrames = 900) {
-        for (int i = 0; i < maxFrames; ++i) {
-            if (done()) return true;
-            engine->Frame();
-        }
-        return done();
-    }
     cricket::GroundMatch* Match() {
         auto* scene = engine->scenes().Active();
         return scene && scene->name() == cricket::kGroundScene
@@ -128,9 +96,6 @@ protected:
         CloseCardsUntil([&] { return Match()->DeliveriesAsked() > 0; });
         ASSERT_EQ(Match()->DeliveriesAsked(), 1);
     }
-
-    testing_common::TempFolder data;
-    std::unique_ptr<platform::Engine> engine;
 };
 
 TEST_F(MenuToFirstBallTest, TapsFromPlayThroughSquadsAndTossToTheFirstDelivery) {

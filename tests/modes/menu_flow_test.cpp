@@ -17,7 +17,7 @@
 #include "platform/ui.h"
 #include "progression/profile_store.h"
 #include "progression/save_player_prefs.h"
-#include "tests/common/temp_folder.h"
+#include "tests/common/game_fixture.h"
 
 #include <string>
 
@@ -33,43 +33,9 @@ constexpr const char* kQuickPlay = "MainMenu/Modes/Card/Tiles/QuickPlay";
 constexpr const char* kOverOption = "MainMenu/EntryFees/Card/Options/Option";
 
 // The game from its start-up scene to the menu, driven by taps on widget paths.
-class MenuFlowTest : public ::testing::Test {
+class MenuFlowTest : public testing_common::GameTest {
 protected:
-    void SetUp() override {
-        CONTROLLER::ResetToDefaults();
-        MenuState::Reset();
-        platform::SetDataFolder(data.path());
-        auto headless = std::make_unique<platform::HeadlessBackend>();
-        backend = headless.get();
-        engine = cricket::StartGame(std::move(headless));
-        ASSERT_TRUE(cricket::RunUntilMainMenu(*engine));
-    }
-    void TearDown() override {
-        engine.reset();
-        platform::SetDataFolder({});
-        CONTROLLER::ResetToDefaults();
-        MenuState::Reset();
-        cricket::AutoSave::tournamentType.clear();
-    }
-
-    platform::Ui& ui() { return engine->ui(); }
     platform::PrefStore& prot() { return cricket::ProtectedPrefs(); }
-    bool Showing(const std::string& path) {
-        auto* widget = ui().Find(path);
-        return widget && widget->ActiveInHierarchy();
-    }
-    std::string TextAt(const std::string& path) {
-        auto* text = ui().Find<platform::Text>(path);
-        return text ? text->GetText() : "<missing " + path + ">";
-    }
-    void Tap(const std::string& path) {
-        ASSERT_TRUE(ui().Tap(path)) << path;
-        engine->Frame();
-    }
-    void Back() {
-        engine->input().InjectBack();
-        engine->RunFrames(2);
-    }
     void GiveTickets(int n) { cricket::SavePlayerPrefs::SaveUserTickets(n, 0, n); }
     void SaveAQuickMatch() {
         CONTROLLER::PlayModeSelected = 0;
@@ -79,10 +45,6 @@ protected:
         Tap("MainMenu/Play");
         Tap(kQuickPlay);
     }
-
-    testing_common::TempFolder data;
-    platform::HeadlessBackend* backend = nullptr;
-    std::unique_ptr<platform::Engine> engine;
 };
 
 TEST_F(MenuFlowTest, AQuickMatchIsSetUpFromPlayToTheSquadPageByTaps) {
