@@ -79,6 +79,8 @@ TEST_F(GroundTest, EveryStrokeTheChoiceCanMakeHasItsClip) {
                             made.insert(ChooseStroke(in).stroke);
                         }
     EXPECT_GE(made.size(), 35u);
+    // Every stroke of the table has its clip, also those the choice never makes.
+    EXPECT_EQ(GroundController::LoadStrokeClips(), static_cast<int>(StrokeNames().size()));
     for (const std::string& stroke : made) {
         SCOPED_TRACE(stroke);
         float length = 0, frame = 0;
