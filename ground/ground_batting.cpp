@@ -201,6 +201,8 @@ void GroundController::GetBattingInput() {
     if (!canMakeShot || batsmanTriggeredShot) return;
     if (UserBats() && !strikeKey && !touchDeviceShotInput) return;
     batsmanTriggeredShot = true;
+    // The key that plays the stroke stops the needle as a swipe does, so the grade is of that moment.
+    if (UserBats()) updateBattingTimingMeterNeedle = false;
     powerShot = powerKeyDown;
     if (UserBats() && !powerKeyDown) powerShot = loftToggle;
     ChooseStrokeNow();

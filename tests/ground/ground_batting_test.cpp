@@ -157,6 +157,23 @@ TEST_F(GroundTest, FingerSwipesOnTheScreenPickTheSector) {
     }
 }
 
+// The S key plays the stroke in the chosen direction (arrow keys) and stops the timing needle there.
+TEST_F(GroundTest, TheStrikeKeyPlaysTheStrokeAndStopsTheNeedle) {
+    BuildGround();
+    ASSERT_TRUE(RunUntil([&] { return ground->action == 3 && ground->canMakeShot; }));
+    engine->input().InjectKey(platform::Key::Down, true);
+    engine->input().InjectKey(platform::Key::S, true);
+    ASSERT_TRUE(RunUntil([&] { return ground->batsmanTriggeredShot; }, 50));
+    EXPECT_FALSE(ground->updateBattingTimingMeterNeedle);
+    EXPECT_TRUE(ground->downArrowKeyDown);
+    EXPECT_NE(ground->shotPlayed, kLeaveStroke);
+    const float graded = ground->battingTimingMeter;
+    engine->Frame();
+    EXPECT_FLOAT_EQ(ground->battingTimingMeter, graded);
+    engine->input().InjectKey(platform::Key::Down, false);
+    engine->input().InjectKey(platform::Key::S, false);
+}
+
 TEST_F(GroundTest, ResetAllStartsTheTimingMultipliersAfresh) {
     BuildGround({}, false);
     ground->firstBounceMultiplier = 0.7f;
