@@ -78,7 +78,9 @@ void GroundController::ChooseComputerFieldForBall() {
     if (!model) return;
     Fielding& f = FieldingState();
     ComputerFieldInput in;
-    in.currentSet = model->computerFielderChangeIndex;
+    // 0 is the match's "no field chosen yet" (a new match, the end of an innings): the phase's default.
+    const int current = model->computerFielderChangeIndex;
+    in.currentSet = IsFieldSet(current) ? current : DefaultFieldSet(fieldRestriction);
     in.confidenceFeature = batsmanConfidenceLevel;
     in.userBats = UserBats();
     in.computerBowls = ComputerBowls();
