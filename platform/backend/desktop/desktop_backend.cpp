@@ -246,6 +246,7 @@ void DesktopBackend::Draw(Engine& engine) {
     glfwGetFramebufferSize(window_->handle, &fbWidth, &fbHeight);
     if (fbWidth <= 0 || fbHeight <= 0) return; // minimised
     renderer_->BeginFrame(fbWidth, fbHeight, options_.clearColour);
+    renderer_->DrawScene(engine.scenes());
     renderer_->DrawUi(engine.ui(), *text_);
     renderer_->EndFrame();
     if (capture_) {

@@ -4,7 +4,12 @@
 #include "platform/backend/gl/sprite_image.h"
 #include "platform/backend/gl/text_raster.h"
 #include "platform/backend/gl/ui_paint.h"
+#include "platform/camera.h"
+#include "platform/game_object.h"
 #include "platform/log.h"
+#include "platform/mesh.h"
+#include "platform/mesh_renderer.h"
+#include "platform/scene.h"
 
 #include <algorithm>
 #include <cmath>
@@ -82,6 +87,60 @@ void main() {
 }
 )";
 
+// The 3D view: one lit shader for every mesh. The sun is a direction light; the ambient term blends a sky
+// and a ground tone by the normal's height, so faces turned from the sun keep their shape.
+constexpr const char* kMeshVertexBody = R"(
+uniform mat4 uViewProjection;
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+out vec3 vNormal;
+out vec4 vColor;
+void main() {
+    vNormal = uNormalMatrix * aNormal;
+    vColor = aColor;
+    gl_Position = uViewProjection * (uModel * vec4(aPos, 1.0));
+}
+)";
+
+constexpr const char* kMeshFragmentBody = R"(
+uniform vec3 uSun;
+uniform vec4 uTint;
+uniform float uLit;
+in vec3 vNormal;
+in vec4 vColor;
+layout(location = 0) out vec4 outColor;
+void main() {
+    vec4 color = vColor * uTint;
+    vec3 n = normalize(vNormal);
+    float sun = max(dot(n, uSun), 0.0);
+    float ambient = mix(0.38, 0.55, n.y * 0.5 + 0.5);
+    float light = mix(1.0, ambient + 0.62 * sun, uLit);
+    outColor = vec4(color.rgb * light, color.a);
+}
+)";
+
+struct MeshVertex {
+    float x, y, z;
+    float nx, ny, nz;
+    uint8_t r, g, b, a;
+};
+
+// A mesh's copy on the GPU, keyed by the mesh's id.
+struct GpuMesh {
+    GLuint vao = 0;
+    GLuint vbo = 0;
+    GLuint ibo = 0;
+    GLsizei indexCount = 0;
+    uint32_t version = 0;
+    int64_t lastUsed = 0;
+};
+
+// Meshes not drawn for this many frames give their buffers back.
+constexpr int64_t kMeshIdleFrames = 300;
+
 struct Vertex {
     float x, y;
     float u, v;
@@ -97,6 +156,34 @@ uint8_t ToByte(float value) {
 
 Color Lerp(const Color& a, const Color& b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+}
+
+GLuint Compile(GLenum type, const std::string& source);
+
+GLuint Link(const std::string& header, const char* vertexBody, const char* fragmentBody) {
+    const GLuint vs = Compile(GL_VERTEX_SHADER, header + vertexBody);
+    const GLuint fs = Compile(GL_FRAGMENT_SHADER, header + fragmentBody);
+    if (!vs || !fs) {
+        if (vs) glDeleteShader(vs);
+        if (fs) glDeleteShader(fs);
+        return 0;
+    }
+    GLuint program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint linked = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    if (!linked) {
+        char log[1024] = {};
+        glGetProgramInfoLog(program, sizeof(log), nullptr, log);
+        LogError(kTag, "shader program did not link: ", log);
+        glDeleteProgram(program);
+        program = 0;
+    }
+    return program;
 }
 
 GLuint Compile(GLenum type, const std::string& source) {
@@ -180,6 +267,70 @@ struct GlRenderer::Impl {
     size_t maxTextBytes = 32u * 1024u * 1024u;
 
     RendererStats* stats = nullptr;
+
+    GLuint meshProgram = 0;
+    GLint meshViewProjection = -1;
+    GLint meshModel = -1;
+    GLint meshNormalMatrix = -1;
+    GLint meshSun = -1;
+    GLint meshTint = -1;
+    GLint meshLit = -1;
+    std::unordered_map<uint64_t, GpuMesh> meshes;
+
+    static void DropMesh(GpuMesh& gpu) {
+        glDeleteBuffers(1, &gpu.vbo);
+        glDeleteBuffers(1, &gpu.ibo);
+        glDeleteVertexArrays(1, &gpu.vao);
+        gpu = GpuMesh{};
+    }
+
+    // The mesh's buffers, made or refreshed when the mesh is new or changed.
+    const GpuMesh& Upload(const Mesh& mesh) {
+        GpuMesh& gpu = meshes[mesh.id()];
+        gpu.lastUsed = frame;
+        if (gpu.vao && gpu.version == mesh.version()) return gpu;
+        if (!gpu.vao) {
+            glGenVertexArrays(1, &gpu.vao);
+            glGenBuffers(1, &gpu.vbo);
+            glGenBuffers(1, &gpu.ibo);
+        }
+        std::vector<MeshVertex> data(mesh.VertexCount());
+        for (size_t i = 0; i < data.size(); ++i) {
+            const Vec3& p = mesh.positions[i];
+            const Vec3& n = mesh.normals[i];
+            const Color& c = mesh.colours[i];
+            data[i] = {p.x, p.y, p.z, n.x, n.y, n.z, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
+        }
+        glBindVertexArray(gpu.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(MeshVertex)), data.data(),
+                     GL_STATIC_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)),
+                     mesh.indices.data(), GL_STATIC_DRAW);
+        auto attrib = [](GLuint index, GLint size, GLenum type, GLboolean normalise, size_t offset) {
+            glEnableVertexAttribArray(index);
+            glVertexAttribPointer(index, size, type, normalise, static_cast<GLsizei>(sizeof(MeshVertex)),
+                                  reinterpret_cast<const void*>(static_cast<uintptr_t>(offset)));
+        };
+        attrib(0, 3, GL_FLOAT, GL_FALSE, offsetof(MeshVertex, x));
+        attrib(1, 3, GL_FLOAT, GL_FALSE, offsetof(MeshVertex, nx));
+        attrib(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, offsetof(MeshVertex, r));
+        gpu.indexCount = static_cast<GLsizei>(mesh.indices.size());
+        gpu.version = mesh.version();
+        return gpu;
+    }
+
+    void EvictMeshes() {
+        for (auto it = meshes.begin(); it != meshes.end();) {
+            if (frame - it->second.lastUsed > kMeshIdleFrames) {
+                DropMesh(it->second);
+                it = meshes.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
 
     void Flush() {
         if (vertices.empty()) return;
@@ -409,6 +560,18 @@ bool GlRenderer::Init() {
         s.program = 0;
         return false;
     }
+    s.meshProgram = Link(header, kMeshVertexBody, kMeshFragmentBody);
+    if (!s.meshProgram) {
+        glDeleteProgram(s.program);
+        s.program = 0;
+        return false;
+    }
+    s.meshViewProjection = glGetUniformLocation(s.meshProgram, "uViewProjection");
+    s.meshModel = glGetUniformLocation(s.meshProgram, "uModel");
+    s.meshNormalMatrix = glGetUniformLocation(s.meshProgram, "uNormalMatrix");
+    s.meshSun = glGetUniformLocation(s.meshProgram, "uSun");
+    s.meshTint = glGetUniformLocation(s.meshProgram, "uTint");
+    s.meshLit = glGetUniformLocation(s.meshProgram, "uLit");
     s.viewportUniform = glGetUniformLocation(s.program, "uViewport");
     glUseProgram(s.program);
     glUniform1i(glGetUniformLocation(s.program, "uTexture"), 0);
@@ -464,6 +627,10 @@ void GlRenderer::Shutdown() {
     for (auto& [name, sprite] : s.sprites)
         if (sprite.texture) glDeleteTextures(1, &sprite.texture);
     s.sprites.clear();
+    for (auto& [id, gpu] : s.meshes)
+        Impl::DropMesh(gpu);
+    s.meshes.clear();
+    glDeleteProgram(s.meshProgram);
     glDeleteTextures(1, &s.white);
     glDeleteBuffers(1, &s.vbo);
     glDeleteBuffers(1, &s.ibo);
@@ -490,6 +657,57 @@ void GlRenderer::BeginFrame(int framebufferWidth, int framebufferHeight, Color c
     glClearColor(clearColour.r, clearColour.g, clearColour.b, 1.0f);
     glClearDepthf(1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void GlRenderer::DrawScene(SceneManager& scenes) {
+    Impl& s = *impl_;
+    if (!s.ready) return;
+    const Camera* camera = FindViewCamera(scenes);
+    if (!camera) return;
+    // The framebuffer's own aspect, so a resized window is never stretched whatever viewport the camera
+    // was last told.
+    const float aspect = static_cast<float>(s.fbWidth) / static_cast<float>(s.fbHeight);
+    const Mat4 viewProjection =
+        glm::perspectiveLH_NO(camera->fieldOfView() * kDegToRad, aspect, camera->nearClip(), camera->farClip()) *
+        camera->ViewMatrix();
+
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    // Both faces: the camera's mirrored frame flips the winding, and thin parts (the crease lines, the
+    // terraces) are seen from either side.
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glUseProgram(s.meshProgram);
+    glUniformMatrix4fv(s.meshViewProjection, 1, GL_FALSE, &viewProjection[0][0]);
+    const Vec3 sun = glm::normalize(Vec3(-0.45f, 0.8f, -0.35f));
+    glUniform3f(s.meshSun, sun.x, sun.y, sun.z);
+
+    scenes.ForEachScene([&](Scene& scene) {
+        for (const MeshRenderer* renderer : scene.FindObjectsOfType<MeshRenderer>()) {
+            const Mesh* mesh = renderer->mesh();
+            if (!mesh || mesh->indices.empty() || !renderer->IsActiveAndEnabled()) continue;
+            if (!mesh->Valid()) continue;
+            const Mat4 model = renderer->gameObject().LocalToWorld();
+            const glm::mat3 linear(model);
+            const float det = glm::determinant(linear);
+            if (!(std::fabs(det) > 1e-12f) || !std::isfinite(det)) continue; // flattened to nothing
+            const glm::mat3 normalMatrix = glm::transpose(glm::inverse(linear));
+            const GpuMesh& gpu = s.Upload(*mesh);
+            const Color tint = renderer->colour();
+            glUniformMatrix4fv(s.meshModel, 1, GL_FALSE, &model[0][0]);
+            glUniformMatrix3fv(s.meshNormalMatrix, 1, GL_FALSE, &normalMatrix[0][0]);
+            glUniform4f(s.meshTint, tint.r, tint.g, tint.b, tint.a);
+            glUniform1f(s.meshLit, renderer->lit() ? 1.0f : 0.0f);
+            glBindVertexArray(gpu.vao);
+            glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
+            stats_.drawCalls++;
+            stats_.meshesDrawn++;
+        }
+    });
+    glBindVertexArray(0);
+    glDisable(GL_DEPTH_TEST);
 }
 
 void GlRenderer::DrawUi(const Ui& ui, TextRasteriser& text) {
@@ -544,6 +762,7 @@ void GlRenderer::EndFrame() {
     Impl& s = *impl_;
     s.Flush();
     s.Evict();
+    s.EvictMeshes();
     ++s.frame;
     stats_.cachedTexts = static_cast<int>(s.texts.size());
     stats_.cachedTextBytes = s.textBytes;

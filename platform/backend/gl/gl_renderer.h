@@ -10,6 +10,7 @@
 // Needs a current GL context for every call from Init to Shutdown.
 namespace platform {
 
+class SceneManager;
 class TextRasteriser;
 
 struct RendererStats {
@@ -20,6 +21,8 @@ struct RendererStats {
     size_t cachedTextBytes = 0;
     // Texts rasterised this frame (cache misses).
     int textsRasterised = 0;
+    // Mesh renderers drawn in the 3D view this frame.
+    int meshesDrawn = 0;
 };
 
 class GlRenderer {
@@ -36,6 +39,9 @@ public:
 
     // Starts a frame of the given framebuffer size, cleared to `clearColour` (the sky of the 3D view).
     void BeginFrame(int framebufferWidth, int framebufferHeight, Color clearColour);
+    // Draws the 3D view: every active mesh renderer of the loaded and persistent scenes, lit by the sun and
+    // depth-tested, seen from FindViewCamera's camera (nothing without one). Call between BeginFrame and DrawUi.
+    void DrawScene(SceneManager& scenes);
     // Draws the visible widgets. The Ui's screen size may differ from the framebuffer (HiDPI): widget
     // rectangles are scaled by framebuffer / screen size and texts are rasterised at framebuffer resolution.
     void DrawUi(const Ui& ui, TextRasteriser& text);

@@ -482,6 +482,7 @@ void WebBackend::Draw(Engine& engine) {
         }
     }
     renderer_->BeginFrame(framebufferWidth_, framebufferHeight_, options_.clearColour);
+    renderer_->DrawScene(engine.scenes());
     renderer_->DrawUi(engine.ui(), *text_);
     renderer_->EndFrame();
     if (framesDrawn_++ == 0) cricket_first_frame();
