@@ -12,6 +12,7 @@
 #include "core/scorecards/scorecard_widgets.h"
 #include "ground/ground_controller.h"
 #include "ground/ground_scene.h"
+#include "ground/stadium_mesh.h"
 #include "localisation/text_ids.h"
 #include "modes/menu/menu_navigation.h"
 #include "modes/menu/menu_style.h"
@@ -365,6 +366,7 @@ void GroundMatch::QuitToMenu() {
 
 void BuildGround(platform::Scene& scene) {
     const GroundSceneValues values = BuildGroundScene(scene);
+    BuildStadiumView(scene, values);
     auto* match = scene.CreateObject("Ground")->AddComponent<GroundMatch>();
     match->Setup(scene, values);
 }
