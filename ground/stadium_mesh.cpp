@@ -30,7 +30,7 @@ using MeshPtr = std::shared_ptr<const Mesh>;
 
 // Sizes of the square and its markings, in metres.
 constexpr float kPitchHalfWidth = 3.05f * 0.5f;
-constexpr float kLineWidth = 0.05f;
+constexpr float kLineWidth = 0.08f;
 constexpr float kPoppingHalfLength = 1.83f;
 constexpr float kReturnCreaseX = 1.32f;
 constexpr float kReturnCreaseBehind = 2.44f;
@@ -47,7 +47,7 @@ constexpr float kLineY = 0.010f;
 const Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 const Color kStripeLight = Color::Bytes(92, 158, 60);
 const Color kStripeDark = Color::Bytes(70, 134, 46);
-const Color kSquare = Color::Bytes(104, 160, 70);
+const Color kSquare = Color::Bytes(96, 150, 62);
 const Color kPitch = Color::Bytes(206, 182, 128);
 const Color kWear = Color::Bytes(184, 156, 104);
 const Color kLine = Color::Bytes(248, 248, 244);
@@ -162,9 +162,10 @@ MeshPtr PitchMesh(const GroundSceneValues& values) {
 }
 
 MeshPtr SquareMesh(const GroundSceneValues& values) {
+    // The square's closely mown grass, only a shade off the outfield's.
     auto mesh = std::make_shared<Mesh>();
-    const float halfLength = values.stumpZ + 4.0f;
-    mesh->AddFlatRect(-9.0f, 9.0f, -halfLength, halfLength, kSquareY, kSquare);
+    const float halfLength = values.stumpZ + 2.5f;
+    mesh->AddFlatRect(-5.0f, 5.0f, -halfLength, halfLength, kSquareY, kSquare);
     return mesh;
 }
 
@@ -199,7 +200,7 @@ MeshPtr RopeMesh(float radius) {
 // The apron beyond the boards, then two tiers of seats full of a speckled crowd under a roof.
 MeshPtr StandsMesh(float innerRadius) {
     auto mesh = std::make_shared<Mesh>();
-    constexpr int kSegments = 144;
+    constexpr int kSegments = 360;
     const float step = 2.0f * platform::kPi / static_cast<float>(kSegments);
     mesh->AddFlatRing(Vec2(innerRadius - 8.0f), Vec2(innerRadius), 0.0f, 0.0f, 2.0f * platform::kPi,
                       kSegments, kApron);
@@ -208,8 +209,8 @@ MeshPtr StandsMesh(float innerRadius) {
         float r0, y0, r1, y1;
         int rows;
     };
-    const Tier tiers[] = {{innerRadius, 1.2f, innerRadius + 22.0f, 13.0f, 12},
-                          {innerRadius + 24.0f, 17.0f, innerRadius + 42.0f, 31.0f, 10}};
+    const Tier tiers[] = {{innerRadius, 1.2f, innerRadius + 22.0f, 13.0f, 26},
+                          {innerRadius + 24.0f, 17.0f, innerRadius + 42.0f, 31.0f, 22}};
     const std::array<Color, 6> shirts = {Color::Bytes(30, 62, 150),   Color::Bytes(250, 200, 40),
                                          Color::Bytes(220, 220, 220), Color::Bytes(200, 50, 50),
                                          Color::Bytes(40, 40, 48),    Color::Bytes(60, 120, 200)};
@@ -436,8 +437,8 @@ void PlaceBroadcastCamera(platform::Camera& camera, const GroundSceneValues& val
     // High behind the bowler's stumps and a touch off the line of the stumps, as a broadcast's main camera
     // sits in the stand; a long lens keeps the striker and the keeper large.
     GameObject& object = camera.gameObject();
-    object.SetPosition(Vec3(0.0f, 8.5f, -values.stumpZ - 30.0f));
-    object.LookAt(Vec3(0.0f, 0.6f, values.creaseZ - 2.0f));
+    object.SetPosition(Vec3(0.0f, 15.0f, -values.stumpZ - 40.0f));
+    object.LookAt(Vec3(0.0f, 0.0f, values.creaseZ - 4.0f));
     camera.SetFieldOfView(24.0f);
     camera.SetClipPlanes(0.5f, 1200.0f);
 }

@@ -681,7 +681,7 @@ void GlRenderer::DrawScene(SceneManager& scenes) {
     glDepthMask(GL_TRUE);
     glUseProgram(s.meshProgram);
     glUniformMatrix4fv(s.meshViewProjection, 1, GL_FALSE, &viewProjection[0][0]);
-    const Vec3 sun = glm::normalize(Vec3(-0.45f, 0.8f, -0.35f));
+    const Vec3 sun = glm::normalize(Vec3(-0.35f, 0.75f, -0.55f));
     glUniform3f(s.meshSun, sun.x, sun.y, sun.z);
 
     scenes.ForEachScene([&](Scene& scene) {
