@@ -10,7 +10,7 @@ import { readdirSync, readFileSync, statSync } from "node:fs";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import { brotliCompressSync, constants as zlibConstants, gzipSync } from "node:zlib";
-import { PHONE, siteUrl, useBrowser } from "./support.mjs";
+import { PHONE, collectWelcomeGift, siteUrl, useBrowser } from "./support.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
 const siteDir = resolve(process.env.CRICKET_WEB_SITE || join(here, "..", "..", "build", "web", "site"));
@@ -36,15 +36,6 @@ async function openGame(context, expected = [], { collectGift = true } = {}) {
   return page;
 }
 
-// A fresh browser profile is a new player: the welcome card covers the menu until its gift is collected.
-async function collectWelcomeGift(page) {
-  const shown = await page
-    .waitForFunction(() => window.cricketDebug.widgetActive("MainMenu/Welcome"), null, { timeout: 3000 })
-    .then(() => true, () => false);
-  if (!shown) return;
-  await tapWidget(page, "MainMenu/Welcome/Card/Collect");
-  await waitActive(page, "MainMenu/Welcome", false);
-}
 
 async function waitForMenu(page) {
   await page.waitForFunction(() => window.cricketDebug && window.cricketDebug.widgetActive("MainMenu/Play"),

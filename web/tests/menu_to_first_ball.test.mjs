@@ -6,7 +6,7 @@
 //   CHROMIUM_PATH     the browser (default: chromium on the PATH)
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { PHONE, active, centreOf, siteUrl, tap, useBrowser, waitActive } from "./support.mjs";
+import { active, centreOf, openPhoneGame, tap, useBrowser, waitActive } from "./support.mjs";
 
 const browser = useBrowser();
 
@@ -22,18 +22,7 @@ async function swipeUp(cdp, x, fromY, toY) {
 }
 
 test("phone: Play, quick match, squads, editor and toss by touch, to the first ball", async () => {
-  const context = await browser().newContext(PHONE);
-  const page = await context.newPage();
-  const problems = [];
-  page.on("pageerror", (e) => problems.push(`page error: ${e.message}`));
-  page.on("console", (m) => {
-    if (m.type() === "error") problems.push(`console error: ${m.text()}`);
-  });
-  await page.goto(siteUrl);
-  await page.waitForFunction(() => window.cricketDebug && window.cricketDebug.widgetActive("MainMenu/Play"), null,
-                             { timeout: 20000 });
-  // A new player collects the starting gift first (the tickets the match costs).
-  if (await active(page, "MainMenu/Welcome")) await tap(page, "MainMenu/Welcome/Card/Collect");
+  const { context, page, problems } = await openPhoneGame(browser());
 
   await tap(page, "MainMenu/Play");
   await tap(page, "MainMenu/Modes/Card/Tiles/QuickPlay");

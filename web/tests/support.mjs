@@ -44,11 +44,13 @@ export async function waitActive(page, path, timeout = 10000) {
   await page.waitForFunction((p) => window.cricketDebug.widgetActive(p) === true, path, { timeout });
 }
 
-// The widget's centre in CSS pixels, after checking that it lies on the phone's screen.
+// The widget's centre in CSS pixels, after checking that it lies on the page's screen.
 export async function centreOf(page, path) {
   const rect = await page.evaluate((p) => window.cricketDebug.widgetRect(p), path);
   assert.ok(rect, `${path} is in the widget tree`);
-  assert.ok(rect.x >= 0 && rect.y >= 0 && rect.x + rect.width <= 390 && rect.y + rect.height <= 844,
+  const screen = page.viewportSize();
+  assert.ok(rect.x >= 0 && rect.y >= 0 && rect.x + rect.width <= screen.width &&
+              rect.y + rect.height <= screen.height,
             `${path} is on the screen: ${JSON.stringify(rect)}`);
   return { x: rect.x + rect.width / 2, y: rect.y + rect.height / 2 };
 }
@@ -58,4 +60,33 @@ export async function tap(page, path) {
   await waitActive(page, path);
   const { x, y } = await centreOf(page, path);
   await page.touchscreen.tap(x, y);
+}
+
+// A fresh browser profile is a new player: the welcome card covers the menu (from the frame after the menu
+// opens) until its gift is collected.
+export async function collectWelcomeGift(page) {
+  const shown = await page
+    .waitForFunction(() => window.cricketDebug.widgetActive("MainMenu/Welcome"), null, { timeout: 3000 })
+    .then(() => true, () => false);
+  if (!shown) return;
+  await tap(page, "MainMenu/Welcome/Card/Collect");
+  await page.waitForFunction(() => window.cricketDebug.widgetActive("MainMenu/Welcome") === false, null,
+                             { timeout: 5000 });
+}
+
+// A new phone's page of the game, on its main menu with the welcome gift collected; `problems` collects
+// the page's errors and console errors.
+export async function openPhoneGame(browser) {
+  const context = await browser.newContext(PHONE);
+  const page = await context.newPage();
+  const problems = [];
+  page.on("pageerror", (e) => problems.push(`page error: ${e.message}`));
+  page.on("console", (m) => {
+    if (m.type() === "error") problems.push(`console error: ${m.text()}`);
+  });
+  await page.goto(siteUrl);
+  await page.waitForFunction(() => window.cricketDebug && window.cricketDebug.widgetActive("MainMenu/Play"), null,
+                             { timeout: 20000 });
+  await collectWelcomeGift(page);
+  return { context, page, problems };
 }

@@ -6,7 +6,7 @@
 //   CHROMIUM_PATH     the browser (default: chromium on the PATH)
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { PHONE, active, siteUrl, tap, useBrowser, waitActive } from "./support.mjs";
+import { openPhoneGame, tap, useBrowser, waitActive } from "./support.mjs";
 
 const browser = useBrowser();
 
@@ -23,17 +23,7 @@ async function waitGameText(page, expected) {
 }
 
 test("phone: the name field opens the keyboard and takes typed text up to its limit", async () => {
-  const context = await browser().newContext(PHONE);
-  const page = await context.newPage();
-  const problems = [];
-  page.on("pageerror", (e) => problems.push(`page error: ${e.message}`));
-  page.on("console", (m) => {
-    if (m.type() === "error") problems.push(`console error: ${m.text()}`);
-  });
-  await page.goto(siteUrl);
-  await page.waitForFunction(() => window.cricketDebug && window.cricketDebug.widgetActive("MainMenu/Play"), null,
-                             { timeout: 20000 });
-  if (await active(page, "MainMenu/Welcome")) await tap(page, "MainMenu/Welcome/Card/Collect");
+  const { context, page, problems } = await openPhoneGame(browser());
   await tap(page, "MainMenu/Play");
   await tap(page, "MainMenu/Modes/Card/Tiles/QuickPlay");
   await tap(page, "MainMenu/EntryFees/Card/Options/Option0");
