@@ -5,6 +5,7 @@
 #include "ground/shot_table.h"
 #include "platform/json.h"
 #include "platform/log.h"
+#include "platform/text_number.h"
 
 #include <algorithm>
 #include <charconv>
@@ -24,9 +25,10 @@ struct GroundCliOptions {
 };
 
 template <typename T>
-bool ParseWhole(const std::string& text, T& value) {
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-    return result.ec == std::errc() && result.ptr == text.data() + text.size();
+bool ParseWhole(std::string_view text, T& value) {
+    const auto parsed = platform::ParseWholeNumber<T>(text);
+    if (parsed) value = *parsed;
+    return parsed.has_value();
 }
 
 // "1,3,7": swipe sectors 1 to 8, comma-separated.

@@ -6,6 +6,7 @@
 #include "core/replay/match_replay.h"
 #include "core/replay/synthetic_reports.h"
 #include "platform/json.h"
+#include "platform/text_number.h"
 
 #include <charconv>
 #include <cstdint>
@@ -24,11 +25,9 @@ struct MatchOptions {
 
 template <typename T>
 bool ReadNumber(const std::string& text, T& out, T min, T max) {
-    T value{};
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (result.ec != std::errc() || result.ptr != text.data() + text.size() || value < min || value > max)
-        return false;
-    out = value;
+    const auto value = platform::ParseWholeNumber<T>(text);
+    if (!value || *value < min || *value > max) return false;
+    out = *value;
     return true;
 }
 

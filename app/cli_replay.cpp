@@ -7,6 +7,7 @@
 #include "core/save/auto_save.h"
 #include "platform/files.h"
 #include "platform/json.h"
+#include "platform/text_number.h"
 
 #include <charconv>
 #include <iostream>
@@ -40,9 +41,9 @@ bool ParseOptions(const std::vector<std::string>& args, ReplayOptions& options, 
             options.matchId = args[++i];
         } else if (arg == "--overs" && hasValue) {
             const std::string& text = args[++i];
-            const auto result = std::from_chars(text.data(), text.data() + text.size(), options.overs);
-            if (result.ec != std::errc() || result.ptr != text.data() + text.size() || options.overs < 1 ||
-                options.overs > 500) {
+            const auto overs = platform::ParseWholeNumber<int>(text);
+            if (overs) options.overs = *overs;
+            if (!overs || options.overs < 1 || options.overs > 500) {
                 err << "replay: --overs needs a whole number from 1 to 500, not '" << text << "'\n";
                 return false;
             }

@@ -7,6 +7,7 @@
 #include "localisation/text_lines.h"
 #include "platform/prefs.h"
 #include "platform/resources.h"
+#include "platform/text_number.h"
 
 #include <charconv>
 #include <optional>
@@ -19,10 +20,7 @@ constexpr const char* kUsage =
     "usage: cricket-cli texts [--lang CODE] [--label] [NUMBER...] | --languages | --check";
 
 std::optional<int> ParseNumber(const std::string& text) {
-    int value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return value;
+    return platform::ParseWholeNumber<int>(text);
 }
 
 // "TA", "ta" or the language's number.

@@ -14,6 +14,7 @@
 #include "platform/random.h"
 #include "platform/resources.h"
 #include "platform/scene.h"
+#include "platform/text_number.h"
 #include "platform/ui.h"
 
 #include <charconv>
@@ -138,9 +139,10 @@ void BuildPreview(platform::Scene&) {
 
 bool ReadNumber(int argc, char** argv, int& i, long& out) {
     if (i + 1 >= argc) return false;
-    const std::string_view text = argv[++i];
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), out);
-    return result.ec == std::errc() && result.ptr == text.data() + text.size() && out >= 0;
+    const auto value = platform::ParseWholeNumber<long>(argv[++i]);
+    if (!value || *value < 0) return false;
+    out = *value;
+    return true;
 }
 
 } // namespace

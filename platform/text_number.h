@@ -1,0 +1,21 @@
+#pragma once
+
+#include <charconv>
+#include <optional>
+#include <string_view>
+#include <system_error>
+
+namespace platform {
+
+// The whole text read as a decimal whole number of type T: no sign but '-', no blanks, nothing after the
+// digits, within T's range. Empty when the text is anything else (command-line values, typed numbers).
+template <typename T>
+std::optional<T> ParseWholeNumber(std::string_view text) {
+    T value{};
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (text.empty() || ec != std::errc() || ptr != end) return std::nullopt;
+    return value;
+}
+
+} // namespace platform
