@@ -1,5 +1,4 @@
-// The wicket-keeper before the bat (the take, the miss and the report of a dead ball behind the stumps) and
-// the first-hand leg-before decision.
+// The wicket-keeper before the bat (the take, the miss and the report of a dead ball behind the stumps).
 #include "core/controller/controller.h"
 #include "ground/ground_controller.h"
 #include "ground/ground_scene.h"
@@ -18,8 +17,6 @@ namespace {
 constexpr float kKeeperShuffleSpeed = 1.0f;
 // The keeper's gloves reach no higher than this.
 constexpr float kKeeperHighestTake = 2.4f;
-// A pause before the leg-before decision is reported (the appeal and the umpire's signal).
-constexpr double kLbwReportPause = 2.0;
 
 } // namespace
 
@@ -64,18 +61,6 @@ void GroundController::WicketKeeperPostBattingActions() {
     SetBallPosition(
         platform::Vec3(keeper.x, std::clamp(path.position.y, ballRadius, kKeeperHighestTake), keeper.z));
     ScheduleReport(Pending::Keeper, platform::Time().time() + kKeeperReportDelay);
-}
-
-bool GroundController::FirstHandLbw(bool bounced, float ballX, float ballY, float stumpLineX,
-                                    bool pitchedInline) {
-    const bool inLine = bounced ? pitchedInline : std::fabs(ballX) <= 0.1f;
-    return ballY < 0.6f && std::fabs(stumpLineX) < 0.12f && inLine;
-}
-
-void GroundController::ActivateBowler() {
-    if (!lbwAppeal || reported_ || pending_ != Pending::None) return;
-    // The appeal is answered after the pause; reviews of the decision come with the review panels.
-    ScheduleReport(Pending::Lbw, stayStartTime + kLbwReportPause + timeBetweenBalls);
 }
 
 } // namespace cricket
