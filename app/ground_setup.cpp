@@ -1,6 +1,7 @@
 #include "app/ground_setup.h"
 
 #include "app/app_scenes.h"
+#include "app/match_hud.h"
 #include "core/controller/controller.h"
 #include "core/game_model.h"
 #include "core/headless_match_services.h"
@@ -316,6 +317,9 @@ void GroundMatch::Setup(platform::Scene& scene, const GroundSceneValues& values)
     services.results = results_.get();
     model_ = root->AddComponent<GameModel>(services, random);
     controller_->Connect(*model_);
+    // The player's deliveries wait for his taps on the meters.
+    controller_->autoBowlForUser = false;
+    hud_ = std::make_unique<MatchHud>(engine->ui().Root(), *controller_, texts_, [this] { Pause(true); });
     BuildPausePanel(engine->ui().Root());
     CONTROLLER::SceneIsLoading = false;
 }
@@ -330,6 +334,7 @@ void GroundMatch::Update() {
     if (engine->input().BackPressed()) Pause(!paused_);
     if (!paused_) standIns_->Pump(*model_);
     scorecards_->Refresh();
+    if (hud_) hud_->Refresh();
 }
 
 void GroundMatch::BuildPausePanel(platform::Widget& root) {
@@ -352,12 +357,23 @@ void GroundMatch::Pause(bool paused) {
         pause_->SetActive(paused);
         pause_->SetAsLastSibling();
     }
-    if (controller_) controller_->GameIsPaused(paused);
-    if (auto* engine = platform::Engine::Current()) engine->time().timeScale = paused ? 0.0f : 1.0f;
+    if (controller_) {
+        // A pause during the resume countdown stops it; resuming starts it again (or resumes at once between
+        // deliveries).
+        if (paused) controller_->CancelResumeCountdown();
+        controller_->GameIsPaused(paused);
+    } else if (auto* engine = platform::Engine::Current()) {
+        engine->time().timeScale = paused ? 0.0f : 1.0f;
+    }
 }
 
 void GroundMatch::QuitToMenu() {
     Pause(false);
+    // Leaving needs no countdown: the menu runs at normal speed.
+    if (controller_) {
+        controller_->CancelResumeCountdown();
+        controller_->pauseCountdown();
+    }
     if (!CommitProfile())
         platform::LogWarning(kTag, "the profile could not be written before leaving the match");
     menu::MenuState::screenToDisplay = "landingPage";

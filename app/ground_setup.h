@@ -22,6 +22,7 @@ class ProfileMatchSave;
 class ShownScorecards;
 class CountedGround;
 class GroundController;
+class MatchHud;
 struct GroundSceneValues;
 
 // Builds the ground scene from the set-up the menu left in CONTROLLER: a new match, or the saved one when
@@ -45,6 +46,7 @@ public:
     void QuitToMenu();
 
     GameModel* model() const { return model_; }
+    MatchHud* hud() const { return hud_.get(); }
     ShownScorecards& scorecards() { return *scorecards_; }
     // Deliveries the ground has been asked to bowl.
     int DeliveriesAsked() const;
@@ -61,6 +63,7 @@ private:
     NoTournamentRecords records_;
     std::unique_ptr<MatchEndResults> results_;
     GameModel* model_ = nullptr;
+    std::unique_ptr<MatchHud> hud_;
     platform::Widget* pause_ = nullptr;
     bool paused_ = false;
 };

@@ -14,6 +14,10 @@ bool BowlingControls::ActivateBowlingControls(bool computerBowls, int bowlerType
     speedFill = startValue;
     overStepChosen = false;
     computerBowls_ = computerBowls;
+    speedRising_ = true;
+    needleZ_ = 0;
+    needleOut_ = true;
+    swingClock_ = 0;
     if (!computerBowls) return false;
     swingValue = 2;
     if (DrawReal(random, 0.0f, 10.0f, "swing choice") > 5.0f) swingValue = DrawInt(random, 0, 5, "swing");
@@ -69,6 +73,7 @@ float BowlingControls::AngleFromNeedle(float z) {
 
 void BowlingControls::LockSpeed(bool computerBowls, int bowlerType, bool leftArm) {
     computerBowls_ = computerBowls;
+    pace_ = IsPace(bowlerType);
     if (!computerBowls && action == 0) currentSpeed = SpeedFromMeter(speedFill);
     BowlingSpeed = currentSpeed;
     if (IsPace(bowlerType)) {
@@ -90,6 +95,64 @@ void BowlingControls::LockAngle(int bowlerType) {
         BowlingSwing = static_cast<float>(swingValue);
     else
         BowlingAngle = AngleFromNeedle(spinNeedleZ);
+}
+
+void BowlingControls::UpdateMeters(float dt) {
+    if (computerBowls_ || dt <= 0.0f) return;
+    if (action == 0) {
+        // Each leg ends exactly on its end value, so a tap in that frame reads the meter's end.
+        const float rate = (endValue - startValue) / kSpeedLegSeconds;
+        speedFill += (speedRising_ ? rate : -rate) * dt;
+        if (speedRising_ && speedFill >= endValue) {
+            speedFill = endValue;
+            speedRising_ = false;
+        } else if (!speedRising_ && speedFill <= startValue) {
+            speedFill = startValue;
+            speedRising_ = true;
+        }
+    } else if (action == 1 && pace_) {
+        swingClock_ += dt;
+        while (swingClock_ >= kSwingStepSeconds) {
+            swingClock_ -= kSwingStepSeconds;
+            swingValue = (swingValue + 1) % 5;
+        }
+    } else if (action == 1) {
+        const float end = static_cast<float>(endAngle);
+        const float rate = std::fabs(end) / kNeedleLegSeconds;
+        float reach = std::fabs(needleZ_) + (needleOut_ ? rate : -rate) * dt;
+        if (needleOut_ && reach >= std::fabs(end)) {
+            reach = std::fabs(end);
+            needleOut_ = false;
+        } else if (!needleOut_ && reach <= 0.0f) {
+            reach = 0.0f;
+            needleOut_ = true;
+        }
+        needleZ_ = end < 0.0f ? -reach : reach;
+        spinNeedleZ = needleZ_;
+    }
+}
+
+bool BowlingControls::PlayerTap(int bowlerType, bool leftArm) {
+    if (computerBowls_) return false;
+    if (action == 0) {
+        LockSpeed(false, bowlerType, leftArm);
+        needleZ_ = 0;
+        needleOut_ = true;
+        swingClock_ = 0;
+        spinNeedleZ = 0;
+        return false;
+    }
+    if (action == 1) {
+        spinNeedleZ = needleZ_;
+        LockAngle(bowlerType);
+        return true;
+    }
+    return false;
+}
+
+void BowlingControls::ChangeSwingParameter(int bowlerType) {
+    if (!IsPace(bowlerType)) return;
+    swingValue = (swingValue + 1) % 5;
 }
 
 } // namespace cricket

@@ -10,8 +10,8 @@ namespace cricket {
 
 // The bowling meters: the speed meter, the spin needle and the swing selector. Each delivery they turn into
 // a speed level, a spin angle or a swing setting, which StartBowling makes into the ball's speed, turn and
-// drift. The computer bowler reads the same meters by drawing them; the touch half for the player is added
-// with the player's controls and drives the same Lock steps.
+// drift. The computer bowler reads the same meters by drawing them; the player stops them with two taps (or
+// two presses of S): the first locks the speed, the second the spin or the swing.
 class BowlingControls {
 public:
     // Meter step: 0 speed running, 1 angle or swing running, 2 done.
@@ -60,8 +60,35 @@ public:
     // Second tap: the spin angle or the swing setting; the delivery is set.
     void LockAngle(int bowlerType);
 
+    // ---- The player's meters
+    // One leg of the speed meter (start to end, or back), of the spin needle, and one step of the swing
+    // selector, in seconds.
+    static constexpr float kSpeedLegSeconds = 1.0f;
+    static constexpr float kNeedleLegSeconds = 0.5f;
+    static constexpr float kSwingStepSeconds = 0.2f;
+    // The player bowls this delivery with the meters (ActivateBowlingControls was told so).
+    bool PlayerBowls() const { return !computerBowls_; }
+    // A meter of the player is running and waits for a tap.
+    bool WaitingForPlayer() const { return !computerBowls_ && action < 2; }
+    // Moves the running meter on by `dt` seconds: the speed fill runs between its ends and back, the swing
+    // selector steps 0..4 round, the needle swings from rest to endAngle and back.
+    void UpdateMeters(float dt);
+    // The player's tap (or S): step 0 locks the speed, step 1 the angle or swing. True exactly when this
+    // tap set the delivery; a tap after that does nothing until the next ActivateBowlingControls.
+    bool PlayerTap(int bowlerType, bool leftArm);
+    // The swing step key: pace bowlers only, the setting one on, 4 wrapping to 0.
+    void ChangeSwingParameter(int bowlerType);
+    // Where the player's spin needle stands (degrees about z, signed towards endAngle).
+    float NeedleZ() const { return needleZ_; }
+    bool SpeedRising() const { return speedRising_; }
+
 private:
     bool computerBowls_ = true;
+    bool pace_ = true;
+    bool speedRising_ = true;
+    float needleZ_ = 0;
+    bool needleOut_ = true;
+    float swingClock_ = 0;
 };
 
 } // namespace cricket

@@ -211,6 +211,8 @@ void GroundController::GetBattingInput() {
 void GroundController::ReadSwipe(const platform::Input& in) {
     for (const platform::Pointer& p : in.Pointers()) {
         if (p.phase == platform::PointerPhase::Began) {
+            // A press on a button of the HUD (the power ring, Run) is not a swipe.
+            if (PointerOnControl(p.position)) continue;
             touchActive_ = true;
             touchStart_ = p.position;
         } else if (p.phase == platform::PointerPhase::Ended && touchActive_) {

@@ -316,7 +316,11 @@ void GroundController::GameIsPaused(bool paused) {
     }
     if (!gamePaused) return;
     SetContactVolumes(ballReleased && ballStatus == "bowling");
-    pauseCountdown();
+    // During a delivery the player gets a countdown (on real time) to find the controls again.
+    if (CanShowCountDown)
+        StartResumeCountdown();
+    else
+        pauseCountdown();
 }
 
 void GroundController::pauseCountdown() {
@@ -367,6 +371,7 @@ void GroundController::Update() {
     const float dt = platform::Time().deltaTime();
     const double now = platform::Time().time();
     GetBattingInput();
+    PlayerControlsInput();
     switch (action) {
     case 0:
         if (now >= currentBallStartTime + batsmanWaitSeconds) {

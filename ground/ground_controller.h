@@ -392,6 +392,45 @@ public:
 
     BowlingControls bowlingControls;
 
+    // ---- Player controls (player_controls.cpp)
+    // The player's input of each frame, before the phase machine: the bowling meters' taps and S presses,
+    // the pitching spot's drag and keys, the swipe's trail, and the resume countdown.
+    void PlayerControlsInput();
+    // The player bowls this delivery with the meters (the controls are shown, autoBowlForUser is off).
+    bool PlayerBowlsWithMeters() const;
+    // A tap on the ground or an S press while the meters run: locks the speed, then the angle or swing,
+    // which starts the delivery.
+    void PlayerMeterPress();
+    void UserChangingBowlingSpot(float dt);
+    // The bowling controls stay up until the ball passes the "HideBowlingInterface" marker.
+    bool bowlingInterfaceHidden = false;
+    // The power ring (loft toggle) and its state.
+    void loftButtonClivked();
+    bool GetPowerIconStatus() const { return loftToggle; }
+    // The presses of the Run and Cancel buttons.
+    std::function<void()> onRunPressed, onCancelRunPressed;
+    void PassToRun();
+    void CancelRunPressed();
+    // The pointer at this screen point is on one of the HUD's buttons (it is not a tap on the ground or a
+    // swipe).
+    static bool PointerOnControl(platform::Vec2 screenPoint);
+    // The resume countdown after a pause runs on real time, while game time stays stopped.
+    void StartResumeCountdown();
+    void CancelResumeCountdown() { resumeCountdownEndsAt_ = -1; }
+    // Whole seconds left of the countdown (0 when none runs).
+    int ResumeCountdownLeft() const;
+    bool ResumeCountdownRunning() const { return resumeCountdownEndsAt_ >= 0; }
+    // The trail of the player's finger over the last swipe (screen pixels), and when it ended.
+    static constexpr int kSwipeTrailPoints = 24;
+    platform::Vec2 swipeTrail[kSwipeTrailPoints] = {};
+    int swipeTrailCount = 0;
+    bool swipeTrailLive = false;
+    double swipeTrailEndedAt = -100;
+
+private:
+    double resumeCountdownEndsAt_ = -1;
+    int swipePointer_ = -1;
+
 private:
     // The keeper's take, and a ball that hit the stumps, are reported this long after.
     static constexpr double kKeeperReportDelay = 3.0;

@@ -4,6 +4,7 @@
 #include "core/controller/controller.h"
 #include "core/game_model.h"
 #include "core/save/auto_save.h"
+#include "ground/ground_controller.h"
 #include "localisation/localization_data.h"
 #include "localisation/text_ids.h"
 #include "modes/menu/menu_navigation.h"
@@ -88,6 +89,14 @@ protected:
         }
     }
 
+    // When the player bowls, the delivery waits for his two presses on the meters: made here as he would.
+    bool BowlWhenAsked() {
+        auto* ground = cricket::GroundController::instance();
+        if (ground && ground->PlayerBowlsWithMeters() && ground->bowlingControls.WaitingForPlayer())
+            ground->PlayerMeterPress();
+        return false;
+    }
+
     // Waits for the ground scene and closes the cards before the first ball until the ground is asked to
     // bowl it.
     void PlayToTheFirstBall() {
@@ -141,7 +150,8 @@ TEST_F(MenuToFirstBallTest, TapsFromPlayThroughSquadsAndTossToTheFirstDelivery) 
     EXPECT_EQ(CONTROLLER::BattingTeamIndex, batting);
 
     // The stand-in ground reports the delivery; the strip shows it and the match is saved.
-    ASSERT_TRUE(RunUntil([&] { return CONTROLLER::TeamList[batting].currentMatchBalls == 1; }, 1500));
+    ASSERT_TRUE(RunUntil([&] { return BowlWhenAsked() || CONTROLLER::TeamList[batting].currentMatchBalls == 1; },
+                         1500));
     engine->RunFrames(2);
     EXPECT_TRUE(Showing("MatchStrip/Scoreboard"));
     EXPECT_EQ(TextAt("MatchStrip/Scoreboard/Overs"), "0.1");
@@ -159,7 +169,8 @@ TEST_F(MenuToFirstBallTest, TheBackKeyPausesTheMatchAndTheMatchLeftForTheMenuRes
     }
     PlayToTheFirstBall();
     const int batting = CONTROLLER::BattingTeamIndex;
-    ASSERT_TRUE(RunUntil([&] { return CONTROLLER::TeamList[batting].currentMatchBalls == 1; }, 1500));
+    ASSERT_TRUE(RunUntil([&] { return BowlWhenAsked() || CONTROLLER::TeamList[batting].currentMatchBalls == 1; },
+                         1500));
 
     engine->input().InjectBack();
     engine->RunFrames(2);
@@ -184,7 +195,7 @@ TEST_F(MenuToFirstBallTest, TheBackKeyPausesTheMatchAndTheMatchLeftForTheMenuRes
     ASSERT_TRUE(RunUntil([&] { return Match() != nullptr; }));
     engine->RunFrames(2);
     EXPECT_EQ(CONTROLLER::TeamList[batting].currentMatchBalls, 1);
-    CloseCardsUntil([&] { return CONTROLLER::TeamList[batting].currentMatchBalls >= 2; });
+    CloseCardsUntil([&] { return BowlWhenAsked() || CONTROLLER::TeamList[batting].currentMatchBalls >= 2; });
     EXPECT_EQ(CONTROLLER::TeamList[batting].currentMatchBalls, 2);
 }
 

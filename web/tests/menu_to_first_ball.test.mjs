@@ -52,6 +52,11 @@ test("phone: Play, quick match, squads, editor and toss by touch, to the first b
   const deadline = Date.now() + 60000;
   while (!(await active(page, "MatchStrip/Scoreboard/Balls/Ball0"))) {
     assert.ok(Date.now() < deadline, "the first ball was never bowled");
+    // The player's own deliveries wait for his two taps on the bowling meters.
+    if (await active(page, "GroundHud/Bowling")) {
+      const view = page.viewportSize();
+      await page.touchscreen.tap(view.width / 2, view.height * 0.35);
+    }
     for (const card of ["MatchCards/AfterOverSummary/Continue", "MatchCards/BattingCard/Continue",
                         "MatchCards/BowlingCard/Continue"]) {
       if (await active(page, card)) {

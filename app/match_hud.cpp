@@ -1,0 +1,453 @@
+#include "app/match_hud.h"
+
+#include "core/controller/controller.h"
+#include "core/match_services.h"
+#include "ground/ground_controller.h"
+#include "ground/player_controls.h"
+#include "modes/menu/menu_style.h"
+#include "platform/game_object.h"
+#include "platform/time.h"
+#include "platform/ui.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace cricket {
+
+using menu::Band;
+using menu::Label;
+using platform::Color;
+using platform::TextAlign;
+using platform::Vec2;
+
+namespace {
+
+// The broadcast look: deep navy glass, white figures, gold for what the player is asked to act on.
+const Color kGlass = Color::Bytes(10, 18, 36, 214);
+const Color kGlassEdge = Color::Bytes(255, 255, 255, 34);
+const Color kTrack = Color::Bytes(255, 255, 255, 38);
+const Color kWhite = Color::Bytes(255, 255, 255);
+const Color kSoft = Color::Bytes(186, 198, 220);
+const Color kGold = menu::kGold;
+const Color kPerfect = Color::Bytes(70, 214, 120);
+const Color kEarly = Color::Bytes(240, 186, 60, 170);
+const Color kLate = Color::Bytes(236, 120, 60, 170);
+const Color kDanger = Color::Bytes(226, 64, 64);
+const Color kFreeHit = Color::Bytes(255, 124, 28);
+const Color kRunGreen = Color::Bytes(36, 168, 92);
+
+// The direction a swipe chose stays on the screen this long (real seconds), and its trail fades in this.
+constexpr double kSectorShownSeconds = 1.6;
+constexpr double kTrailFadeSeconds = 0.45;
+// Screens at least this wide (reference units) have the controls side by side in one row.
+constexpr float kRowLayoutWidth = 900.0f;
+
+platform::Image* Glass(platform::Widget& parent, const std::string& name, Vec2 at, Vec2 size) {
+    auto* panel = Band(parent, name, at, size, kGlass, "UI/Panel");
+    Band(*panel, "Edge", {0, 0}, {size.x, 3}, kGlassEdge);
+    return panel;
+}
+
+platform::Image* Bar(platform::Widget& parent, const std::string& name, Vec2 at, Vec2 size, Color color) {
+    return Band(parent, name, at, size, color, "UI/ButtonPill");
+}
+
+platform::Button* RoundButton(platform::Widget& parent, const std::string& name, const std::string& caption,
+                              Vec2 at, Vec2 size, Color color, int font, std::function<void()> onTap) {
+    auto* button = parent.AddChild<platform::Button>(name, std::move(onTap));
+    button->Place({0, 0}, at, size);
+    button->SetSprite(size.x == size.y ? "UI/Circle" : "UI/ButtonPill");
+    button->SetColor(color);
+    Label(*button, "Label", caption, {0, 0}, size, font, kWhite, TextAlign::Center, true);
+    return button;
+}
+
+} // namespace
+
+struct MatchHud::Widgets {
+    platform::Button* pause = nullptr;
+    platform::Image* target = nullptr;
+    platform::Text* targetText = nullptr;
+    platform::Image* freeHit = nullptr;
+    platform::Image* countdown = nullptr;
+    platform::Text* countdownText = nullptr;
+
+    platform::Image* bowling = nullptr;
+    platform::Image* speedFill = nullptr;
+    platform::Image* speedMarker = nullptr;
+    platform::Text* speedValue = nullptr;
+    platform::Widget* swing = nullptr;
+    platform::Image* swingSteps[5] = {};
+    platform::Widget* spin = nullptr;
+    platform::Image* spinMarker = nullptr;
+    platform::Text* secondTitle = nullptr;
+    platform::Text* secondValue = nullptr;
+    platform::Text* hint = nullptr;
+    float speedBarWidth = 0, spinBarWidth = 0;
+
+    platform::Image* timing = nullptr;
+    platform::Image* perfectZone = nullptr;
+    platform::Image* needle = nullptr;
+    platform::Text* grade = nullptr;
+    float timingBarX = 0, timingBarWidth = 0;
+
+    platform::Button* loftRing = nullptr;
+    platform::Button* run = nullptr;
+    platform::Button* cancel = nullptr;
+    platform::Image* direction = nullptr;
+    platform::Text* directionText = nullptr;
+    platform::Image* loftMeter = nullptr;
+    platform::Image* loftFill = nullptr;
+    platform::Text* loftProgress = nullptr;
+
+    platform::Widget* trail = nullptr;
+    platform::Image* dots[GroundController::kSwipeTrailPoints] = {};
+};
+
+MatchHud::MatchHud(platform::Widget& root, GroundController& ground, const MatchTexts& texts,
+                   std::function<void()> onPause)
+    : parent_(root), ground_(ground), texts_(texts), onPause_(std::move(onPause)) {
+    hud_ = parent_.AddChild<platform::Widget>("GroundHud");
+    hud_->Stretch();
+    Build();
+}
+
+MatchHud::~MatchHud() = default;
+
+float MatchHud::StripRoom(Vec2 canvas) {
+    // The strip is one 72-unit line when the canvas is wide enough for it, three lines (150) otherwise, 10
+    // above the bottom edge; the controls keep a further 12 clear of it.
+    const bool wideStrip = canvas.x - 32.0f >= 1248.0f;
+    return (wideStrip ? 72.0f : 150.0f) + 10.0f + 12.0f;
+}
+
+void MatchHud::Build() {
+    const float scale = hud_->CanvasScale();
+    const platform::Rect rect = hud_->ScreenRect();
+    const Vec2 canvas = rect.Size() / (scale > 0 ? scale : 1.0f);
+    builtFor_ = canvas;
+    hud_->DestroyChildren();
+    w_ = std::make_unique<Widgets>();
+    Widgets& w = *w_;
+    const float W = canvas.x, H = canvas.y;
+    const bool row = W >= kRowLayoutWidth;
+    const float bottom = H - StripRoom(canvas);
+
+    // The trail first, under every control.
+    w.trail = hud_->AddChild<platform::Widget>("Trail");
+    w.trail->Stretch();
+    for (int i = 0; i < GroundController::kSwipeTrailPoints; ++i) {
+        const float size = 10.0f + 16.0f * static_cast<float>(i) / GroundController::kSwipeTrailPoints;
+        w.dots[i] = Band(*w.trail, "Dot" + std::to_string(i), {0, 0}, {size, size}, kWhite, "UI/Circle");
+        w.dots[i]->SetActive(false);
+    }
+
+    // Top: the chase's line, the free-hit sign and the pause button.
+    w.pause = RoundButton(*hud_, "Pause", "II", {W - 16 - 76, 16}, {76, 76}, kGlass, 30, [this] {
+        if (onPause_) onPause_();
+    });
+    const float bannerWidth = std::min(560.0f, W - 16 - 76 - 16 - 16);
+    w.target = Glass(*hud_, "Target", {16, 16}, {bannerWidth, 56});
+    w.targetText =
+        Label(*w.target, "Text", "", {18, 0}, {bannerWidth - 36, 56}, 24, kWhite, TextAlign::Left, true);
+    w.freeHit = Band(*hud_, "FreeHit", {16, 84}, {210, 52}, kFreeHit, "UI/ButtonPill");
+    Label(*w.freeHit, "Text", "FREE HIT", {0, 0}, {210, 52}, 28, kWhite, TextAlign::Center, true);
+
+    // The bowling meters: speed on top, swing or spin under it, and what to do next.
+    const float bowlWidth = row ? 600.0f : W - 32.0f;
+    const float bowlHeight = 150.0f;
+    const Vec2 bowlAt(row ? (W - bowlWidth) / 2 : 16.0f, bottom - bowlHeight);
+    w.bowling = Glass(*hud_, "Bowling", bowlAt, {bowlWidth, bowlHeight});
+    const float barX = 120.0f, barWidth = bowlWidth - barX - 84.0f;
+    Label(*w.bowling, "SpeedTitle", "SPEED", {16, 12}, {100, 34}, 20, kSoft, TextAlign::Left, true);
+    auto* speedBar = Bar(*w.bowling, "Speed", {barX, 16}, {barWidth, 26}, kTrack);
+    // Beyond 0.7 of the fill the front foot lands over the line.
+    const float danger = 0.7f / ground_.bowlingControls.endValue;
+    Bar(*speedBar, "NoBallZone", {barWidth * danger, 0}, {barWidth * (1 - danger), 26},
+        Color::Bytes(226, 64, 64, 110));
+    w.speedFill = Bar(*speedBar, "Fill", {0, 0}, {barWidth, 26}, kGold);
+    w.speedFill->SetFillMethod(platform::FillMethod::Horizontal);
+    w.speedMarker = Band(*speedBar, "Marker", {0, -6}, {6, 38}, kWhite);
+    w.speedBarWidth = barWidth;
+    w.speedValue = Label(*w.bowling, "SpeedValue", "", {bowlWidth - 76, 6}, {60, 44}, 34, kWhite,
+                         TextAlign::Center, true);
+
+    w.secondTitle =
+        Label(*w.bowling, "SecondTitle", "SWING", {16, 60}, {100, 34}, 20, kSoft, TextAlign::Left, true);
+    w.swing = w.bowling->AddChild<platform::Widget>("Swing");
+    w.swing->Place({0, 0}, {barX, 58}, {barWidth, 34});
+    static constexpr const char* kSwingMarks[5] = {"<<", "<", "|", ">", ">>"};
+    const float step = barWidth / 5.0f;
+    for (int i = 0; i < 5; ++i) {
+        w.swingSteps[i] = Bar(*w.swing, "Step" + std::to_string(i), {step * static_cast<float>(i) + 3, 0},
+                              {step - 6, 34}, kTrack);
+        Label(*w.swingSteps[i], "Mark", kSwingMarks[i], {0, 0}, {step - 6, 34}, 20, kWhite, TextAlign::Center,
+              true);
+    }
+    w.spin = w.bowling->AddChild<platform::Widget>("Spin");
+    w.spin->Place({0, 0}, {barX, 58}, {barWidth, 34});
+    Bar(*w.spin, "Track", {0, 6}, {barWidth, 22}, kTrack);
+    Band(*w.spin, "Centre", {barWidth / 2 - 1, 0}, {2, 34}, kSoft);
+    w.spinMarker = Band(*w.spin, "Marker", {barWidth / 2 - 12, 3}, {24, 28}, kGold, "UI/Circle");
+    w.spinBarWidth = barWidth;
+    w.secondValue = Label(*w.bowling, "SecondValue", "", {bowlWidth - 76, 56}, {60, 40}, 26, kWhite,
+                          TextAlign::Center, true);
+    w.hint =
+        Label(*w.bowling, "Hint", "", {16, 104}, {bowlWidth - 32, 36}, 22, kGold, TextAlign::Center, true);
+
+    // The batting controls: the timing meter, the power ring, Run and Cancel, the chosen direction.
+    const float ring = 120.0f, runWidth = 190.0f, runHeight = 84.0f;
+    const float timingWidth = row ? 560.0f : W - 32.0f;
+    const float timingHeight = 96.0f;
+    const Vec2 timingAt(row ? (W - timingWidth) / 2 : 16.0f, bottom - timingHeight);
+    w.timing = Glass(*hud_, "Timing", timingAt, {timingWidth, timingHeight});
+    w.grade =
+        Label(*w.timing, "Grade", "", {16, 6}, {timingWidth - 32, 34}, 24, kWhite, TextAlign::Center, true);
+    const float tx = 20.0f, tw = timingWidth - 40.0f;
+    auto* track = Bar(*w.timing, "Track", {tx, 50}, {tw, 26}, kTrack);
+    // Early on the left, late on the right, as the needle travels with the ball.
+    Bar(*track, "TooEarly", {0, 0}, {tw * 0.175f, 26}, Color::Bytes(236, 120, 60, 120));
+    Band(*track, "Early", {tw * 0.175f, 0}, {tw * 0.175f, 26}, kEarly);
+    Band(*track, "Late", {tw * 0.65f, 0}, {tw * 0.175f, 26}, kLate);
+    Bar(*track, "TooLate", {tw * 0.825f, 0}, {tw * 0.175f, 26}, Color::Bytes(226, 64, 64, 140));
+    w.perfectZone = Band(*track, "Perfect", {tw / 2 - 8, 0}, {16, 26}, kPerfect);
+    w.needle = Band(*track, "Needle", {0, -8}, {6, 42}, kWhite);
+    w.timingBarX = tx;
+    w.timingBarWidth = tw;
+
+    const float controlsY = row ? bottom - runHeight : timingAt.y - 16 - ring;
+    const float ringY = row ? bottom - ring : controlsY;
+    w.loftRing = RoundButton(*hud_, "LoftRing", "LOFT", {W - 24 - ring, ringY}, {ring, ring}, kGlass, 26,
+                             [this] { ground_.loftButtonClivked(); });
+    w.run =
+        RoundButton(*hud_, "Run", "RUN", {24, row ? bottom - runHeight : controlsY + (ring - runHeight) / 2},
+                    {runWidth, runHeight}, kRunGreen, 32, [this] { ground_.PassToRun(); });
+    w.cancel = RoundButton(*hud_, "Cancel", "CANCEL",
+                           {24, row ? bottom - runHeight : controlsY + (ring - runHeight) / 2},
+                           {runWidth, runHeight}, kDanger, 28, [this] { ground_.CancelRunPressed(); });
+    // The loft meter of a test match sits over the ring.
+    w.loftMeter = Glass(*hud_, "LoftMeter", {W - 24 - ring - 20, ringY - 52}, {ring + 20, 42});
+    auto* loftTrack = Bar(*w.loftMeter, "Track", {8, 10}, {ring - 60, 22}, kTrack);
+    w.loftFill = Bar(*loftTrack, "Fill", {0, 0}, {ring - 60, 22}, kGold);
+    w.loftFill->SetFillMethod(platform::FillMethod::Horizontal);
+    w.loftProgress =
+        Label(*w.loftMeter, "Progress", "", {ring - 52, 0}, {72, 42}, 20, kWhite, TextAlign::Center, true);
+
+    const float directionWidth = 320.0f;
+    const float directionY = row ? timingAt.y - 16 - 56 : controlsY - 16 - 56;
+    w.direction = Glass(*hud_, "Direction", {(W - directionWidth) / 2, directionY}, {directionWidth, 56});
+    w.directionText =
+        Label(*w.direction, "Text", "", {0, 0}, {directionWidth, 56}, 28, kGold, TextAlign::Center, true);
+
+    // The resume countdown, over everything.
+    w.countdown = Band(*hud_, "Countdown", {(W - 200) / 2, (H - 200) / 2}, {200, 200}, kGlass, "UI/Circle");
+    w.countdownText =
+        Label(*w.countdown, "Text", "", {0, 0}, {200, 200}, 96, kWhite, TextAlign::Center, true);
+    Refresh();
+}
+
+void MatchHud::ShowPreview(Preview preview) {
+    preview_ = preview;
+    Refresh();
+}
+
+void MatchHud::Refresh() {
+    if (!hud_) return;
+    const float scale = hud_->CanvasScale();
+    const Vec2 canvas = hud_->ScreenRect().Size() / (scale > 0 ? scale : 1.0f);
+    if (std::fabs(canvas.x - builtFor_.x) > 0.5f || std::fabs(canvas.y - builtFor_.y) > 0.5f) {
+        Build();
+        return;
+    }
+    const bool userBats = ground_.battingBy == "user" && !ground_.computerBatsForUser;
+    const bool bowlingShown =
+        preview_ == Preview::Bowling || (preview_ == Preview::None && ground_.PlayerBowlsWithMeters() &&
+                                         !ground_.bowlingInterfaceHidden && ground_.action != -10);
+    const bool battingShown =
+        preview_ == Preview::Batting || (preview_ == Preview::None && userBats && ground_.action != -10);
+    everything_ = preview_ != Preview::None;
+    RefreshBowling(bowlingShown);
+    RefreshBatting(battingShown);
+    RefreshTrail();
+    RefreshBanners();
+}
+
+void MatchHud::RefreshBowling(bool shown) {
+    Widgets& w = *w_;
+    w.bowling->SetActive(shown);
+    if (!shown) return;
+    const BowlingControls& meters = ground_.bowlingControls;
+    const float fraction = std::clamp(meters.speedFill / meters.endValue, 0.0f, 1.0f);
+    w.speedFill->SetFillAmount(fraction);
+    w.speedMarker->SetPosition({fraction * w.speedBarWidth - 3, -6});
+    const int shownSpeed =
+        meters.action == 0 ? BowlingControls::SpeedFromMeter(meters.speedFill) : meters.BowlingSpeed;
+    w.speedValue->SetText(std::to_string(shownSpeed));
+    w.speedValue->SetColor(meters.action == 0 ? kWhite : kGold);
+
+    const bool spinner = ground_.currentBowlerType == "spin";
+    w.swing->SetActive(!spinner);
+    w.spin->SetActive(spinner);
+    w.secondTitle->SetText(spinner ? "SPIN" : "SWING");
+    if (spinner) {
+        const float reach = meters.action == 1 ? meters.NeedleZ() : meters.spinNeedleZ;
+        const float t = std::clamp(0.5f + 0.5f * reach / 52.0f, 0.0f, 1.0f);
+        w.spinMarker->SetPosition({t * w.spinBarWidth - 12, 3});
+        char text[16];
+        std::snprintf(text, sizeof text, "%.1f",
+                      static_cast<double>(BowlingControls::AngleFromNeedle(reach)));
+        w.secondValue->SetText(meters.action >= 1 ? text : "");
+    } else {
+        for (int i = 0; i < 5; ++i)
+            w.swingSteps[i]->SetColor(meters.action >= 1 && meters.swingValue == i ? kGold : kTrack);
+        w.secondValue->SetText(meters.action >= 1 ? std::to_string(meters.swingValue - 2) : "");
+    }
+    std::string hint;
+    if (meters.action == 0)
+        hint = "TAP TO SET THE SPEED";
+    else if (meters.action == 1)
+        hint = spinner ? "TAP TO SET THE SPIN" : "TAP TO SET THE SWING";
+    else if (ground_.userBowlerCanMoveBowlingSpot)
+        hint = "DRAG TO PLACE THE PITCHING SPOT";
+    else if (!ground_.ballReleased)
+        hint = "BOWLING...";
+    w.hint->SetText(everything_ && hint.empty() ? "TAP TO SET THE SPEED" : hint);
+}
+
+std::string MatchHud::GradeText(const std::string& ids) const {
+    // "541 - 542": each number is a localised text.
+    std::string out;
+    size_t start = 0;
+    while (start < ids.size()) {
+        size_t end = ids.find(" - ", start);
+        const std::string part =
+            ids.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        const int id = std::atoi(part.c_str());
+        const std::string_view text = id > 0 ? texts_.GetText(id) : std::string_view();
+        if (!out.empty()) out += " - ";
+        out += text.empty() ? part : std::string(text);
+        if (end == std::string::npos) break;
+        start = end + 3;
+    }
+    return out;
+}
+
+void MatchHud::RefreshBatting(bool shown) {
+    Widgets& w = *w_;
+    w.timing->SetActive(shown);
+    w.loftRing->SetActive(shown);
+    const bool testMatch = CONTROLLER::PlayModeSelected == 7;
+    w.loftMeter->SetActive(shown && (testMatch || everything_));
+    // The running step offers Run or Cancel; until then neither shows.
+    w.run->SetActive(shown && everything_);
+    w.cancel->SetActive(false);
+    if (!shown) {
+        w.direction->SetActive(false);
+        return;
+    }
+    // The needle: -100 (ball at the bowler's end) to 100, the perfect zone about 0.
+    const float p = static_cast<float>(ground_.btmPerfectValue);
+    const float unit = w.timingBarWidth / 200.0f;
+    w.perfectZone->SetPosition({(100.0f - p) * unit, 0});
+    w.perfectZone->SetSize({2.0f * p * unit, 26});
+    const float m = std::clamp(ground_.battingTimingMeter, -100.0f, 100.0f);
+    const bool live = ground_.action >= 3 || everything_;
+    w.needle->SetActive(live);
+    w.needle->SetPosition({(m + 100.0f) * unit - 3, -8});
+    const std::string grade = ground_.timingText.empty() ? "" : GradeText(ground_.timingText);
+    w.grade->SetText(grade.empty() ? (everything_ ? "Perfect!" : "") : grade);
+    w.grade->SetColor(ground_.perfectShot || everything_ ? kPerfect : ground_.mistimedShot ? kLate : kWhite);
+
+    const bool loft = ground_.GetPowerIconStatus();
+    w.loftRing->SetColor(loft ? kGold : kGlass);
+    if (auto* label = w.loftRing->Find<platform::Text>("Label")) label->SetColor(loft ? menu::kInk : kWhite);
+
+    if (w.loftMeter->ActiveSelf()) {
+        float value = 0;
+        const int team = CONTROLLER::BattingTeamIndex;
+        const auto& teams = CONTROLLER::TeamList;
+        if (team >= 0 && team < static_cast<int>(teams.size())) {
+            const auto& players = teams[static_cast<size_t>(team)].PlayerList;
+            const int i = CONTROLLER::StrikerIndex;
+            if (i >= 0 && i < static_cast<int>(players.size()))
+                value = players[static_cast<size_t>(i)].LoftMeterFillVal;
+        }
+        w.loftFill->SetFillAmount(std::clamp(value / 100.0f, 0.0f, 1.0f));
+        w.loftProgress->SetText(std::to_string(static_cast<int>(value)) + "%");
+        // In a test match the ring lofts only with a full meter.
+        w.loftRing->SetInteractable(!testMatch || value >= 100.0f);
+    }
+
+    // The direction of this ball's swipe (or keys) for a moment after it was chosen.
+    int sector = ground_.swipeSector;
+    bool leftHanded = ground_.currentBatsmanHand == "left";
+    if (sector < 0 && ground_.batsmanTriggeredShot && ground_.shotPlayed != "bt6Leave") {
+        sector = SectorFromFlags(ground_.upArrowKeyDown, ground_.downArrowKeyDown, ground_.leftArrowKeyDown,
+                                 ground_.rightArrowKeyDown);
+        leftHanded = false; // the flags are already the batsman's own
+    }
+    const double now = platform::Time().unscaledTime();
+    if (sector >= 0 && (sector != lastSector_ || sectorBall_ != ground_.deliveriesAsked)) {
+        lastSector_ = sector;
+        sectorBall_ = ground_.deliveriesAsked;
+        sectorShownAt_ = now;
+        w.directionText->SetText(std::string(SectorLabel(sector, leftHanded)) +
+                                 (ground_.powerShot ? "  LOFTED" : ""));
+    }
+    if (sector < 0) lastSector_ = -1;
+    const bool showDirection = everything_ || (sector >= 0 && now - sectorShownAt_ < kSectorShownSeconds);
+    if (everything_ && w.directionText->GetText().empty()) w.directionText->SetText("COVERS");
+    w.direction->SetActive(showDirection);
+}
+
+void MatchHud::RefreshTrail() {
+    Widgets& w = *w_;
+    const float scale = hud_->CanvasScale();
+    const platform::Rect rect = hud_->ScreenRect();
+    const double now = platform::Time().unscaledTime();
+    const double since = now - ground_.swipeTrailEndedAt;
+    const bool shown = ground_.swipeTrailLive || since < kTrailFadeSeconds;
+    const float alpha = ground_.swipeTrailLive ? 1.0f : static_cast<float>(1.0 - since / kTrailFadeSeconds);
+    w.trail->SetAlpha(std::clamp(alpha, 0.0f, 1.0f) * 0.8f);
+    for (int i = 0; i < GroundController::kSwipeTrailPoints; ++i) {
+        platform::Image* dot = w.dots[i];
+        const bool on = shown && i < ground_.swipeTrailCount;
+        dot->SetActive(on);
+        if (!on) continue;
+        const Vec2 at = (ground_.swipeTrail[i] - rect.Min()) / (scale > 0 ? scale : 1.0f);
+        const Vec2 size = dot->layout.sizeDelta;
+        dot->SetPosition(at - size * 0.5f);
+        dot->SetColor(i + 1 == ground_.swipeTrailCount ? kGold : kWhite);
+    }
+}
+
+void MatchHud::RefreshBanners() {
+    Widgets& w = *w_;
+    // The chase: what is needed from how many balls, over the top of the ground.
+    std::string line;
+    const int team = CONTROLLER::BattingTeamIndex;
+    const auto& teams = CONTROLLER::TeamList;
+    const bool limitedChase = CONTROLLER::currentInnings == 1 && CONTROLLER::PlayModeSelected != 7;
+    if ((limitedChase || everything_) && team >= 0 && team < static_cast<int>(teams.size())) {
+        const auto& batting = teams[static_cast<size_t>(team)];
+        const int need = CONTROLLER::TargetToChase - batting.currentMatchScores;
+        const int left = CONTROLLER::totalOvers * 6 - batting.currentMatchBalls;
+        if (need > 0 && left > 0)
+            line = "TARGET " + std::to_string(CONTROLLER::TargetToChase) + "   NEED " + std::to_string(need) +
+                   " FROM " + std::to_string(left);
+        else if (everything_)
+            line = "TARGET 54   NEED 20 FROM 14";
+    }
+    w.targetText->SetText(line);
+    w.target->SetActive(!line.empty());
+    w.freeHit->SetActive(everything_ || ground_.lineFreeHit || CONTROLLER::isFreeHitBall);
+    const bool counting = ground_.ResumeCountdownRunning();
+    w.countdown->SetActive(counting);
+    if (counting) w.countdownText->SetText(std::to_string(ground_.ResumeCountdownLeft()));
+    w.pause->SetActive(true);
+}
+
+} // namespace cricket
