@@ -64,6 +64,7 @@ void GroundController::OnCustomTriggerEnter(platform::Collider& other) {
             canKeeperCollectBall = GroundDistance(path.position, keeper) < 13.5f;
         }
         ballHitTheBall = true;
+        OnBatContactForRunning();
         action = 4;
         return;
     }

@@ -33,15 +33,18 @@
 #include "ground/ball_path.h"
 #include "ground/bowling_controls.h"
 #include "ground/ground_scene.h"
+#include "ground/running_rules.h"
 #include "ground/shot_table.h"
 #include "platform/math.h"
 #include "platform/singleton.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 class Animator;
@@ -264,6 +267,129 @@ public:
     // fault in the flight can leave the match waiting for its report.
     double longestLiveBall = 30.0;
 
+    // ---- Running (ground_running.cpp)
+    // Running between the wickets: the two bodies ("Batsman", who faced the ball, and "Runner") move
+    // between the creases; runs are counted when grounded; throws are taken at either end and run-outs
+    // decided there; the keeper stumps off spinners (ground_keeper.cpp).
+    void RunnerActions(float dt);
+    // A run is asked for (the Run button, the D key, the computer batsman).
+    void InitRun(bool run);
+    // The Cancel button and the C key: the run in progress is called off while still in its first half.
+    void touchCancelRun();
+    void cancelRunningBetweenWicket();
+    // The player's side bats: the Run button (`run`) or the Cancel button is offered; or neither.
+    void showRunInterface(bool run);
+    void disableRunCancelBtn();
+    // Per frame while the computer bats: starts runs while the ball is far from any fielder, stops once
+    // it has been picked up near the stumps.
+    void LookForRunByComputerBatsman();
+    // Where a fielder throws: the keeper, or the bowler waiting at his stumps when he is nearer (sets
+    // `savedThrowTo`). The fielders throw at the point returned.
+    platform::Vec3 ChooseThrowReceiver();
+    void MoveWicketKeeperToStumps(float dt);
+    // The bowler, after his follow-through, goes to his stumps and waits for the throw.
+    void MoveFielder10ToStumps(float dt);
+    // Per frame of a throw: the receiver waits, collects, and breaks the wicket when a run is on.
+    void CollectTheThrow();
+    bool isBatsmanRunOut() const;
+    bool IsTightRunoutCall() const;
+    // 'w' the keeper's end, 'b' the bowler's end: the player id given out.
+    int runOutScenario(char end) const;
+    // The report of a run-out decision (also after the third umpire's replay).
+    void UpdateThirdUmpireRunoutResult();
+    void UpdateRunAfterReplay();
+    // The match core ends running when a delivery is reported.
+    void DisableRunning() override;
+    // The batsman who faced the ball, along the pitch (below 0: the batsmen had crossed).
+    float StrikerZ() const override;
+    // Bat contact: the clock of the run timings starts.
+    void OnBatContactForRunning();
+    void ResetRunning();
+    // The keeper's edge catch, reported as caught behind (or not out off a no-ball or a free hit).
+    void ReportKeeperEdge();
+    // Reads the running clips ("Animations/Ground/Running_<clip>"); returns how many are registered.
+    static int LoadRunningClips();
+
+    bool takeRun = false;
+    bool CancelRun = false;
+    int cancelRunDirectionFactor = 1;
+    bool callCancelRunFunc = false;
+    // "getReady", "backToCrease", "run", "reachTheCrease", "comeToHalt" (and "idle" once stopped).
+    std::string strikerStatus = "getReady", nonStrikerStatus = "getReady";
+    float strikerSpeed = 0, nonStrikerSpeed = 0;
+    float strikerRunningAngle = 0, nonStrikerRunningAngle = 0;
+    bool runOut = false, isRunOut = false;
+    int batsmanOutIndex = -1;
+    bool tightRunoutCall = false, veryTightRunoutCall = false, runoutThirdUmpireAppeal = false;
+    int targetToWin = 0;
+    // Replay record of the calls: run starts and cancels by run and attempt, seconds after contact.
+    std::vector<float> savedTakeRunTimingArray;
+    running::RunTimingRecord saveRunAgainArray, cancelRunArray;
+    int saveCount = 0, cancelCount = 0;
+    bool savedIsRunOut = false;
+    int savedCurrentBallNoOfRuns = 0;
+    std::string savedThrowTo, savedThrowAction;
+    double ballConnectedTiming = 0, shotExecutionTime = 0;
+    bool computerBatsmanNewRunAttempt = false, aiCancelRun = false;
+    float distanceBtwBallAndCollectingPlayerWhileThrowing = 10000;
+    // The fielders' side of the computer's running: the ball is in a fielder's hands, and how near the
+    // nearest fielder is to where he will pick it up.
+    bool ballPickedByFielder = false;
+    float shortestBallPickupDistance = 1000;
+    // The bowler-end fielder: "", "goToStumps", "waitForBall", "waitToCollect", "collectTheThrow",
+    // "collectTheThrowAndStump"; the keeper's throw state likewise.
+    std::string fielder10Action, keeperThrowAction;
+    // The player's Run and Cancel buttons as last offered.
+    bool runButtonShown = false, cancelButtonShown = false;
+    // Each running body (0 the batsman who faced the ball, 1 his partner): status, speed, heading and the
+    // end he is running to.
+    struct RunningBody {
+        std::string status = "getReady";
+        float speed = 0, angle = 0;
+        bool towardsStriker = false;
+    };
+    std::array<RunningBody, 2> runningBodies{};
+    // Runs the pair completed on this ball (one per run however many bodies ground), the runs completed
+    // when the current run started, and whether the current run was already counted.
+    int completedRuns = 0, runNumber = 0;
+    bool runCounted = false;
+    double runRequestedAt = -1;
+    int creaseReachedCount = 0; // groundings at the striker's end (GameModel::ReachedCrease's count)
+    platform::GameObject* throwReceiver = nullptr;
+    double throwTakenAt = -1, runOutDecidedAt = -1;
+    bool runOutAtBowlerEnd = false;
+    // The keeper goes back to his stumps after the hit (the fielders may send him after the ball instead).
+    bool keeperToStumps = true;
+    double stumpingStartedAt = -1;
+    bool stumpingDecided = false;
+    platform::GameObject* fielder10Object = nullptr;
+    platform::GameObject* Fielder10();
+    int BattingTeamRuns() const;
+    bool ComputerBatsNow() const;
+    platform::GameObject* BodyObject(int body) const;
+    int StrikerBody() const;
+    int NonStrikerBody() const;
+    int runsCompleted() const;
+    platform::Vec3 RunningTarget(int body, bool towardsStriker) const;
+    void AimBody(int body);
+    void FaceHeading(int body);
+    void StartRun();
+    void CompleteRun();
+    void MoveBody(int body, float dt);
+    void MirrorRoleFields();
+    void ReplayRunCalls(double now);
+    platform::Vec3 ThrowReceiverPoint();
+    // Reports of the running's dead balls: the runs of a collected throw, a stumping attempt.
+    void ReportRuns();
+    void ReportStumping();
+    // Per frame of the keeper's stumping attempt (ground_keeper.cpp).
+    void StumpingAttemptStep();
+    void StartStumpingAttempt(double now);
+    // Stumping (ground_keeper.cpp).
+    int stumpingReturnAnimationType = 0;
+    bool isStumped = false, savedIsStumped = false, stumped = false;
+    float savedBatsmanReturnToCreaseSpeed = 1.0f;
+
     // ---- Scene values (content of the scene)
     float groundRadius = 65.0f;
     float timeBetweenBalls = 1.0f;
@@ -442,7 +568,7 @@ private:
     //   keeper;
     //             2 s (1.5 s on a free hit) plus the pause between balls
     //   Stopped   a hit ball at rest inside the rope, or a ball the watchdog ended: as it stands
-    enum class Pending { None, Keeper, Bowled, Lbw, Boundary, Stopped };
+    enum class Pending { None, Keeper, Bowled, Lbw, Boundary, Stopped, Runs, RunOut, Stumped, CaughtBehind };
     void ScheduleReport(Pending kind, double at);
     void StepPendingReport();
     void SendReport(const DeliveryReport& report, std::string_view outcome);
