@@ -3,6 +3,7 @@
 #include "app/cli_ground.h"
 #include "app/cli_match.h"
 #include "app/cli_profile.h"
+#include "app/cli_realism.h"
 #include "app/cli_replay.h"
 #include "app/cli_teams.h"
 #include "app/cli_texts.h"
@@ -67,8 +68,16 @@ const std::vector<CliCommand>& CliCommands() {
          "starts the game headless, taps widgets by path and prints the screen", RunScreen},
         {"replay", "replay FILE|--csv FILE --match ID --overs N [--json] [--save-every]",
          "plays delivery reports (or a real match's ball-by-ball rows) and prints the scorecard", RunReplay},
-        {"match", "match [--overs N] [--seed S] [--mode 0-3] [--difficulty D] [--json]",
-         "plays a made-up match and prints the scorecard, the result and what it would pay", RunMatch},
+        {"match",
+         "match [--overs N] [--seed S] [--teams A,B] [--mode 0-3] [--difficulty D] [--synthetic] [--json]",
+         "plays a computer-against-computer match on the simulated ground (or a made-up one) and prints the "
+         "scorecard, the result and what it would pay",
+         RunMatch},
+        {"realism",
+         "realism [--matches M] [--overs N] [--seed S] [--difficulty D] [--teams A,B] [--json]",
+         "plays seeded computer-against-computer matches on the ground and prints their figures beside "
+         "real T20 averages",
+         RunRealism},
         {"profile", "profile [--json] [--set KEY=VALUE]...",
          "prints the player's profile (running the first start on an empty folder), or sets values by name",
          RunProfile},

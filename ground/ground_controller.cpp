@@ -46,7 +46,6 @@ void GroundController::Awake() {
     }
     if (objects_.Batsman) batsmanAnimator_ = objects_.Batsman->GetComponent<platform::Animator>();
     LoadStrokeClips();
-    LoadRunningClips();
     shotVariables.InitShotVariables();
 }
 
@@ -59,6 +58,12 @@ void GroundController::SetSceneValues(const GroundSceneValues& values) {
 void GroundController::Start() {
     // The ball's own sphere never touches the players' contact volumes: the probe alone finds contacts.
     platform::Physics().IgnoreLayerCollision(kBallLayer, kPlayersLayer);
+    // Nothing on the ground listens for contact callbacks (the probes and queries find every contact), so
+    // the fixed step's pair check is left out for the ground's moving volumes too: it would cost more than
+    // the rest of a headless frame.
+    for (const int moving : {kBallLayer, kPlayersLayer})
+        for (const int other : {kDefaultLayer, kIgnoreBallProbeLayer, kBallLayer, kPlayersLayer})
+            platform::Physics().IgnoreLayerCollision(moving, other);
     // The bowler-end fielder appears after the bowler's follow-through.
     if (platform::GameObject* fielder10 = FindGroundObject(gameObject().scene(), "Fielder10"))
         fielder10->SetActive(false);
@@ -286,7 +291,6 @@ void GroundController::ResetAll() {
     SetContactVolumes(false);
     PlaceKeeperForStance();
     PlaceBowlerAtStart();
-    ResetRunning();
     action = -1;
 }
 
@@ -409,7 +413,6 @@ void GroundController::Update() {
         break;
     case 4:
         WicketKeeperPostBattingActions();
-        RunnerActions(dt);
         if (!pauseTheBall) BattingBallMovement(dt);
         ScanForBoundaryOrSix();
         // Until fielders chase it, a hit ball that comes to rest inside the rope is dead where it stops.
@@ -541,18 +544,6 @@ void GroundController::StepPendingReport() {
     }
     case Pending::Stopped:
         SendReport(PlainReport(0, 0, false), wideBall ? "wide" : "stopped");
-        break;
-    case Pending::Runs:
-        ReportRuns();
-        break;
-    case Pending::RunOut:
-        UpdateThirdUmpireRunoutResult();
-        break;
-    case Pending::Stumped:
-        ReportStumping();
-        break;
-    case Pending::CaughtBehind:
-        ReportKeeperEdge();
         break;
     case Pending::None:
         break;

@@ -11,6 +11,7 @@
 #include "platform/scene.h"
 #include "platform/time.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -18,9 +19,10 @@ namespace cricket {
 namespace {
 
 constexpr const char* kTag = "ground";
-constexpr int kFirstBowler = 6; // the squads' bowlers bat from number 7 down
+constexpr size_t kBowlersInRotation = 5; // a T20 side's attack: four overs each
 
-// The headless cards, except that the bowling card gives each over to the next of the side's bowlers.
+// The headless cards, except that the bowling card gives each over to the next bowler of the side's
+// rotation, so that no bowler bowls two overs running when the side has two or more.
 class RotatingBowlerCards : public HeadlessScorecards {
 public:
     using HeadlessScorecards::HeadlessScorecards;
@@ -28,16 +30,19 @@ public:
         const int bowling = CONTROLLER::BowlingTeamIndex;
         const auto& teams = CONTROLLER::TeamList;
         if (bowling >= 0 && bowling < static_cast<int>(teams.size())) {
-            const int players = static_cast<int>(teams[static_cast<size_t>(bowling)].PlayerList.size());
-            const int first = players > kFirstBowler ? kFirstBowler : 0;
-            const int count = players - first;
-            if (count > 0) CONTROLLER::CurrentBowlerIndex = first + (overs_++ % count);
+            if (bowling != bowlingTeam_) {
+                bowlingTeam_ = bowling;
+                rotation_ = GroundMatchRunner::BowlingRotation(teams[static_cast<size_t>(bowling)]);
+            }
+            if (!rotation_.empty()) CONTROLLER::CurrentBowlerIndex = rotation_[overs_++ % rotation_.size()];
         }
         HeadlessScorecards::ShowBowlingCard(model);
     }
 
 private:
-    int overs_ = 0;
+    int bowlingTeam_ = -1;
+    std::vector<int> rotation_;
+    size_t overs_ = 0;
 };
 
 // The headless results, except that the target screen can be left open: a run of one innings stops there,
@@ -99,6 +104,20 @@ void GroundMatchRunner::LoadPracticeTeams() {
     CONTROLLER::opponentTeamIndex = 1;
 }
 
+std::vector<int> GroundMatchRunner::BowlingRotation(const TeamInfo& team) {
+    const int players = static_cast<int>(team.PlayerList.size());
+    std::vector<int> bowlers;
+    for (int i = players - 1; i >= 0 && bowlers.size() < kBowlersInRotation; --i) {
+        const PlayerInfo& player = team.PlayerList[static_cast<size_t>(i)];
+        if (!player.BowlerList.bowlingRank.empty() && i != team.KeeperIndex) bowlers.push_back(i);
+    }
+    for (int i = players - 1;
+         bowlers.empty() && i >= 0 && players - i <= static_cast<int>(kBowlersInRotation); --i)
+        bowlers.push_back(i);
+    std::reverse(bowlers.begin(), bowlers.end());
+    return bowlers;
+}
+
 float SwipeSectorCentre(int sector) {
     switch (sector) {
     case 1:
@@ -131,11 +150,12 @@ GroundRunResult GroundMatchRunner::Run() {
         return result;
     }
     if (CONTROLLER::TeamList.size() < 2) LoadPracticeTeams();
-    CONTROLLER::PlayModeSelected = 0;
+    CONTROLLER::PlayModeSelected = std::clamp(options_.playMode, 0, 3);
     CONTROLLER::meFirstBatting = 1;
     CONTROLLER::GameStartsFromSave = false;
     CONTROLLER::Overs[9] = options_.overs;
     CONTROLLER::oversSelectedIndex = 9;
+    CONTROLLER::difficultyMode = options_.difficulty;
 
     platform::Random random(options_.seed);
     HeadlessMatch match;
@@ -159,9 +179,43 @@ GroundRunResult GroundMatchRunner::Run() {
     }
     wiring.ground->computerBatsForUser = options_.computerBatsBoth;
     wiring.ground->computerMissRule = options_.computerMissRule;
+    std::vector<std::string> teamNames;
+    for (const TeamInfo& team : CONTROLLER::TeamList)
+        teamNames.push_back(team.teamName);
+    // The batsman given out by the last wicket report of each team, for its fall of wickets.
+    std::vector<int> lastOut(CONTROLLER::TeamList.size(), -1);
+    std::vector<int> wicketsSeen(CONTROLLER::TeamList.size(), 0);
+    std::vector<int> inningsOfTeam(CONTROLLER::TeamList.size(), -1);
     wiring.ground->onDeliveryReported = [&](const DeliveryRecord& record) {
+        const int innings = std::clamp(CONTROLLER::currentInnings, 0, 1);
+        const int team = CONTROLLER::BattingTeamIndex;
+        if (team >= 0 && static_cast<size_t>(team) < lastOut.size()) {
+            inningsOfTeam[static_cast<size_t>(team)] = innings;
+            if (record.report.isWicket) lastOut[static_cast<size_t>(team)] = record.report.batsmanOut;
+        }
+        GroundInningsResult& card = result.innings[static_cast<size_t>(innings)];
+        if (card.battingTeam < 0) card.battingTeam = team;
+        if (std::find(card.bowlerOrder.begin(), card.bowlerOrder.end(), record.report.bowlerID) ==
+            card.bowlerOrder.end())
+            card.bowlerOrder.push_back(record.report.bowlerID);
         result.deliveries.push_back(record);
+        result.deliveryInnings.push_back(innings);
         if (onDelivery) onDelivery(record);
+    };
+    // A wicket shows in the team's figures once its report has been applied: note the score it fell at.
+    const auto noteWickets = [&] {
+        for (size_t t = 0; t < wicketsSeen.size(); ++t) {
+            if (inningsOfTeam[t] < 0) continue;
+            const TeamInfo& team = CONTROLLER::TeamList[t];
+            while (wicketsSeen[t] < team.currentMatchWickets) {
+                GroundWicketFall fall;
+                fall.wicket = ++wicketsSeen[t];
+                fall.runs = team.currentMatchScores;
+                fall.legalBalls = team.currentMatchBalls;
+                fall.batsmanOut = lastOut[t];
+                result.innings[static_cast<size_t>(inningsOfTeam[t])].fallOfWickets.push_back(fall);
+            }
+        }
     };
     const int battingTeam = CONTROLLER::myTeamIndex;
     const auto done = [&] {
@@ -183,6 +237,7 @@ GroundRunResult GroundMatchRunner::Run() {
         }
         engine.Frame();
         match.Pump(*wiring.model);
+        noteWickets();
         ++result.frames;
     }
     result.finished = done();
@@ -190,11 +245,22 @@ GroundRunResult GroundMatchRunner::Run() {
     result.reportsSent = wiring.ground->reportsSent;
     result.keeperEdges = wiring.ground->keeperEdges;
     result.gameSeconds = platform::Time().time();
+    for (GroundInningsResult& card : result.innings) {
+        if (card.battingTeam < 0 || static_cast<size_t>(card.battingTeam) >= CONTROLLER::TeamList.size())
+            continue;
+        const TeamInfo& team = CONTROLLER::TeamList[static_cast<size_t>(card.battingTeam)];
+        card.battingName = teamNames[static_cast<size_t>(card.battingTeam)];
+        card.runs = team.currentMatchScores;
+        card.wickets = team.currentMatchWickets;
+        card.legalBalls = team.currentMatchBalls;
+        card.extras = team.currentMatchExtras;
+    }
     const TeamInfo& team = CONTROLLER::TeamList[static_cast<size_t>(battingTeam)];
     result.runs = team.currentMatchScores;
     result.wickets = team.currentMatchWickets;
     result.legalBalls = team.currentMatchBalls;
     result.extras = team.currentMatchExtras;
+    if (onMatchEnd) onMatchEnd(*wiring.model, result);
     wiring.ground->onDeliveryReported = nullptr;
     return result;
 }

@@ -2,9 +2,11 @@
 
 #include "ground/ground_controller.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace platform {
@@ -40,13 +42,36 @@ struct GroundRunOptions {
     bool computerMissRule = true;
     // The user's side bats by swiping these sectors (1 to 8) in turn, one swipe a ball, instead of leaving.
     std::vector<int> userSwipes;
+    // CONTROLLER::difficultyMode for the match: "easy", "medium" or "hard".
+    std::string difficulty = "medium";
+    // CONTROLLER::PlayModeSelected: a limited-overs mode, 0 to 3 (what the match pays depends on it).
+    int playMode = 0;
 };
 
 // The middle of a swipe sector as a swipe angle (degrees); sectors 0 and 5 (no direction) give straight up.
 float SwipeSectorCentre(int sector);
 
+// A wicket as the card's fall of wickets shows it: the batting side's score when it fell.
+struct GroundWicketFall {
+    int wicket = 0;     // 1 for the first wicket of the innings
+    int runs = 0;       // the team's score after the ball
+    int legalBalls = 0; // the team's legal balls after the ball
+    int batsmanOut = 0; // player id in the batting side
+};
+
+// One innings' team figures as the match left them.
+struct GroundInningsResult {
+    int battingTeam = -1;    // index in CONTROLLER::TeamList; -1 when the innings was not played
+    std::string battingName; // the team's name as it was loaded (the match shows it in capitals)
+    int runs = 0, wickets = 0, legalBalls = 0, extras = 0;
+    std::vector<int> bowlerOrder; // player ids of the fielding side, in the order they first bowled
+    std::vector<GroundWicketFall> fallOfWickets;
+};
+
 struct GroundRunResult {
     std::vector<DeliveryRecord> deliveries;
+    std::vector<int> deliveryInnings; // the innings (0 or 1) of each delivery, parallel to `deliveries`
+    std::array<GroundInningsResult, 2> innings;
     int64_t deliveriesAsked = 0; // BowlNextBall calls the ground received
     int64_t reportsSent = 0;     // UpdateCurrentBall calls the ground made
     int64_t frames = 0;
@@ -56,10 +81,11 @@ struct GroundRunResult {
     bool finished = false; // the innings (or the match) ended before the frame limit
 };
 
-// A match on the simulated ground, headless: the user's team bats first and always leaves the ball (or, with
-// `computerBatsBoth`, is batted by the computer), the computer bowls. Two made-up squads are used when
-// CONTROLLER has fewer than two teams loaded. Leaves CONTROLLER as the match left it. Run makes its own
-// headless engine, so no other engine may be running.
+// A match on the simulated ground, headless: the user's team (CONTROLLER::myTeamIndex) bats first against
+// CONTROLLER::opponentTeamIndex and always leaves the ball (or, with `computerBatsBoth`, is batted by the
+// computer), the computer bowls. Two made-up squads are used when CONTROLLER has fewer than two teams
+// loaded. Each over goes to the next of the bowling side's last five bowlers. Leaves CONTROLLER as the
+// match left it. Run makes its own headless engine, so no other engine may be running.
 class GroundMatchRunner {
 public:
     explicit GroundMatchRunner(GroundRunOptions options);
@@ -69,11 +95,17 @@ public:
 
     // Called with each report as it is sent.
     std::function<void(const DeliveryRecord&)> onDelivery;
+    // Called once the play has stopped, with the result so far, while the match still exists (the result
+    // screens read it).
+    std::function<void(const GameModel&, const GroundRunResult&)> onMatchEnd;
 
     GroundRunResult Run();
 
     // Made-up squads: bowlers of every kind in turn, alternating batting hands.
     static void LoadPracticeTeams();
+    // The players of `team` who bowl the overs, in turn: the last five of the batting order with a bowling
+    // kind (fewer when the side has fewer), or the last five players when nobody has one.
+    static std::vector<int> BowlingRotation(const TeamInfo& team);
 
 private:
     GroundRunOptions options_;

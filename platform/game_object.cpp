@@ -62,9 +62,28 @@ std::string GameObject::Path() const {
 }
 
 Mat4 GameObject::LocalToWorld() const {
-    Mat4 local = glm::translate(Mat4(1.0f), localPosition) * glm::mat4_cast(localRotation) *
-                 glm::scale(Mat4(1.0f), localScale);
-    return parent_ ? parent_->LocalToWorld() * local : local;
+    return WorldMatrix();
+}
+
+const Mat4& GameObject::WorldMatrix() const {
+    // Versions are unique across objects, so a parent replaced by another never matches a stale version.
+    static uint64_t lastVersion = 0;
+    const Mat4* parentWorld = parent_ ? &parent_->WorldMatrix() : nullptr;
+    const uint64_t parentVersion = parent_ ? parent_->worldVersion_ : 0;
+    if (worldVersion_ != 0 && worldFromParent_ == parent_ && worldFromParentVersion_ == parentVersion &&
+        worldFromPosition_ == localPosition && worldFromRotation_ == localRotation &&
+        worldFromScale_ == localScale)
+        return world_;
+    const Mat4 local = glm::translate(Mat4(1.0f), localPosition) * glm::mat4_cast(localRotation) *
+                       glm::scale(Mat4(1.0f), localScale);
+    world_ = parentWorld ? *parentWorld * local : local;
+    worldFromParent_ = parent_;
+    worldFromParentVersion_ = parentVersion;
+    worldFromPosition_ = localPosition;
+    worldFromRotation_ = localRotation;
+    worldFromScale_ = localScale;
+    worldVersion_ = ++lastVersion;
+    return world_;
 }
 
 Vec3 GameObject::Position() const {

@@ -3,6 +3,7 @@
 #include "platform/component.h"
 #include "platform/math.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -100,6 +101,17 @@ private:
     friend class Scene;
     void Attach(std::unique_ptr<Component> component);
     void MarkDestroyed();
+
+    // The world matrix as last computed and what it was computed from, reused while the local transform,
+    // the parent and the parent's matrix are unchanged (most objects are asked for their pose far more
+    // often than they move). `worldVersion_` changes whenever the matrix is computed anew.
+    const Mat4& WorldMatrix() const;
+    mutable Mat4 world_{1.0f};
+    mutable Vec3 worldFromPosition_{0.0f}, worldFromScale_{0.0f};
+    mutable Quat worldFromRotation_{kIdentityQuat};
+    mutable const GameObject* worldFromParent_ = nullptr;
+    mutable uint64_t worldFromParentVersion_ = 0;
+    mutable uint64_t worldVersion_ = 0; // 0: never computed
 
     Scene* scene_;
     std::string name_;

@@ -787,34 +787,70 @@ void PhysicsWorld::Step() {
     stepping_ = true;
     Compact();
 
+    // Only a pair with a kinematic side can touch, and pairs of ignored layers are never checked, so a
+    // collider's activity and pose are read only once it is paired with one (and then once per step): most
+    // colliders of a scene are static and never are.
     struct Proxy {
-        Collider* collider;
-        uint64_t serial;
-        WorldShape shape;
-        int layer;
+        const GameObject* object = nullptr; // null once unregistered
+        int layer = 0;
+        bool kinematic = false;
+        int state = 0; // 0 not read yet, 1 takes part with a usable shape (in `shapes`), -1 does not
     };
-    std::vector<Proxy> proxies;
-    proxies.reserve(colliders_.size());
-    for (const Entry& e : colliders_) {
-        if (!e.collider || !e.collider->TakesPart()) continue;
-        Proxy p{e.collider, e.serial, {}, e.collider->layer()};
-        if (ShapeOf(*e.collider, p.shape)) proxies.push_back(p);
+    std::vector<WorldShape> shapes; // sized at the first pair that is checked
+    std::vector<Proxy> proxies(colliders_.size());
+    uint32_t layersPresent = 0;
+    bool layerOutOfRange = false; // such a layer has no bit, and its pairs are never ignored
+    for (size_t i = 0; i < colliders_.size(); ++i) {
+        const Collider* c = colliders_[i].collider;
+        if (!c) continue;
+        Proxy& p = proxies[i];
+        p.object = &c->gameObject();
+        p.layer = p.object->layer;
+        p.kinematic = c->isKinematicBody;
+        layersPresent |= LayerBit(p.layer);
+        layerOutOfRange = layerOutOfRange || LayerBit(p.layer) == 0;
     }
-
-    // Pairs touching now, in (a, b) serial order.
+    // A kinematic collider whose layer ignores every layer present pairs with nothing: it is left out.
+    std::vector<size_t> kinematic;
+    for (size_t i = 0; i < proxies.size(); ++i) {
+        Proxy& p = proxies[i];
+        if (!p.kinematic) continue;
+        if (!layerOutOfRange && (layersPresent & ~ignoredLayers_[p.layer]) == 0)
+            p.kinematic = false;
+        else
+            kinematic.push_back(i);
+    }
+    const auto usable = [&](size_t i) {
+        Proxy& p = proxies[i];
+        if (p.state == 0) {
+            if (shapes.empty()) shapes.resize(proxies.size());
+            p.state = colliders_[i].collider->TakesPart() && ShapeOf(*colliders_[i].collider, shapes[i]) ? 1 : -1;
+        }
+        return p.state > 0;
+    };
     std::vector<Contact> now;
     std::vector<Touching> where;
-    for (size_t i = 0; i < proxies.size(); ++i) {
+    const auto consider = [&](size_t i, size_t j) {
         const Proxy& a = proxies[i];
-        for (size_t j = i + 1; j < proxies.size(); ++j) {
-            const Proxy& b = proxies[j];
-            if (!a.collider->isKinematicBody && !b.collider->isKinematicBody) continue;
-            if (&a.collider->gameObject() == &b.collider->gameObject()) continue;
-            if (IsLayerCollisionIgnored(a.layer, b.layer)) continue;
-            Touching t;
-            if (!Touch(a.shape, b.shape, t)) continue;
-            now.push_back({a.serial, b.serial, a.collider->isTrigger || b.collider->isTrigger, false});
-            where.push_back(t);
+        const Proxy& b = proxies[j];
+        if (!b.object || a.object == b.object || IsLayerCollisionIgnored(a.layer, b.layer)) return;
+        if (!usable(i) || !usable(j)) return;
+        Touching t;
+        if (!Touch(shapes[i], shapes[j], t)) return;
+        const bool trigger = colliders_[i].collider->isTrigger || colliders_[j].collider->isTrigger;
+        now.push_back({colliders_[i].serial, colliders_[j].serial, trigger, false});
+        where.push_back(t);
+    };
+    // The pairs (i < j) with a kinematic side, in (i, j) order: registration order is serial order, so the
+    // pairs touching now come out in (a, b) serial order.
+    for (size_t i = 0; i < proxies.size(); ++i) {
+        if (!proxies[i].object) continue;
+        if (proxies[i].kinematic) {
+            for (size_t j = i + 1; j < proxies.size(); ++j)
+                consider(i, j);
+        } else {
+            for (auto k = std::upper_bound(kinematic.begin(), kinematic.end(), i); k != kinematic.end(); ++k)
+                consider(i, *k);
         }
     }
 

@@ -32,7 +32,7 @@ TEST(MatchEndCliTest, AMadeUpMatchPrintsItsResultAndEarnings) {
     int wins = 0, losses = 0;
     for (const char* seed : {"1", "2", "3", "4", "5", "6"}) {
         SCOPED_TRACE(seed);
-        const CliRun run = Cli({"match", "--overs", "3", "--seed", seed, "--json"});
+        const CliRun run = Cli({"match", "--synthetic", "--overs", "3", "--seed", seed, "--json"});
         ASSERT_EQ(run.code, 0) << run.err;
         const auto root = platform::JsonValue::Parse(run.out);
         ASSERT_TRUE(root["result"].IsString());
@@ -62,7 +62,7 @@ TEST(MatchEndCliTest, AMadeUpMatchPrintsItsResultAndEarnings) {
     }
     EXPECT_GT(wins + losses, 0);
 
-    const CliRun text = Cli({"match", "--overs", "3", "--seed", "2", "--difficulty", "hard"});
+    const CliRun text = Cli({"match", "--synthetic", "--overs", "3", "--seed", "2", "--difficulty", "hard"});
     ASSERT_EQ(text.code, 0) << text.err;
     EXPECT_NE(text.out.find("Match result: "), std::string::npos) << text.out;
     EXPECT_NE(text.out.find("Player of the match: "), std::string::npos);
@@ -75,7 +75,7 @@ TEST(MatchEndCliTest, ReplayAndMatchAgreeOnWhatTheMatchPays) {
     std::ofstream(path) << WriteGameReports(SyntheticMatch(3, 4));
     const CliRun replay = Cli({"replay", path.string(), "--json"});
     ASSERT_EQ(replay.code, 0) << replay.err;
-    const CliRun match = Cli({"match", "--overs", "3", "--seed", "4", "--json"});
+    const CliRun match = Cli({"match", "--synthetic", "--overs", "3", "--seed", "4", "--json"});
     ASSERT_EQ(match.code, 0) << match.err;
     const auto a = platform::JsonValue::Parse(replay.out);
     const auto b = platform::JsonValue::Parse(match.out);

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace cricket {
+
+struct GroundRunResult;
+
+// One innings' figures as the realism report counts them.
+struct InningsFigures {
+    int runs = 0, wickets = 0, legalBalls = 0, extras = 0;
+    int dots = 0; // legal balls with nothing scored off them (wicket balls included)
+    int fours = 0, sixes = 0;
+    int caught = 0; // by a fielder or behind the stumps
+    int runOuts = 0, stumpings = 0, legBefores = 0, bowled = 0;
+};
+
+// The figures of both innings of a run on the ground, from its reports; an innings that was not played
+// stays empty (legalBalls 0).
+std::vector<InningsFigures> CountInningsFigures(const GroundRunResult& run);
+
+// What one figure of the report measures, for both innings.
+struct RealismFigure {
+    std::string_view name;
+    // The figure of one innings; NaN when the innings gives none (a run rate of no balls).
+    double (*of)(const InningsFigures&);
+    // Rough averages of men's T20 internationals and leagues (public scorecard summaries), first and
+    // second innings; what the computer's play is tuned towards.
+    double reference[2];
+};
+const std::vector<RealismFigure>& RealismFigures();
+
+// `cricket-cli realism --matches M --overs N --seed S [--difficulty D] [--teams A,B] [--json]`: plays M
+// seeded computer-against-computer matches on the ground and prints, per innings, the mean and spread of
+// each figure beside the reference.
+int RunRealism(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+} // namespace cricket
