@@ -46,6 +46,7 @@ void GroundController::Awake() {
     }
     if (objects_.Batsman) batsmanAnimator_ = objects_.Batsman->GetComponent<platform::Animator>();
     LoadStrokeClips();
+    LoadRunningClips();
     shotVariables.InitShotVariables();
 }
 
@@ -291,6 +292,7 @@ void GroundController::ResetAll() {
     SetContactVolumes(false);
     PlaceKeeperForStance();
     PlaceBowlerAtStart();
+    ResetRunning();
     action = -1;
 }
 
@@ -413,6 +415,7 @@ void GroundController::Update() {
         break;
     case 4:
         WicketKeeperPostBattingActions();
+        RunnerActions(dt);
         if (!pauseTheBall) BattingBallMovement(dt);
         ScanForBoundaryOrSix();
         // Until fielders chase it, a hit ball that comes to rest inside the rope is dead where it stops.
@@ -544,6 +547,18 @@ void GroundController::StepPendingReport() {
     }
     case Pending::Stopped:
         SendReport(PlainReport(0, 0, false), wideBall ? "wide" : "stopped");
+        break;
+    case Pending::Runs:
+        ReportRuns();
+        break;
+    case Pending::RunOut:
+        UpdateThirdUmpireRunoutResult();
+        break;
+    case Pending::Stumped:
+        ReportStumping();
+        break;
+    case Pending::CaughtBehind:
+        ReportKeeperEdge();
         break;
     case Pending::None:
         break;
