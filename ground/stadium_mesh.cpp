@@ -2,6 +2,8 @@
 
 #include "ground/ball_path.h"
 #include "ground/ground_scene.h"
+#include "ground/ground_view.h"
+#include "ground/team_kit.h"
 #include "platform/camera.h"
 #include "platform/game_object.h"
 #include "platform/mesh.h"
@@ -12,6 +14,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -64,17 +67,12 @@ const Color kSkyZenith = Color::Bytes(88, 142, 214);
 const std::array<Color, 4> kBoardColours = {Color::Bytes(24, 74, 168), Color::Bytes(204, 34, 40),
                                             Color::Bytes(250, 196, 30), Color::Bytes(20, 140, 120)};
 
-// Kits: shirt, trousers.
-struct Kit {
-    Color shirt;
-    Color trousers;
-};
-const Kit kBattingKit{Color::Bytes(30, 62, 150), Color::Bytes(24, 46, 110)};
-const Kit kFieldingKit{Color::Bytes(250, 200, 40), Color::Bytes(22, 110, 70)};
-const Kit kUmpireKit{Color::Bytes(242, 236, 216), Color::Bytes(34, 34, 40)};
+// The default sides, until the match's teams are known: the umpires always wear their own dress.
+const TeamKit kBattingKit{Color::Bytes(30, 62, 150), Color::Bytes(24, 46, 110), Color::Bytes(20, 34, 84)};
+const TeamKit kFieldingKit{Color::Bytes(250, 200, 40), Color::Bytes(22, 110, 70), Color::Bytes(22, 110, 70)};
+const TeamKit kUmpireKit{Color::Bytes(242, 236, 216), Color::Bytes(34, 34, 40), Color::Bytes(242, 236, 216)};
 const Color kSkin = Color::Bytes(176, 126, 92);
 const Color kPads = Color::Bytes(246, 246, 242);
-const Color kHelmet = Color::Bytes(20, 34, 84);
 const Color kShoes = Color::Bytes(236, 236, 236);
 const Color kWillow = Color::Bytes(226, 200, 146);
 const Color kGrip = Color::Bytes(40, 40, 44);
@@ -319,45 +317,100 @@ struct FigureMeshes {
 
 enum class Role { Batsman, Fielder, Keeper, Umpire };
 
+// The looks hung on a joint, in the order they were dressed.
+std::vector<MeshRenderer*> LooksOf(GameObject* joint) {
+    std::vector<MeshRenderer*> looks;
+    if (!joint) return looks;
+    for (const auto& child : joint->children())
+        if (child->name() == kLookChild)
+            if (auto* renderer = child->GetComponent<MeshRenderer>()) looks.push_back(renderer);
+    return looks;
+}
+
+void Paint(GameObject* joint, std::initializer_list<Color> colours) {
+    const std::vector<MeshRenderer*> looks = LooksOf(joint);
+    size_t i = 0;
+    for (const Color& colour : colours) {
+        if (i >= looks.size()) break;
+        looks[i++]->SetColour(colour);
+    }
+}
+
+// Colours a dressed figure in its kit: shirt and sleeves, trousers, and for the batsmen the helmet in the
+// team's darker shade with the keeper's gloves in the trim.
+void ColourFigure(GameObject& root, Role role, const TeamKit& kit) {
+    const bool padded = role == Role::Batsman || role == Role::Keeper;
+    const auto joint = [&root](const std::string& path) { return root.Find(path); };
+    Paint(joint("Pelvis"), {kit.trousers});
+    Paint(joint("Pelvis/Spine"), {kit.shirt});
+    const Color helmet = Scaled(kit.shirt, 0.55f);
+    if (role == Role::Batsman) Paint(joint("Pelvis/Spine/Head"), {kSkin, kSkin, helmet});
+    if (role == Role::Umpire) Paint(joint("Pelvis/Spine/Head"), {kSkin, kSkin, kit.trim});
+    for (const char* side : {"L", "R"}) {
+        const std::string s(side);
+        const std::string arm = "Pelvis/Spine/Arm" + s;
+        Paint(joint(arm), {kit.shirt});
+        Paint(joint(arm + "/Forearm" + s), {role == Role::Umpire ? kit.shirt : Scaled(kit.shirt, 0.92f)});
+        const Color hands = role == Role::Keeper ? kit.trim : padded ? kPads : kSkin;
+        Paint(joint(arm + "/Forearm" + s + "/Hand" + s), {hands});
+        const std::string thigh = "Pelvis/Thigh" + s;
+        Paint(joint(thigh), {kit.trousers});
+        Paint(joint(thigh + "/Shin" + s), {padded ? kPads : kit.trousers});
+        Paint(joint(thigh + "/Shin" + s + "/Foot" + s), {role == Role::Umpire ? kit.trousers : kShoes});
+    }
+}
+
 void DressFigure(GameObject& root, const FigureMeshes& m, Role role) {
-    const Kit& kit = role == Role::Batsman ? kBattingKit : role == Role::Umpire ? kUmpireKit : kFieldingKit;
     const bool padded = role == Role::Batsman || role == Role::Keeper;
     const auto joint = [&root](std::string_view path) { return root.Find(path); };
-    if (GameObject* pelvis = joint("Pelvis")) Dress(*pelvis, m.hips, kit.trousers);
-    if (GameObject* spine = joint("Pelvis/Spine")) Dress(*spine, m.torso, kit.shirt);
+    if (GameObject* pelvis = joint("Pelvis")) Dress(*pelvis, m.hips, kWhite);
+    if (GameObject* spine = joint("Pelvis/Spine")) Dress(*spine, m.torso, kWhite);
     if (GameObject* head = joint("Pelvis/Spine/Head")) {
         Dress(*head, m.neck, kSkin);
         Dress(*head, m.head, kSkin);
-        if (role == Role::Batsman) Dress(*head, m.helmet, kHelmet);
-        if (role == Role::Umpire) Dress(*head, m.hat, kUmpireKit.shirt);
+        if (role == Role::Batsman) Dress(*head, m.helmet, kWhite);
+        if (role == Role::Umpire) Dress(*head, m.hat, kWhite);
     }
     for (const char* side : {"L", "R"}) {
         const std::string s(side);
-        if (GameObject* arm = joint("Pelvis/Spine/Arm" + s)) Dress(*arm, m.upperArm, kit.shirt);
+        if (GameObject* arm = joint("Pelvis/Spine/Arm" + s)) Dress(*arm, m.upperArm, kWhite);
         if (GameObject* forearm = joint("Pelvis/Spine/Arm" + s + "/Forearm" + s))
-            Dress(*forearm, m.forearm, role == Role::Umpire ? kit.shirt : Scaled(kit.shirt, 0.92f));
+            Dress(*forearm, m.forearm, kWhite);
         if (GameObject* hand = joint("Pelvis/Spine/Arm" + s + "/Forearm" + s + "/Hand" + s))
-            Dress(*hand, m.hand, padded ? kPads : kSkin);
-        if (GameObject* thigh = joint("Pelvis/Thigh" + s)) Dress(*thigh, m.thigh, kit.trousers);
+            Dress(*hand, m.hand, kWhite);
+        if (GameObject* thigh = joint("Pelvis/Thigh" + s)) Dress(*thigh, m.thigh, kWhite);
         if (GameObject* shin = joint("Pelvis/Thigh" + s + "/Shin" + s))
-            Dress(*shin, padded ? m.pad : m.shin, padded ? kPads : kit.trousers);
+            Dress(*shin, padded ? m.pad : m.shin, kWhite);
         if (GameObject* foot = joint("Pelvis/Thigh" + s + "/Shin" + s + "/Foot" + s))
-            Dress(*foot, m.foot, role == Role::Umpire ? kit.trousers : kShoes);
+            Dress(*foot, m.foot, kWhite);
     }
+    ColourFigure(root, role,
+                 role == Role::Batsman  ? kBattingKit
+                 : role == Role::Umpire ? kUmpireKit
+                                        : kFieldingKit);
+}
+
+struct Dressed {
+    std::string name;
+    Role role;
+};
+
+const std::vector<Dressed>& DressedPlayers() {
+    static const std::vector<Dressed> players = [] {
+        std::vector<Dressed> list = {
+            {"Batsman", Role::Batsman},          {"Runner", Role::Batsman},
+            {"Bowler", Role::Fielder},           {"WicketKeeper", Role::Keeper},
+            {"MainUmpire/Umpire", Role::Umpire}, {"SideUmpire/Umpire", Role::Umpire}};
+        for (int i = 1; i <= kNoOfFielders + 1; ++i)
+            list.push_back({"Fielder" + std::to_string(i), Role::Fielder});
+        return list;
+    }();
+    return players;
 }
 
 void DressPlayers(platform::Scene& scene) {
     const FigureMeshes meshes;
-    struct Dressed {
-        std::string name;
-        Role role;
-    };
-    std::vector<Dressed> players = {{"Batsman", Role::Batsman},          {"Runner", Role::Batsman},
-                                    {"Bowler", Role::Fielder},           {"WicketKeeper", Role::Keeper},
-                                    {"MainUmpire/Umpire", Role::Umpire}, {"SideUmpire/Umpire", Role::Umpire}};
-    for (int i = 1; i <= kNoOfFielders + 1; ++i)
-        players.push_back({"Fielder" + std::to_string(i), Role::Fielder});
-    for (const Dressed& player : players)
+    for (const Dressed& player : DressedPlayers())
         if (GameObject* root = scene.Find(player.name)) DressFigure(*root, meshes, player.role);
     if (GameObject* bat = FindGroundObject(scene, "Bat")) {
         Dress(*bat, meshes.blade, kWillow);
@@ -433,13 +486,20 @@ void BuildStructures(GameObject& stadium, const GroundSceneValues& values) {
 
 } // namespace
 
-void PlaceBroadcastCamera(platform::Camera& camera, const GroundSceneValues& values) {
-    // High behind the bowler's stumps and a touch off the line of the stumps, as a broadcast's main camera
-    // sits in the stand; a long lens keeps the striker and the keeper large.
+void DressSides(platform::Scene& scene, const TeamKit& batting, const TeamKit& fielding) {
+    for (const Dressed& player : DressedPlayers()) {
+        if (player.role == Role::Umpire) continue;
+        if (GameObject* root = scene.Find(player.name))
+            ColourFigure(*root, player.role, player.role == Role::Batsman ? batting : fielding);
+    }
+}
+
+void PlaceBroadcastCamera(platform::Camera& camera, const GroundSceneValues& values, float aspect) {
+    const CameraShot shot = BroadcastShot(aspect, values);
     GameObject& object = camera.gameObject();
-    object.SetPosition(Vec3(0.0f, 15.0f, -values.stumpZ - 40.0f));
-    object.LookAt(Vec3(0.0f, 0.0f, values.creaseZ - 4.0f));
-    camera.SetFieldOfView(24.0f);
+    object.SetPosition(shot.position);
+    object.LookAt(shot.target);
+    camera.SetFieldOfView(shot.fieldOfView);
     camera.SetClipPlanes(0.5f, 1200.0f);
 }
 
@@ -448,10 +508,12 @@ platform::Camera* BuildStadiumView(platform::Scene& scene, const GroundSceneValu
     stadium->localPosition = values.groundCentre;
 
     Show(*Part(*stadium, kSkyPart), SkyMesh(900.0f))->SetLit(false);
-    Show(*Part(*stadium, kOutfieldPart), OutfieldMesh(values.groundBannerRadius + 1.0f));
-    Show(*Part(*stadium, "Square"), SquareMesh(values));
-    Show(*Part(*stadium, kPitchPart), PitchMesh(values));
-    Show(*Part(*stadium, kCreasesPart), CreasesMesh(values));
+    // The flat layers of the ground only receive shadows.
+    Show(*Part(*stadium, kOutfieldPart), OutfieldMesh(values.groundBannerRadius + 1.0f))
+        ->SetCastsShadow(false);
+    Show(*Part(*stadium, "Square"), SquareMesh(values))->SetCastsShadow(false);
+    Show(*Part(*stadium, kPitchPart), PitchMesh(values))->SetCastsShadow(false);
+    Show(*Part(*stadium, kCreasesPart), CreasesMesh(values))->SetCastsShadow(false);
     Show(*Part(*stadium, kRopePart), RopeMesh(values.groundRadius));
     Show(*Part(*stadium, kStandsPart), StandsMesh(values.groundBannerRadius + 9.0f));
     BuildStructures(*stadium, values);
@@ -468,6 +530,7 @@ platform::Camera* BuildStadiumView(platform::Scene& scene, const GroundSceneValu
     GameObject* cameraObject = scene.CreateObject(std::string(kBroadcastCamera));
     auto* camera = cameraObject->AddComponent<platform::Camera>();
     PlaceBroadcastCamera(*camera, values);
+    cameraObject->AddComponent<GroundView>(values);
     return camera;
 }
 

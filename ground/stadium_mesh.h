@@ -15,6 +15,7 @@ class Scene;
 namespace cricket {
 
 struct GroundSceneValues;
+struct TeamKit;
 
 inline constexpr std::string_view kStadiumRoot = "Stadium";
 inline constexpr std::string_view kBroadcastCamera = "BroadcastCamera";
@@ -32,7 +33,13 @@ inline constexpr std::string_view kLookChild = "Look";
 // bails, ball and boards. Returns the broadcast camera.
 platform::Camera* BuildStadiumView(platform::Scene& scene, const GroundSceneValues& values);
 
-// Places the broadcast camera high behind the bowler's stumps, looking down the pitch at the striker.
-void PlaceBroadcastCamera(platform::Camera& camera, const GroundSceneValues& values);
+// Places the broadcast camera high behind the bowler's stumps, looking down the pitch at the striker, framed
+// for a screen `aspect` wide (width over height).
+void PlaceBroadcastCamera(platform::Camera& camera, const GroundSceneValues& values,
+                          float aspect = 16.0f / 9.0f);
+
+// Dresses the striker and the runner in the batting side's kit, the bowler, keeper and fielders in the
+// fielding side's; the umpires keep their own.
+void DressSides(platform::Scene& scene, const TeamKit& batting, const TeamKit& fielding);
 
 } // namespace cricket

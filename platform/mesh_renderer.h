@@ -26,11 +26,15 @@ public:
     // Unlit meshes show their colours as they are (the sky).
     bool lit() const { return lit_; }
     void SetLit(bool lit) { lit_ = lit; }
+    // Lit meshes cast shadows in the sun unless told not to (flat ground that could only shadow itself).
+    bool castsShadow() const { return castsShadow_; }
+    void SetCastsShadow(bool casts) { castsShadow_ = casts; }
 
 private:
     std::shared_ptr<const Mesh> mesh_;
     Color colour_;
     bool lit_ = true;
+    bool castsShadow_ = true;
 };
 
 class Camera;

@@ -1,0 +1,290 @@
+#include "ground/ground_view.h"
+
+#include "core/controller/controller.h"
+#include "core/records/team_info.h"
+#include "ground/ground_controller.h"
+#include "ground/stadium_mesh.h"
+#include "ground/team_kit.h"
+#include "platform/animation.h"
+#include "platform/backend.h"
+#include "platform/camera.h"
+#include "platform/engine.h"
+#include "platform/game_object.h"
+#include "platform/scene.h"
+#include "platform/time.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace cricket {
+
+using platform::GameObject;
+using platform::Quat;
+using platform::Vec3;
+
+namespace {
+
+constexpr float kGravity = 9.81f;
+// The shapes the broadcast view is tuned for: an upright phone and a wide screen.
+constexpr float kUprightAspect = 390.0f / 844.0f;
+constexpr float kWideAspect = 16.0f / 9.0f;
+
+float Mix(float a, float b, float t) {
+    return a + (b - a) * t;
+}
+
+Vec3 Mix(const Vec3& a, const Vec3& b, float t) {
+    return a + (b - a) * t;
+}
+
+// 0 on an upright phone, 1 on a wide screen, eased between.
+float Wideness(float aspect) {
+    const float t = std::clamp((aspect - kUprightAspect) / (kWideAspect - kUprightAspect), 0.0f, 1.0f);
+    return t * t * (3.0f - 2.0f * t);
+}
+
+// A lens for the wide screen widened so that an upright screen keeps about the same width in view, up to a
+// limit where a wider lens would only show more sky and grass.
+float FitLens(float wideFieldOfView, float aspect, float widest) {
+    const float wide = Wideness(aspect);
+    return Mix(std::min(widest, wideFieldOfView * 1.75f), wideFieldOfView, wide);
+}
+
+Vec3 Flat(const Vec3& v) {
+    return Vec3(v.x, 0.0f, v.z);
+}
+
+// The horizontal direction from the ground's centre to `point`, or down the pitch towards the bowler when
+// the point is at the centre.
+Vec3 OutwardFrom(const Vec3& centre, const Vec3& point) {
+    const Vec3 d = Flat(point - centre);
+    const float length = glm::length(d);
+    return length > 0.5f ? d / length : Vec3(0.0f, 0.0f, -1.0f);
+}
+
+Vec3 TurnAboutY(const Vec3& v, float degrees) {
+    const float r = degrees * platform::kDegToRad;
+    return Vec3(v.x * std::cos(r) + v.z * std::sin(r), v.y, -v.x * std::sin(r) + v.z * std::cos(r));
+}
+
+} // namespace
+
+CameraShot BroadcastShot(float aspect, const GroundSceneValues& values) {
+    // Wide: high in the stand behind the bowler's stumps with a long lens, as a broadcast's main camera.
+    // Upright: the screen is narrow, so the camera comes in over the sight screen and lower, with a wider
+    // lens; the pitch then runs up the tall screen and the striker stays large.
+    const float wide = Wideness(aspect);
+    CameraShot shot;
+    shot.position =
+        Mix(Vec3(0.0f, 7.0f, -values.stumpZ - 11.0f), Vec3(0.0f, 15.0f, -values.stumpZ - 40.0f), wide);
+    shot.target = Mix(Vec3(0.0f, 0.4f, values.creaseZ - 2.2f), Vec3(0.0f, 0.0f, values.creaseZ - 4.0f), wide);
+    shot.fieldOfView = Mix(36.0f, 24.0f, wide);
+    // Wider than the usual wide screen (a phone on its side): the same width of ground, not more, so the
+    // striker keeps his size on the small screen.
+    if (aspect > kWideAspect)
+        shot.fieldOfView =
+            2.0f * std::atan(std::tan(shot.fieldOfView * 0.5f * platform::kDegToRad) * kWideAspect / aspect) *
+            platform::kRadToDeg;
+    return shot;
+}
+
+CameraShot FollowBallShot(const Vec3& ball, const GroundSceneValues& values, float aspect) {
+    // From the far side of the square, raised, so the ball runs away from the camera into the field.
+    const Vec3 out = OutwardFrom(values.groundCentre, ball);
+    const float reach = glm::length(Flat(ball - values.groundCentre));
+    CameraShot shot;
+    shot.position =
+        values.groundCentre - out * (16.0f + 0.15f * reach) + Vec3(0.0f, 9.0f + 0.22f * reach, 0.0f);
+    shot.target = Mix(values.groundCentre, Vec3(ball.x, std::max(0.0f, ball.y) * 0.6f, ball.z), 0.85f);
+    shot.fieldOfView = FitLens(40.0f, aspect, 60.0f);
+    return shot;
+}
+
+CameraShot BoundaryShot(const Vec3& ball, const GroundSceneValues& values, float aspect) {
+    // On the rope a little round from where the ball is going, low, looking back at it.
+    const Vec3 out = OutwardFrom(values.groundCentre, ball);
+    const Vec3 side = TurnAboutY(out, 28.0f);
+    CameraShot shot;
+    shot.position = values.groundCentre + side * (values.groundRadius + 2.0f) + Vec3(0.0f, 3.5f, 0.0f);
+    shot.target = Vec3(ball.x, std::max(0.5f, ball.y), ball.z);
+    shot.fieldOfView = FitLens(34.0f, aspect, 55.0f);
+    return shot;
+}
+
+CameraShot UmpireShot(const Vec3& umpire, const GroundSceneValues& values, float aspect) {
+    // Over the umpire's shoulder from behind him: his signal and the striker in one picture.
+    CameraShot shot;
+    shot.position = Vec3(umpire.x + 0.35f, 2.1f, umpire.z - 3.4f);
+    shot.target = Vec3(0.0f, 1.1f, values.stumpZ - 1.0f);
+    shot.fieldOfView = FitLens(20.0f, aspect, 34.0f);
+    return shot;
+}
+
+CameraShot ReplayShot(const Vec3& ball, const GroundSceneValues& values, float aspect) {
+    // Square of the wicket on the off side, level with the ball along the pitch.
+    const float along = std::clamp(ball.z, -values.stumpZ, values.stumpZ + 1.0f);
+    CameraShot shot;
+    shot.position = Vec3(-26.0f, 3.5f, along);
+    shot.target = Vec3(0.0f, 0.8f, along);
+    shot.fieldOfView = FitLens(28.0f, aspect, 46.0f);
+    return shot;
+}
+
+ShotKind ChooseShot(const ViewState& state) {
+    if (state.replay) return ShotKind::Replay;
+    if (state.appeal) return ShotKind::Umpire;
+    if (state.ballHit && (state.action == 4 || state.action == -1))
+        return state.towardsBoundary ? ShotKind::Boundary : ShotKind::FollowBall;
+    return ShotKind::Broadcast;
+}
+
+CameraShot BlendShots(const CameraShot& from, const CameraShot& to, float realSeconds, float settleSeconds) {
+    if (settleSeconds <= 0.0f) return to;
+    // The same share of the way each frame whatever the frame rate: settled to 5 % after `settleSeconds`.
+    const float k = 1.0f - std::pow(0.05f, std::clamp(realSeconds, 0.0f, 1.0f) / settleSeconds);
+    CameraShot shot;
+    shot.position = Mix(from.position, to.position, k);
+    shot.target = Mix(from.target, to.target, k);
+    shot.fieldOfView = Mix(from.fieldOfView, to.fieldOfView, k);
+    return shot;
+}
+
+FlyingPart LaunchPart(const Vec3& at, const Vec3& ballDirection, int index) {
+    Vec3 push = Flat(ballDirection);
+    const float length = glm::length(push);
+    push = length > 1e-3f ? push / length : Vec3(0.0f, 0.0f, 1.0f);
+    // The bails go highest and spin fastest; the stumps are knocked back and tumble; each a little to its
+    // own side so they do not fly as one.
+    const float spread = static_cast<float>(index % 5) - 2.0f;
+    const bool bail = index >= 3;
+    FlyingPart part;
+    part.position = at;
+    part.velocity = push * (bail ? 4.5f : 2.2f) + Vec3(0.6f * spread, bail ? 3.6f : 2.0f, 0.0f);
+    part.spin = Vec3(bail ? 720.0f : 240.0f, 90.0f * spread, bail ? 360.0f * spread : 120.0f * spread);
+    return part;
+}
+
+void StepPart(FlyingPart& part, float seconds) {
+    if (part.resting || seconds <= 0.0f) return;
+    part.velocity.y -= kGravity * seconds;
+    part.position += part.velocity * seconds;
+    part.angles += part.spin * seconds;
+    constexpr float kRestHeight = 0.02f;
+    if (part.position.y <= kRestHeight) {
+        part.position.y = kRestHeight;
+        // A bounce that loses most of its speed; then it lies where it fell.
+        part.velocity = Vec3(part.velocity.x * 0.4f, -part.velocity.y * 0.25f, part.velocity.z * 0.4f);
+        part.spin *= 0.4f;
+        if (std::fabs(part.velocity.y) < 0.4f) {
+            part.resting = true;
+            part.angles.x = 90.0f; // lying down
+        }
+    }
+}
+
+// The wicket at one end: its three stumps and the bails, their places at rest, and their flight once hit.
+struct GroundView::Wicket {
+    std::array<GameObject*, 5> parts{};
+    std::array<Vec3, 5> restPosition{};
+    std::array<Quat, 5> restRotation{};
+    std::array<FlyingPart, 5> flight{};
+    bool broken = false;
+};
+
+void GroundView::Start() {
+    camera_ = gameObject().GetComponent<platform::Camera>();
+    ReadAspect();
+    if (camera_) PlaceBroadcastCamera(*camera_, values_, aspect_);
+    current_ = BroadcastShot(aspect_, values_);
+    placed_ = true;
+}
+
+void GroundView::ReadAspect() {
+    auto* engine = platform::Engine::Current();
+    if (!engine) return;
+    const platform::Vec2 screen = engine->backend().ScreenSize();
+    if (screen.x > 0.0f && screen.y > 0.0f) aspect_ = screen.x / screen.y;
+    if (camera_) camera_->SetViewport(screen.x, screen.y);
+}
+
+ViewState GroundView::ReadState(const GroundController& ground) const {
+    ViewState state;
+    state.action = ground.action;
+    state.ballHit = ground.ballHitTheBall;
+    state.replay = ground.replayMode;
+    // The appeal is shown from the umpire once the ball is dead and his answer is awaited.
+    state.appeal = ground.lbwAppeal && ground.action == -1;
+    if (const GameObject* ball = ground.objects().Ball) {
+        const float reach = glm::length(Flat(ball->Position() - values_.groundCentre));
+        state.towardsBoundary = ground.ballOnboundaryLine || reach > values_.groundRadius * 0.72f;
+    }
+    return state;
+}
+
+CameraShot GroundView::ShotFor(ShotKind kind, const GroundController& ground) const {
+    const GameObject* ballObject = ground.objects().Ball;
+    const Vec3 ball = ballObject ? ballObject->Position() : Vec3(0.0f, 0.0f, values_.stumpZ);
+    switch (kind) {
+    case ShotKind::FollowBall:
+        return FollowBallShot(ball, values_, aspect_);
+    case ShotKind::Boundary:
+        return BoundaryShot(ball, values_, aspect_);
+    case ShotKind::Umpire: {
+        const GameObject* umpire = ground.objects().MainUmpire;
+        return UmpireShot(umpire ? umpire->Position() : Vec3(0.6f, 0.0f, -13.0f), values_, aspect_);
+    }
+    case ShotKind::Replay:
+        return ReplayShot(ball, values_, aspect_);
+    case ShotKind::Broadcast:
+        break;
+    }
+    return BroadcastShot(aspect_, values_);
+}
+
+void GroundView::LateUpdate() {
+    ReadAspect();
+    const GroundController* ground = GroundController::instance();
+    const float real = platform::Time().unscaledDeltaTime();
+    if (ground) {
+        const ShotKind next = ChooseShot(ReadState(*ground));
+        const CameraShot wanted = ShotFor(next, *ground);
+        // A broadcast cuts between cameras; within one camera it pans smoothly with the ball.
+        const bool cut = next != shot_ || !placed_;
+        current_ =
+            cut ? wanted : BlendShots(current_, wanted, real, next == ShotKind::Broadcast ? 0.6f : 0.35f);
+        shot_ = next;
+        placed_ = true;
+        StepWickets(*ground, platform::Time().deltaTime());
+    } else {
+        current_ = BroadcastShot(aspect_, values_);
+    }
+    if (camera_) {
+        GameObject& object = camera_->gameObject();
+        object.SetPosition(current_.position);
+        object.LookAt(current_.target);
+        camera_->SetFieldOfView(current_.fieldOfView);
+    }
+    ApplyKits();
+    PoseBatsmanArms();
+}
+
+void GroundView::StepWickets(const GroundController&, float) {}
+
+void GroundView::ApplyKits() {
+    const int batting = CONTROLLER::BattingTeamIndex;
+    const int bowling = CONTROLLER::BowlingTeamIndex;
+    if (batting == keptBattingTeam_ && bowling == keptBowlingTeam_) return;
+    keptBattingTeam_ = batting;
+    keptBowlingTeam_ = bowling;
+    const auto& teams = CONTROLLER::TeamList;
+    const auto valid = [&](int index) { return index >= 0 && index < static_cast<int>(teams.size()); };
+    if (!valid(batting) || !valid(bowling) || batting == bowling) return;
+    const TeamKit battingKit = KitFor(teams[static_cast<size_t>(batting)]);
+    const TeamKit fieldingKit = ContrastingKit(battingKit, KitFor(teams[static_cast<size_t>(bowling)]));
+    DressSides(gameObject().scene(), battingKit, fieldingKit);
+}
+
+void GroundView::PoseBatsmanArms() {}
+
+} // namespace cricket

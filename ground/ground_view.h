@@ -1,0 +1,107 @@
+#pragma once
+
+#include "ground/ground_scene.h"
+#include "platform/component.h"
+#include "platform/math.h"
+
+#include <string>
+
+namespace platform {
+class Camera;
+class GameObject;
+} // namespace platform
+
+// How the ground is watched: which camera shot the screen shows in each moment of a delivery, framed for
+// the screen's shape, and the small touches of life on the figures that the clips do not cover (arms that
+// hold the bat, legs that run, stumps that fly). Only looks: nothing here changes what the ground decides.
+namespace cricket {
+
+class GroundController;
+
+// Where a camera stands, what it looks at and its vertical field of view (degrees).
+struct CameraShot {
+    platform::Vec3 position{0.0f};
+    platform::Vec3 target{0.0f};
+    float fieldOfView = 24.0f;
+};
+
+// The broadcast view from high behind the bowler's stumps, framed for a screen `aspect` wide (width over
+// height). A wide screen gets the long lens from the back of the stand; an upright phone, whose screen is
+// narrow, gets a closer, lower camera with a wider lens, so the striker, the pitch and the bowler's hand
+// all stay large enough to play the ball.
+CameraShot BroadcastShot(float aspect, const GroundSceneValues& values);
+
+// The view after the shot: behind and above the striker, a little back towards the bowler, looking at the
+// ball; it pulls back as the ball goes further.
+CameraShot FollowBallShot(const platform::Vec3& ball, const GroundSceneValues& values, float aspect);
+// A camera on the rope facing back into the ground, beside where the ball is heading.
+CameraShot BoundaryShot(const platform::Vec3& ball, const GroundSceneValues& values, float aspect);
+// Low behind the bowler's-end umpire, looking past him at the striker (the appeal and the decision).
+CameraShot UmpireShot(const platform::Vec3& umpire, const GroundSceneValues& values, float aspect);
+// Side-on from square of the wicket, as a replay is shown, following the ball along the pitch.
+CameraShot ReplayShot(const platform::Vec3& ball, const GroundSceneValues& values, float aspect);
+
+// Which shot the ground is showing.
+enum class ShotKind { Broadcast, FollowBall, Boundary, Umpire, Replay };
+
+// The shot for the moment, from the ground's state alone.
+struct ViewState {
+    int action = -10;             // the controller's phase
+    bool ballHit = false;         // the bat sent the ball away
+    bool towardsBoundary = false; // the hit is heading over or along the rope
+    bool appeal = false;          // an appeal is being decided
+    bool replay = false;          // a replay is running
+};
+ShotKind ChooseShot(const ViewState& state);
+
+// Moves from one shot to the next over a fraction of a second of real time (so a paused game still settles),
+// and cuts at once on a change of kind that a broadcast would cut on.
+CameraShot BlendShots(const CameraShot& from, const CameraShot& to, float realSeconds, float settleSeconds);
+
+// The bails' and stumps' flight once the ball or a throw breaks the wicket: each part leaves with its own
+// velocity and spin, falls under gravity and comes to rest on the grass.
+struct FlyingPart {
+    platform::Vec3 position{0.0f};
+    platform::Vec3 velocity{0.0f};
+    platform::Vec3 spin{0.0f}; // degrees per second about x, y, z
+    platform::Vec3 angles{0.0f};
+    bool resting = false;
+};
+// Launches a part struck by a ball moving along `ballDirection`; `index` varies each part's flight.
+FlyingPart LaunchPart(const platform::Vec3& at, const platform::Vec3& ballDirection, int index);
+void StepPart(FlyingPart& part, float seconds);
+
+// On the ground's camera object: places the camera each frame for the shot the ground is in, flies the
+// struck wicket, dresses the sides in their teams' kits and keeps the batsman's hands on his bat.
+class GroundView : public platform::Component {
+public:
+    explicit GroundView(const GroundSceneValues& values) : values_(values) {}
+
+    void Start() override;
+    void LateUpdate() override;
+
+    ShotKind shot() const { return shot_; }
+    // The screen's width over height this frame.
+    float aspect() const { return aspect_; }
+
+private:
+    struct Wicket;
+    void ReadAspect();
+    ViewState ReadState(const GroundController& ground) const;
+    CameraShot ShotFor(ShotKind kind, const GroundController& ground) const;
+    void StepWickets(const GroundController& ground, float seconds);
+    void ApplyKits();
+    void PoseBatsmanArms();
+
+    GroundSceneValues values_;
+    platform::Camera* camera_ = nullptr;
+    ShotKind shot_ = ShotKind::Broadcast;
+    CameraShot current_;
+    bool placed_ = false;
+    float aspect_ = 16.0f / 9.0f;
+    int keptBattingTeam_ = -2, keptBowlingTeam_ = -2;
+    int64_t lastReports_ = -1;
+    double wicketBrokenAt_ = -1.0;
+};
+
+} // namespace cricket

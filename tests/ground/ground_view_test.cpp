@@ -1,0 +1,223 @@
+#include "core/records/team_info.h"
+#include "ground/ground_scene.h"
+#include "ground/ground_view.h"
+#include "ground/team_kit.h"
+#include "platform/camera.h"
+#include "platform/game_object.h"
+#include "platform/scene.h"
+#include "tests/common/engine_fixture.h"
+
+#include <cmath>
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using cricket::CameraShot;
+using cricket::ShotKind;
+using cricket::ViewState;
+using platform::Vec3;
+
+struct Screen {
+    const char* name;
+    float width, height;
+};
+
+class BroadcastFramingTest : public testing_common::EngineTest, public testing::WithParamInterface<Screen> {
+protected:
+    // A camera placed for the shot on a screen of the parameter's size.
+    platform::Camera& CameraFor(const CameraShot& shot) {
+        platform::GameObject* object = scene().CreateObject("Camera");
+        auto* camera = object->AddComponent<platform::Camera>();
+        camera->SetViewport(GetParam().width, GetParam().height);
+        camera->SetFieldOfView(shot.fieldOfView);
+        object->SetPosition(shot.position);
+        object->LookAt(shot.target);
+        return *camera;
+    }
+
+    // The point is in front of the camera and inside the screen, `margin` (a share of the size) from its
+    // edges.
+    static void ExpectOnScreen(const platform::Camera& camera, const Vec3& world, float margin,
+                               const char* what) {
+        const Vec3 p = camera.WorldToScreenPoint(world);
+        const platform::Vec2 size = camera.viewport();
+        EXPECT_GT(p.z, camera.nearClip()) << what;
+        EXPECT_GT(p.x, size.x * margin) << what;
+        EXPECT_LT(p.x, size.x * (1.0f - margin)) << what;
+        EXPECT_GT(p.y, size.y * margin) << what;
+        EXPECT_LT(p.y, size.y * (1.0f - margin)) << what;
+    }
+
+    cricket::GroundSceneValues values;
+};
+
+// Whatever the screen's shape, the delivery is playable: the bowler's hand, his crease, the striker and his
+// stumps are all in the picture, and the striker's end is large enough to judge the ball against.
+TEST_P(BroadcastFramingTest, StrikerPitchAndBowlerAreInViewAndLargeEnough) {
+    const Screen screen = GetParam();
+    const float aspect = screen.width / screen.height;
+    platform::Camera& camera = CameraFor(cricket::BroadcastShot(aspect, values));
+
+    ExpectOnScreen(camera, Vec3(0.0f, 0.0f, values.stumpZ), 0.05f, "foot of the striker's stumps");
+    ExpectOnScreen(camera, Vec3(0.0f, 0.71f, values.stumpZ), 0.05f, "top of the striker's stumps");
+    ExpectOnScreen(camera, Vec3(0.30f, 1.85f, 9.2f), 0.05f, "the striker's helmet");
+    ExpectOnScreen(camera, values.ballInitPosition, 0.02f, "the bowler's hand at release");
+    ExpectOnScreen(camera, Vec3(-1.32f, 0.0f, -values.creaseZ), 0.0f, "the bowler's crease, off side");
+    ExpectOnScreen(camera, Vec3(1.32f, 0.0f, -values.creaseZ), 0.0f, "the bowler's crease, leg side");
+
+    const Vec3 foot = camera.WorldToScreenPoint(Vec3(0.0f, 0.0f, values.stumpZ));
+    const Vec3 top = camera.WorldToScreenPoint(Vec3(0.0f, 0.71f, values.stumpZ));
+    const float stumpShare = (foot.y - top.y) / screen.height;
+    const Vec3 off = camera.WorldToScreenPoint(Vec3(-1.525f, 0.0f, values.creaseZ));
+    const Vec3 leg = camera.WorldToScreenPoint(Vec3(1.525f, 0.0f, values.creaseZ));
+    const float pitchShare = std::fabs(leg.x - off.x) / screen.width;
+    if (aspect < 1.0f) {
+        // An upright phone: the pitch runs up the tall screen, wide enough to read the line.
+        EXPECT_GT(stumpShare, 0.033f);
+        EXPECT_GT(pitchShare, 0.30f);
+        EXPECT_LT(foot.y, screen.height * 0.6f) << "the ball travels up most of the screen";
+    } else {
+        EXPECT_GT(stumpShare, 0.025f);
+        EXPECT_GT(pitchShare, 0.06f);
+    }
+    // Straight down the pitch: the striker's stumps near the middle, farther up than the bowler's.
+    EXPECT_NEAR(foot.x, screen.width * 0.5f, screen.width * 0.05f);
+    const Vec3 bowlerEnd = camera.WorldToScreenPoint(Vec3(0.0f, 0.0f, -values.stumpZ));
+    EXPECT_LT(foot.y, bowlerEnd.y);
+}
+
+// The shots after the bat keep the ball in the picture wherever it goes.
+TEST_P(BroadcastFramingTest, FollowBoundaryAndReplayShotsKeepTheBallInView) {
+    const float aspect = GetParam().width / GetParam().height;
+    const Vec3 balls[] = {Vec3(0.0f, 1.0f, -30.0f), Vec3(25.0f, 8.0f, 20.0f), Vec3(-40.0f, 3.0f, -35.0f),
+                          Vec3(5.0f, 0.1f, 55.0f), Vec3(-60.0f, 0.5f, 5.0f)};
+    for (const Vec3& ball : balls) {
+        for (const auto& [shot, name] :
+             {std::pair{cricket::FollowBallShot(ball, values, aspect), "follow"},
+              std::pair{cricket::BoundaryShot(ball, values, aspect), "boundary"}}) {
+            platform::Camera& camera = CameraFor(shot);
+            ExpectOnScreen(camera, ball, 0.1f, name);
+            EXPECT_LT(glm::length(shot.position - values.groundCentre), values.groundBannerRadius + 5.0f)
+                << name << ": inside the ground";
+            EXPECT_GT(shot.position.y, 1.0f) << name;
+        }
+    }
+    for (const float z : {-9.0f, 0.0f, 9.5f}) {
+        platform::Camera& camera = CameraFor(cricket::ReplayShot(Vec3(0.1f, 0.5f, z), values, aspect));
+        ExpectOnScreen(camera, Vec3(0.1f, 0.5f, z), 0.1f, "replayed ball");
+    }
+    platform::Camera& umpireView = CameraFor(cricket::UmpireShot(Vec3(0.6f, 0.0f, -13.0f), values, aspect));
+    ExpectOnScreen(umpireView, Vec3(0.3f, 1.2f, 9.2f), 0.05f, "the striker seen past the umpire");
+    ExpectOnScreen(umpireView, Vec3(0.6f, 1.6f, -13.0f), 0.0f, "the umpire's shoulders");
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, BroadcastFramingTest,
+                         testing::Values(Screen{"UprightPhone", 390, 844}, Screen{"SidewaysPhone", 844, 390},
+                                         Screen{"Wide", 1280, 720}, Screen{"Tablet", 1024, 768},
+                                         Screen{"TallPhone", 360, 800}),
+                         [](const testing::TestParamInfo<Screen>& p) { return std::string(p.param.name); });
+
+TEST(GroundShotTest, TheGroundsMomentPicksTheCamera) {
+    struct Case {
+        ViewState state;
+        ShotKind shot;
+    };
+    const Case cases[] = {
+        {{-10, false, false, false, false}, ShotKind::Broadcast}, // the intro
+        {{2, false, false, false, false}, ShotKind::Broadcast},   // the run-up
+        {{3, false, false, false, false}, ShotKind::Broadcast},   // the ball on its way
+        {{4, true, false, false, false}, ShotKind::FollowBall},   // hit into the field
+        {{4, true, true, false, false}, ShotKind::Boundary},      // heading for the rope
+        {{-1, true, false, false, false}, ShotKind::FollowBall},  // dead after the hit, still on the ball
+        {{-1, false, false, true, false}, ShotKind::Umpire},      // the appeal being decided
+        {{-1, true, false, true, true}, ShotKind::Replay},        // a replay beats everything
+        {{0, true, false, false, false}, ShotKind::Broadcast},    // the next ball
+        {{-2, true, false, false, false}, ShotKind::Broadcast},   // back to the bowler
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(cricket::ChooseShot(c.state), c.shot) << "action " << c.state.action;
+}
+
+TEST(GroundShotTest, BlendingSettlesWhateverTheFrameRate) {
+    const CameraShot from{Vec3(0.0f), Vec3(0.0f, 0.0f, 1.0f), 20.0f};
+    const CameraShot to{Vec3(10.0f, 0.0f, 0.0f), Vec3(10.0f, 0.0f, 1.0f), 40.0f};
+    for (const float frame : {1.0f / 30.0f, 1.0f / 60.0f, 1.0f / 144.0f}) {
+        CameraShot shot = from;
+        for (float t = 0.0f; t < 0.5f - 1e-4f; t += frame)
+            shot = cricket::BlendShots(shot, to, frame, 0.5f);
+        EXPECT_NEAR(shot.position.x, 9.5f, 0.15f) << frame;
+        EXPECT_NEAR(shot.fieldOfView, 39.0f, 0.3f) << frame;
+    }
+    EXPECT_EQ(cricket::BlendShots(from, to, 0.1f, 0.0f).position, to.position) << "no settle time cuts";
+}
+
+TEST(FlyingWicketTest, StruckPartsFlyTheBallsWayAndComeToRestOnTheGrass) {
+    const Vec3 ballWay(0.1f, -0.2f, 1.0f);
+    for (int index = 0; index < 5; ++index) {
+        cricket::FlyingPart part = cricket::LaunchPart(Vec3(0.0f, 0.4f, 10.06f), ballWay, index);
+        EXPECT_GT(part.velocity.z, 1.0f) << "knocked on in the ball's direction";
+        EXPECT_GT(part.velocity.y, 0.0f) << "thrown up";
+        float highest = part.position.y;
+        for (int step = 0; step < 400 && !part.resting; ++step) {
+            cricket::StepPart(part, 0.01f);
+            highest = std::max(highest, part.position.y);
+            EXPECT_GE(part.position.y, 0.0f) << "never through the ground";
+        }
+        EXPECT_TRUE(part.resting) << index;
+        EXPECT_GT(part.position.z, 10.3f) << "landed behind the wicket";
+        EXPECT_LT(part.position.z, 16.0f) << "but not in the outfield";
+        EXPECT_GT(highest, 0.5f);
+        const Vec3 rest = part.position;
+        cricket::StepPart(part, 0.5f);
+        EXPECT_EQ(part.position, rest) << "a part at rest stays put";
+    }
+}
+
+TEST(TeamKitTest, ColoursAreReadFromTheirText) {
+    const auto india = cricket::ParseKitColour("#1C4FA0");
+    ASSERT_TRUE(india);
+    EXPECT_NEAR(india->r, 0x1c / 255.0f, 1e-6f);
+    EXPECT_NEAR(india->g, 0x4f / 255.0f, 1e-6f);
+    EXPECT_NEAR(india->b, 0xa0 / 255.0f, 1e-6f);
+    EXPECT_TRUE(cricket::ParseKitColour("ffffff"));
+    for (const char* bad : {"", "#", "#12345", "#1234567", "#12345G", "blue", "# 12345"})
+        EXPECT_FALSE(cricket::ParseKitColour(bad)) << bad;
+}
+
+class TeamKitFilesTest : public testing_common::EngineTest {};
+
+TEST_F(TeamKitFilesTest, TeamsFindTheirKitsByAbbreviationOrNameAndStrangersGetASteadyOne) {
+    const auto byCode = cricket::FindTeamKit("ind", "");
+    const auto byName = cricket::FindTeamKit("", "India");
+    ASSERT_TRUE(byCode);
+    ASSERT_TRUE(byName);
+    EXPECT_EQ(byCode->shirt, byName->shirt);
+    EXPECT_EQ(byCode->shirt, *cricket::ParseKitColour("#1C4FA0"));
+    EXPECT_FALSE(cricket::FindTeamKit("ZZZ", "Nowhere Rovers"));
+
+    cricket::TeamInfo stranger;
+    stranger.teamName = "Nowhere Rovers";
+    const cricket::TeamKit first = cricket::KitFor(stranger);
+    EXPECT_EQ(cricket::KitFor(stranger).shirt, first.shirt) << "the same every time";
+    cricket::TeamInfo other;
+    other.teamName = "Elsewhere Wanderers";
+    EXPECT_GT(cricket::ColourDistance(cricket::KitFor(other).shirt, first.shirt), 0.05f);
+}
+
+TEST(TeamKitTest, SidesInLookalikeKitsAreToldApart) {
+    const cricket::TeamKit blue =
+        cricket::MakeKit(*cricket::ParseKitColour("#1C4FA0"), *cricket::ParseKitColour("#F28C28"));
+    const cricket::TeamKit navy =
+        cricket::MakeKit(*cricket::ParseKitColour("#1E3A8A"), *cricket::ParseKitColour("#F4C430"));
+    const cricket::TeamKit green =
+        cricket::MakeKit(*cricket::ParseKitColour("#0B6E3F"), *cricket::ParseKitColour("#F2C200"));
+    EXPECT_EQ(cricket::ContrastingKit(blue, green).shirt, green.shirt) << "different enough already";
+    const cricket::TeamKit changed = cricket::ContrastingKit(blue, navy);
+    EXPECT_GE(cricket::ColourDistance(changed.shirt, blue.shirt), 0.35f);
+    const cricket::TeamKit sameBoth = cricket::MakeKit(blue.shirt, blue.shirt);
+    EXPECT_GE(cricket::ColourDistance(cricket::ContrastingKit(blue, sameBoth).shirt, blue.shirt), 0.35f);
+}
+
+} // namespace
