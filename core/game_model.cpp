@@ -439,6 +439,14 @@ void GameModel::NewOver() {
     services_.ground->RefreshLoftMeter();
 }
 
+void GameModel::InitRun(bool run) {
+    if (onInitRun) onInitRun(run);
+}
+
+void GameModel::CancelRun() {
+    if (onCancelRun) onCancelRun();
+}
+
 void GameModel::Resume(MatchStep step) {
     switch (step) {
     case MatchStep::IntroDone:

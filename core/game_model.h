@@ -6,6 +6,7 @@
 #include "platform/singleton.h"
 
 #include <array>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -156,6 +157,19 @@ public:
 
     // Continues the match after a step that waited (see MatchStep).
     void Resume(MatchStep step);
+
+    // Running between the wickets, between the batting controls and the ground: the Run and Cancel
+    // buttons' presses go to the ground (which listens through the two hooks), the ground offers the
+    // buttons and tells of each grounding at the striker's end.
+    void InitRun(bool run);
+    void CancelRun();
+    void EnableRun(bool enable) { runEnabled = enable; }
+    void EnableCancelRun(bool enable) { cancelRunEnabled = enable; }
+    void ReachedCrease() { ++creaseReached; }
+    std::function<void(bool)> onInitRun;
+    std::function<void()> onCancelRun;
+    bool runEnabled = false, cancelRunEnabled = false;
+    int creaseReached = 0; // groundings at the striker's end this match
 
     // Texts and helpers.
     std::string GetOverStr();

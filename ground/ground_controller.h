@@ -274,12 +274,16 @@ public:
     void RunnerActions(float dt);
     // A run is asked for (the Run button, the D key, the computer batsman).
     void InitRun(bool run);
+    // The player's call: a run unless it was called off, the ball was edged to the keeper or not hit, or
+    // the throw is already at the receiver.
+    void PlayerCallsRun();
     // The Cancel button and the C key: the run in progress is called off while still in its first half.
     void touchCancelRun();
     void cancelRunningBetweenWicket();
     // The player's side bats: the Run button (`run`) or the Cancel button is offered; or neither.
     void showRunInterface(bool run);
     void disableRunCancelBtn();
+    void SetRunButtons(bool run, bool cancel);
     // Per frame while the computer bats: starts runs while the ball is far from any fielder, stops once
     // it has been picked up near the stumps.
     void LookForRunByComputerBatsman();
@@ -336,6 +340,9 @@ public:
     // nearest fielder is to where he will pick it up.
     bool ballPickedByFielder = false;
     float shortestBallPickupDistance = 1000;
+    // The computer batsman starts a run while the nearest fielder is farther than this from where he
+    // will pick the ball up.
+    float computerRunPickupDistance = 35.0f;
     // The bowler-end fielder: "", "goToStumps", "waitForBall", "waitToCollect", "collectTheThrow",
     // "collectTheThrowAndStump"; the keeper's throw state likewise.
     std::string fielder10Action, keeperThrowAction;
@@ -379,6 +386,9 @@ public:
     void MirrorRoleFields();
     void ReplayRunCalls(double now);
     platform::Vec3 ThrowReceiverPoint();
+    // Where the keeper and the bowler stand to take a throw.
+    platform::Vec3 KeeperPost() const;
+    platform::Vec3 Fielder10Post() const;
     // Reports of the running's dead balls: the runs of a collected throw, a stumping attempt.
     void ReportRuns();
     void ReportStumping();

@@ -43,8 +43,6 @@ constexpr double kRunOutReportPause = 3.0;
 // The computer stops running once a fielder holds the ball this near the stumps it will be thrown to.
 constexpr float kComputerStopDistance = 45.0f;
 constexpr float kComputerStopDistanceTest = 50.0f;
-// ... and starts a run while the nearest fielder is farther than this from the ball's pick-up point.
-constexpr float kComputerRunPickupDistance = 35.0f;
 // The bowler reaches his stumps at this speed after his follow-through, which lasts this long after the
 // contact.
 constexpr float kFielder10Speed = 5.0f;
@@ -163,6 +161,21 @@ void GroundController::ResetRunning() {
     }
     if (objects_.Bowler) objects_.Bowler->SetActive(true);
     if (platform::GameObject* fielder10 = Fielder10()) fielder10->SetActive(false);
+    // The Run and Cancel buttons (and the D and C keys) call the running unless something else listens.
+    if (!onRunPressed) onRunPressed = [this] { PlayerCallsRun(); };
+    if (!onCancelRunPressed) onCancelRunPressed = [this] { touchCancelRun(); };
+    if (GameModel* model = Model()) {
+        if (!model->onInitRun)
+            model->onInitRun = [this](bool run) {
+                if (run)
+                    PlayerCallsRun();
+                else
+                    InitRun(false);
+            };
+        if (!model->onCancelRun) model->onCancelRun = [this] { touchCancelRun(); };
+        model->EnableRun(false);
+        model->EnableCancelRun(false);
+    }
     targetToWin = CONTROLLER::TargetToChase - BattingTeamRuns();
 }
 
@@ -205,16 +218,33 @@ float GroundController::StrikerZ() const {
 
 void GroundController::showRunInterface(bool run) {
     if (ComputerBatsNow()) return;
-    runButtonShown = run;
-    cancelButtonShown = !run;
+    SetRunButtons(run, !run);
 }
 
 void GroundController::disableRunCancelBtn() {
-    runButtonShown = false;
-    cancelButtonShown = false;
+    SetRunButtons(false, false);
+}
+
+void GroundController::SetRunButtons(bool run, bool cancel) {
+    runButtonShown = run;
+    cancelButtonShown = cancel;
+    if (GameModel* model = Model()) {
+        model->EnableRun(run);
+        model->EnableCancelRun(cancel);
+    }
 }
 
 // ---- Calls
+
+void GroundController::PlayerCallsRun() {
+    if (CancelRun || edgeCatch || !ballHitTheBall) return;
+    // A throw all but in the receiver's hands: too late to run.
+    if (ballStatus == "throw" && throwReceiver && Flat(path.position, throwReceiver->Position()) < 1.5f) {
+        disableRunCancelBtn();
+        return;
+    }
+    InitRun(true);
+}
 
 void GroundController::InitRun(bool run) {
     takeRun = run;
@@ -372,6 +402,7 @@ void GroundController::MoveBody(int index, float dt) {
             body.status = "reachTheCrease";
             if (nonStrikerRole && !CancelRun) {
                 ++creaseReachedCount;
+                if (GameModel* model = Model()) model->ReachedCrease();
                 // Grounding the fourth run ends the running on this ball.
                 if (currentBallNoOfRuns >= running::kMostRunsOnOneBall - 1) {
                     canTakeRun = false;
@@ -458,7 +489,7 @@ void GroundController::RunnerActions(float dt) {
         if (running::InsideCancelWindow(runNumber, StrikerZ()) && !CancelRun && !gamePaused)
             showRunInterface(false);
         else if (cancelButtonShown)
-            cancelButtonShown = false;
+            SetRunButtons(runButtonShown, false);
     } else if (nonStriker.status == "reachTheCrease" && !CancelRun && canTakeRun) {
         showRunInterface(true);
     }
@@ -493,7 +524,7 @@ void GroundController::LookForRunByComputerBatsman() {
     }
     const double now = platform::Time().time();
     if (!edgeCatch && !aiCancelRun && now - shotExecutionTime > 1.0 && !ballPickedByFielder &&
-        shortestBallPickupDistance > kComputerRunPickupDistance) {
+        shortestBallPickupDistance > computerRunPickupDistance) {
         takeRun = true;
         computerBatsmanNewRunAttempt = false;
     }
@@ -526,14 +557,22 @@ platform::Vec3 GroundController::ChooseThrowReceiver() {
     }
     if (!replayMode) savedThrowTo = std::string(running::ReceiverName(receiver));
     distanceBtwBallAndCollectingPlayerWhileThrowing = 10000;
-    return ThrowReceiverPoint();
+    // The throw is aimed where the receiver takes it: his place at the stumps.
+    return throwReceiver == objects_.WicketKeeper ? KeeperPost() : Fielder10Post();
+}
+
+platform::Vec3 GroundController::KeeperPost() const {
+    return Marker(objects_.WicketKeeperStraightBallStumpingPos, platform::Vec3(0.0f, 0.0f, 10.6f));
+}
+
+platform::Vec3 GroundController::Fielder10Post() const {
+    return Marker(objects_.Fielder10FocusGObjToCollectTheBall, platform::Vec3(0.3f, 0.0f, -10.66f));
 }
 
 void GroundController::MoveWicketKeeperToStumps(float dt) {
     if (!objects_.WicketKeeper || !keeperToStumps || edgeCatch || ballStatus.empty()) return;
     if (keeperThrowAction == "collectTheThrow" || keeperThrowAction == "collectTheThrowAndStump") return;
-    const platform::Vec3 post =
-        Marker(objects_.WicketKeeperStraightBallStumpingPos, platform::Vec3(0.0f, 0.0f, 10.6f));
+    const platform::Vec3 post = KeeperPost();
     const platform::Vec3 at = objects_.WicketKeeper->Position();
     objects_.WicketKeeper->SetPosition(StepTowards(at, post, kKeeperToStumpsSpeed * dt));
 }
@@ -561,8 +600,7 @@ void GroundController::MoveFielder10ToStumps(float dt) {
         PlayClip(fielder10, "Fielder_run");
     }
     if (fielder10Action == "goToStumps") {
-        const platform::Vec3 post =
-            Marker(objects_.Fielder10FocusGObjToCollectTheBall, platform::Vec3(0.3f, 0.0f, -10.66f));
+        const platform::Vec3 post = Fielder10Post();
         const platform::Vec3 at = fielder10->Position();
         const platform::Vec3 next = StepTowards(at, post, kFielder10Speed * dt);
         fielder10->SetPosition(next);
@@ -618,7 +656,10 @@ void GroundController::CollectTheThrow() {
         if (!replayMode) runOut = isBatsmanRunOut();
         distanceBtwBallAndCollectingPlayerWhileThrowing =
             running::TrackThrowDistance(distance, distanceBtwBallAndCollectingPlayerWhileThrowing);
-        if (!running::ThrowTaken(distance, distanceBtwBallAndCollectingPlayerWhileThrowing)) return;
+        // Within his reach, or within this frame's travel of it (the ball must not fly through his hands
+        // between two frames), or once it stops coming closer.
+        const float reach = distance - path.horizontalSpeed * platform::Time().deltaTime();
+        if (!running::ThrowTaken(std::max(0.0f, reach), distanceBtwBallAndCollectingPlayerWhileThrowing)) return;
         // In his hands.
         throwTakenAt = now;
         pauseTheBall = true;

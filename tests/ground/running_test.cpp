@@ -237,6 +237,28 @@ TEST_F(RunningTest, TwelveRunAndCancelCyclesInARowAreSafe) {
     EXPECT_EQ(ground->currentBallNoOfRuns, 1);
 }
 
+TEST_F(RunningTest, TheMatchsRunAndCancelCallsReachTheRunners) {
+    Hit(true);
+    EXPECT_TRUE(model->runEnabled);
+    EXPECT_FALSE(model->cancelRunEnabled);
+    model->InitRun(true);
+    Step();
+    EXPECT_EQ(ground->strikerStatus, "run");
+    ASSERT_TRUE(StepUntil([&] { return BatsmanZ() < 6.0f; }));
+    EXPECT_TRUE(model->cancelRunEnabled);
+    EXPECT_FALSE(model->runEnabled);
+    model->CancelRun();
+    EXPECT_TRUE(ground->CancelRun);
+    EXPECT_FALSE(model->cancelRunEnabled);
+    // The HUD's buttons go the same way.
+    ASSERT_TRUE(StepUntil([&] { return Halted(); }));
+    ground->PassToRun();
+    Step();
+    EXPECT_EQ(ground->strikerStatus, "run");
+    ASSERT_TRUE(StepUntil([&] { return ground->completedRuns == 1; }));
+    EXPECT_EQ(model->creaseReached, 1);
+}
+
 TEST_F(RunningTest, ARunRequestLapsesAfterASecond) {
     Hit(true);
     ground->canTakeRun = false; // nothing can start while the request stands
