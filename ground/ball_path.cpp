@@ -166,6 +166,47 @@ ThrowStep ThrowingBallStep(BallPath& path, float throwingFirstBounceDistance, fl
     return step;
 }
 
+BallPath ThrowPath(const Vec3& from, const Vec3& to, float speed, float firstBounceDistance) {
+    BallPath path;
+    path.position = from;
+    const float dx = to.x - from.x;
+    const float dz = to.z - from.z;
+    path.ballAngle = dx == 0.0f && dz == 0.0f ? 90.0f : std::atan2(dz, dx) * platform::kRadToDeg;
+    path.horizontalSpeed = std::max(speed, 1.0f);
+    const float first = std::max(firstBounceDistance, 1.0f);
+    path.ballProjectileAngle = 180.0f;
+    path.ballProjectileAnglePerSecond = 180.0f / first * path.horizontalSpeed;
+    path.ballProjectileHeight = std::clamp(first * 0.05f, 0.75f, 3.0f);
+    return path;
+}
+
+ThrowFlight ThrowBallStep(BallPath& path, float throwingFirstBounceDistance, const Vec3& target, float reach,
+                          float dt) {
+    ThrowFlight flight;
+    const Vec3 from = path.position;
+    BallMovement(path, dt);
+    if (path.ballProjectileAngle >= 360.0f) {
+        flight.bounced = true;
+        path.ballNoOfBounce += 1;
+        path.horizontalSpeed *= 0.8f;
+        path.ballProjectileAngle = 180.0f;
+        path.ballProjectileHeight = 0.75f;
+        const float remaining = GroundDistance(path.position, target) + 1.0f;
+        const float hop = std::max(2.0f * std::max(throwingFirstBounceDistance, 0.5f), remaining);
+        path.ballProjectileAnglePerSecond = 180.0f / hop * path.horizontalSpeed;
+    }
+    // Closest approach of this frame's step to the target.
+    const float sx = path.position.x - from.x;
+    const float sz = path.position.z - from.z;
+    const float len2 = sx * sx + sz * sz;
+    float t = 0.0f;
+    if (len2 > 0.0f) t = std::clamp(((target.x - from.x) * sx + (target.z - from.z) * sz) / len2, 0.0f, 1.0f);
+    const float cx = from.x + sx * t - target.x;
+    const float cz = from.z + sz * t - target.z;
+    flight.arrived = std::sqrt(cx * cx + cz * cz) <= reach;
+    return flight;
+}
+
 // ---- Boundary ---------------------------------------------------------------------------------------------
 
 float GroundDistance(const Vec3& a, const Vec3& b) {

@@ -125,6 +125,22 @@ struct ThrowStep {
 // distance, H = 0.75.
 ThrowStep ThrowingBallStep(BallPath& path, float throwingFirstBounceDistance, float dt);
 
+// A fielder's throw from `from` towards `to` at `speed`: theta from 180, so the ball leaves the hand and
+// first lands `firstBounceDistance` along the way (the whole length for a throw on the full), with an arc
+// that grows with the length.
+BallPath ThrowPath(const platform::Vec3& from, const platform::Vec3& to, float speed,
+                   float firstBounceDistance);
+
+struct ThrowFlight {
+    bool bounced = false;
+    bool arrived = false; // the ball passed within `reach` (ground distance) of the target this frame
+};
+// One frame of a throw towards `target`. A landing keeps the rules of ThrowingBallStep (speed x 0.8, theta
+// 180, H 0.75, rate = speed x 90 / first-bounce distance), except that the hop after it carries the ball at
+// least to the target: a throw that bounces bounces once.
+ThrowFlight ThrowBallStep(BallPath& path, float throwingFirstBounceDistance, const platform::Vec3& target,
+                          float reach, float dt);
+
 // ---- Boundary ---------------------------------------------------------------------------------------------
 
 // Ground (x, z) distance of the ball from the centre.

@@ -63,6 +63,8 @@ void GroundController::OnCustomTriggerEnter(platform::Collider& other) {
             const platform::Vec3 keeper = objects_.WicketKeeper->Position();
             canKeeperCollectBall = GroundDistance(path.position, keeper) < 13.5f;
         }
+        // An edge carries to the keeper, who takes it himself; any other hit sends the fielders.
+        if (!edgeCatch) SetActiveFielders();
         ballHitTheBall = true;
         OnBatContactForRunning();
         action = 4;

@@ -283,6 +283,7 @@ void GroundController::ResetAll() {
     userBowlerCanMoveBowlingSpot = false;
     keeperMoving_ = false;
     runsScoredInLineNoBall = 0;
+    ResetFielding();
     // The coming ball is the free hit after an over-step while lineFreeHit is set.
     lineFreeHitBall_ = lineFreeHit;
     CONTROLLER::isLineFreeHitBallCompleted = !lineFreeHit;
@@ -417,10 +418,9 @@ void GroundController::Update() {
         WicketKeeperPostBattingActions();
         RunnerActions(dt);
         if (!pauseTheBall) BattingBallMovement(dt);
+        if (!pauseTheBall) ThrowingBallMovement(dt);
         ScanForBoundaryOrSix();
-        // Until fielders chase it, a hit ball that comes to rest inside the rope is dead where it stops.
-        if (path.horizontalSpeed <= 0.0f && !ballOnboundaryLine)
-            ScheduleReport(Pending::Stopped, now + timeBetweenBalls);
+        ActivateFielders(dt);
         break;
     default:
         break;
@@ -546,8 +546,17 @@ void GroundController::StepPendingReport() {
         break;
     }
     case Pending::Stopped:
-        SendReport(PlainReport(0, 0, false), wideBall ? "wide" : "stopped");
+        SendReport(PlainReport(currentBallNoOfRuns, 0, false), wideBall ? "wide" : "stopped");
         break;
+    case Pending::Caught: {
+        DeliveryReport r = PlainReport(0, 0, false);
+        r.isWicket = 1;
+        r.wicketType = 3;
+        r.catcherID = catchingFielderIndex;
+        r.batsmanOut = CONTROLLER::StrikerIndex;
+        SendReport(r, "caught");
+        break;
+    }
     case Pending::Runs:
         ReportRuns();
         break;

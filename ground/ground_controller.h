@@ -63,7 +63,7 @@ class AIFieldingSetupManager;
 struct DeliveryRecord {
     DeliveryReport report;
     // "dot", "no-ball", "byes", "wide", "bowled", "lbw", "not out" (an appeal turned down, or the stumps hit
-    // off a no-ball or a free hit), "boundary", "stopped"
+    // off a no-ball or a free hit), "boundary", "stopped", "caught"
     std::string outcome;
     std::string bowlerType; // "fast", "medium" or "spin"
     std::string bowlerSide;
@@ -185,6 +185,57 @@ public:
     void ChooseComputerFieldForBall();
     AIFieldingSetupManager& FieldPlanner();
     int fieldSetInForce = 0; // the set the fielders stand in
+
+    // ---- Fielding (ground_fielding.cpp)
+    // After the hit: who is sent (at bat contact), and every frame of phase 4 their catch, chase, dive,
+    // pick-up and throw; a clean catch is reported from here.
+    void SetActiveFielders();
+    void ActivateFielders(float dt);
+    // One frame of a thrown ball on its way to the receiver (ground_flight.cpp).
+    void ThrowingBallMovement(float dt);
+    // The throw has reached its receiver.
+    void OnThrowArrived();
+    // Where the fielder with the ball throws it (and `throwToGO`, who takes it).
+    platform::Vec3 ThrowReceiverPosition();
+    void GetFieldersAngle();
+    void GetFieldersDistance();
+    // The fielder (0..8) nearest to `position` on the ground, only those not sent when `requireIdle`; -1
+    // when none is nearer than `fielderScanDistance`.
+    int GetNearestFielderIndex(const platform::Vec3& position, float fielderScanDistance, bool requireIdle);
+    // Where the hit will first land, less the pre-catching distance: the spot a catcher runs to.
+    void FixBallCatchingSpot();
+    void setChasePoint(int fielderIndex);
+    // Halts every sent fielder but `fielderIndex` (the one who has the ball).
+    void stopOtherFielders(int fielderIndex);
+    void MoveToCollectBallAfterBoundary(int fielderIndex, bool stop, bool first);
+    void makeFieldersToCelebrate(int fielderToLeaveOut);
+    // Every fielder idle, nobody sent, no ball held (from ResetAll).
+    void ResetFielding();
+    // Fielder clips are files "Animations/Ground/Fielder_<clip>" played as "Fielder_<clip>", so that their
+    // short names ("run", "idle") cannot collide with other players' clips. Returns how many are registered.
+    static int LoadFielderClips(platform::ClipLibrary& library);
+    static std::string FielderClipName(std::string_view clip);
+    static const std::vector<std::string>& FielderClipNames();
+    // The fielders' position and action of fielder i (0..8), for the scene's view and the tests.
+    platform::Vec3 FielderPosition(int fielderIndex);
+    std::string_view FielderAction(int fielderIndex);
+
+    std::vector<int> activeFielderNumber;          // fielders sent after this hit
+    std::vector<std::string> activeFielderAction;  // each one's action, parallel to activeFielderNumber
+    std::vector<bool> fielderSetChasePoint;        // each one was given a chase point
+    std::vector<float> fielderBallDiffInAngle;     // each one's bearing off the hit
+    std::array<float, kNoOfFielders> fielderAngle{}, fielderDistance{}; // bearing and distance from the bat
+    platform::Vec3 ballCatchingSpot{0.0f};
+    float ballPreCatchingDistance = 1.0f;
+    int nearestFielderIndex = -1;
+    int fielderToCatchTheBall = -1;
+    platform::GameObject* throwToGO = nullptr; // the receiver of the throw
+    platform::Vec3 throwTargetPosition{0.0f};
+    bool isFielderthrown = false;
+    bool stopTheFielders = false;
+    std::string pickingupAnimationToPlay;
+    float throwingFirstBounceDistance = 0;
+    int catchingFielderIndex = -1; // the field position (0..8) of the fielder who held a catch
 
     bool getOverStepBall() const { return overStepBall; }
     bool getLineFreeHitBall() const { return lineFreeHit; }
@@ -578,7 +629,20 @@ private:
     //   keeper;
     //             2 s (1.5 s on a free hit) plus the pause between balls
     //   Stopped   a hit ball at rest inside the rope, or a ball the watchdog ended: as it stands
-    enum class Pending { None, Keeper, Bowled, Lbw, Boundary, Stopped, Runs, RunOut, Stumped, CaughtBehind };
+    //   Caught    a clean catch: after the catcher's celebration
+    enum class Pending {
+        None,
+        Keeper,
+        Bowled,
+        Lbw,
+        Boundary,
+        Stopped,
+        Runs,
+        RunOut,
+        Stumped,
+        CaughtBehind,
+        Caught
+    };
     void ScheduleReport(Pending kind, double at);
     void StepPendingReport();
     void SendReport(const DeliveryReport& report, std::string_view outcome);

@@ -4,7 +4,9 @@
 #include "core/controller/controller.h"
 #include "ground/field_planner.h"
 #include "ground/field_sets.h"
+#include "ground/fielding_state.h"
 #include "ground/ground_controller.h"
+#include "platform/animation.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
 #include "platform/scene.h"
@@ -20,14 +22,6 @@ int DefaultFieldSet(bool powerPlay) {
 }
 } // namespace
 
-struct GroundController::Fielding {
-    explicit Fielding(float radius) : sets(radius) {}
-    FieldSetTable sets;
-    AIFieldingSetupManager planner;
-    std::array<platform::GameObject*, kNoOfFielders> fielders{};
-    bool read = false;
-};
-
 // Made and destroyed here, where the fielding state is a complete type.
 GroundController::GroundController(platform::Random& random) : random_(random) {}
 
@@ -39,8 +33,13 @@ GroundController::Fielding& GroundController::FieldingState() {
     if (!f.read && bound_) {
         platform::Scene& scene = gameObject().scene();
         f.sets = ReadFieldSets(scene, groundRadius);
-        for (int i = 0; i < kNoOfFielders; ++i)
-            f.fielders[static_cast<size_t>(i)] = FindGroundObject(scene, "Fielder" + std::to_string(i + 1));
+        for (int i = 0; i < kNoOfFielders; ++i) {
+            platform::GameObject* fielder = FindGroundObject(scene, "Fielder" + std::to_string(i + 1));
+            f.fielders[static_cast<size_t>(i)] = fielder;
+            f.animators[static_cast<size_t>(i)] =
+                fielder ? fielder->GetComponent<platform::Animator>() : nullptr;
+        }
+        LoadFielderClips(platform::Animations().clips());
         f.read = true;
     }
     return f;

@@ -11,6 +11,8 @@ namespace {
 
 // The ball's probe starts once it is this far down the pitch (clear of the bowler).
 constexpr float kProbeStartZ = 2.5f;
+// A throw this close to its receiver has reached him.
+constexpr float kThrowArrivalReach = 0.5f;
 
 } // namespace
 
@@ -57,6 +59,14 @@ void GroundController::BattingBallMovement(float dt) {
     BattingBallStep(path, canBe4or6, input, dt);
     SetBallPosition(path.position);
     if (ballStatus == "shotSuccess") CustomRayCastForBattingBallMovement();
+}
+
+void GroundController::ThrowingBallMovement(float dt) {
+    if (ballStatus != "throw" || !isFielderthrown) return;
+    const ThrowFlight flight =
+        ThrowBallStep(path, throwingFirstBounceDistance, throwTargetPosition, kThrowArrivalReach, dt);
+    SetBallPosition(path.position);
+    if (flight.arrived) OnThrowArrived();
 }
 
 } // namespace cricket

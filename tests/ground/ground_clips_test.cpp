@@ -1,4 +1,6 @@
 #include "ground/ball_path.h"
+#include "ground/fielding_rules.h"
+#include "ground/ground_controller.h"
 #include "ground/ground_scene.h"
 #include "platform/animation.h"
 #include "platform/game_object.h"
@@ -112,6 +114,46 @@ TEST(GroundClips, KeeperStancesAndTake) {
     EXPECT_LT(left->joints.at("Pelvis").SamplePosition(end).x *
                   right->joints.at("Pelvis").SamplePosition(end).x,
               0.0f);
+}
+
+// The fielders' clips: every one loads under its prefixed name and drives the rig; the run, the idle stance
+// and the celebration run repeat; the dive slides for its first frames and the throw lets go on its frame.
+TEST(GroundClips, FielderClipsLoadWithTheFramesTheFieldersWaitFor) {
+    ClipLibrary library;
+    const auto& names = cricket::GroundController::FielderClipNames();
+    EXPECT_EQ(names.size(), 16u);
+    EXPECT_EQ(cricket::GroundController::LoadFielderClips(library), static_cast<int>(names.size()));
+    const std::set<std::string_view> joints(cricket::FigureJointNames().begin(),
+                                            cricket::FigureJointNames().end());
+    for (const std::string& bare : names) {
+        const std::string name = cricket::GroundController::FielderClipName(bare);
+        const auto clip = library.Get(name);
+        ASSERT_NE(clip, nullptr) << name;
+        EXPECT_EQ(clip->name, name);
+        EXPECT_FLOAT_EQ(clip->frameRate, 25.0f) << name;
+        EXPECT_EQ(clip->loop, bare == "run" || bare == "idle" || bare == "celebrationRun") << name;
+        ASSERT_TRUE(clip->joints.count("Pelvis")) << name;
+        for (const auto& [joint, curve] : clip->joints)
+            EXPECT_TRUE(joints.count(joint)) << name << " " << joint;
+    }
+    const auto dive = library.Get(cricket::GroundController::FielderClipName("diveStraight"));
+    ASSERT_NE(dive, nullptr);
+    EXPECT_GT(dive->frameCount, cricket::kDiveSlideFrames);
+    EXPECT_LT(dive->joints.at("Pelvis").SamplePosition(cricket::kDiveSlideFrames).y, 0.5f)
+        << "down by the end of the slide";
+    const auto throwing = library.Get(cricket::GroundController::FielderClipName("throw"));
+    ASSERT_NE(throwing, nullptr);
+    EXPECT_EQ(EventFrame(*throwing, "FielderReleasesBall"), cricket::kFielderThrowReleaseFrame);
+    EXPECT_LT(cricket::kFielderThrowReleaseFrame, throwing->frameCount);
+    for (const char* take : {"highCatch", "chestCatch", "hipCatch", "lowCatch", "sideCatch"}) {
+        const auto clip = library.Get(cricket::GroundController::FielderClipName(take));
+        ASSERT_NE(clip, nullptr) << take;
+        EXPECT_GT(EventFrame(*clip, "FielderTakesBall"), 0) << take;
+    }
+    // The hands reach higher for a high catch than for a low one.
+    const auto high = library.Get(cricket::GroundController::FielderClipName("highCatch"));
+    const auto low = library.Get(cricket::GroundController::FielderClipName("lowCatch"));
+    EXPECT_GT(high->joints.at("Pelvis").SamplePosition(10).y, low->joints.at("Pelvis").SamplePosition(9).y);
 }
 
 // A left ball passes under the bat all through the leave, and the leave ends back in the backlift.
