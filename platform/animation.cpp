@@ -419,7 +419,11 @@ void Animator::Bind(bool snapshotPose) {
 // so a joint freed since the last step is never dereferenced.
 bool Animator::BindingsValid() const {
     if (boundObjects_.empty()) return true;
-    return CountBound(gameObject(), boundObjects_) == boundObjects_.size();
+    // Joints only go when the scene graph changes shape; until it does, the last check stands.
+    if (bindingsCheckedAt_ == GameObject::StructureVersion()) return true;
+    if (CountBound(gameObject(), boundObjects_) != boundObjects_.size()) return false;
+    bindingsCheckedAt_ = GameObject::StructureVersion();
+    return true;
 }
 
 void Animator::ApplyPose() {

@@ -196,6 +196,7 @@ private:
     uint64_t generation_ = 0; // changes on Play, CrossFade and SetTime
     std::vector<Binding> bindings_;
     std::vector<const GameObject*> boundObjects_; // sorted, to check the bindings without touching them
+    mutable uint64_t bindingsCheckedAt_ = 0;      // the scene graph's structure version they were valid at
     std::shared_ptr<bool> alive_;
 };
 

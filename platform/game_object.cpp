@@ -8,12 +8,17 @@ namespace platform {
 
 GameObject::GameObject(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)) {}
 
-GameObject::~GameObject() = default;
+GameObject::~GameObject() {
+    ++structureVersion_;
+}
 
-bool GameObject::activeInHierarchy() const {
-    for (const GameObject* o = this; o; o = o->parent_)
-        if (!o->active_) return false;
-    return true;
+bool GameObject::FindActiveInHierarchy() const {
+    bool active = true;
+    for (const GameObject* o = this; o && active; o = o->parent_)
+        active = o->active_;
+    activeInHierarchy_ = active;
+    activeFromVersion_ = structureVersion_;
+    return active;
 }
 
 GameObject* GameObject::CreateChild(std::string name) {
@@ -33,6 +38,7 @@ void GameObject::SetParent(GameObject* newParent, bool keepWorldPose) {
     std::unique_ptr<GameObject> self = std::move(*it);
     from.erase(it);
     parent_ = newParent;
+    ++structureVersion_;
     (newParent ? newParent->children_ : scene_->roots_).push_back(std::move(self));
     if (keepWorldPose) {
         SetPosition(worldPos);
@@ -140,6 +146,7 @@ void GameObject::RemoveComponent(Component* component) {
 }
 
 void GameObject::MarkDestroyed() {
+    ++structureVersion_;
     destroyed_ = true;
     for (auto& c : components_)
         c->destroyed_ = true;

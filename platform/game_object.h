@@ -32,9 +32,18 @@ public:
     std::string tag;
 
     // Activation: an object is active in the hierarchy when it and all its parents are active.
-    void SetActive(bool active) { active_ = active; }
+    void SetActive(bool active) {
+        if (active != active_) ++structureVersion_;
+        active_ = active;
+    }
     bool activeSelf() const { return active_; }
-    bool activeInHierarchy() const;
+    bool activeInHierarchy() const {
+        return activeFromVersion_ == structureVersion_ ? activeInHierarchy_ : FindActiveInHierarchy();
+    }
+
+    // Changes whenever any object is activated or deactivated, moved to another parent or destroyed, so that
+    // what depends only on the shape of the scene graph can be kept until it does.
+    static uint64_t StructureVersion() { return structureVersion_; }
 
     // Hierarchy.
     GameObject* parent() const { return parent_; }
@@ -112,6 +121,11 @@ private:
     mutable const GameObject* worldFromParent_ = nullptr;
     mutable uint64_t worldFromParentVersion_ = 0;
     mutable uint64_t worldVersion_ = 0; // 0: never computed
+
+    bool FindActiveInHierarchy() const;
+    static inline uint64_t structureVersion_ = 1;
+    mutable uint64_t activeFromVersion_ = 0; // activeInHierarchy() as of this structure version
+    mutable bool activeInHierarchy_ = false;
 
     Scene* scene_;
     std::string name_;
