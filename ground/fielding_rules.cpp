@@ -13,6 +13,8 @@ using platform::Vec3;
 
 namespace {
 
+constexpr int kFielderPositions = 9;
+
 float Ground(const Vec3& a, const Vec3& b) {
     const float dx = a.x - b.x;
     const float dz = a.z - b.z;
@@ -220,6 +222,19 @@ float ThrowAnimationSpeed(bool userFields, float controlFactor) {
     // An upgrade can never stop the clip or run it backwards.
     const float slowing = std::max(0.05f, 1.0f - u * controlFactor);
     return 7.0f / (slowing * 7.0f);
+}
+
+std::array<int, 11> FieldPositionPlayers(int playerCount, int keeperIndex, int bowlerIndex) {
+    std::array<int, 11> positions{};
+    std::array<int, 11> others{};
+    int count = 0;
+    for (int id = 0; id < playerCount && count < static_cast<int>(others.size()); ++id)
+        if (id != keeperIndex && id != bowlerIndex) others[static_cast<size_t>(count++)] = id;
+    for (int p = 0; p < kFielderPositions; ++p)
+        positions[static_cast<size_t>(p)] = count > 0 ? others[static_cast<size_t>(p % count)] : 0;
+    positions[9] = keeperIndex;
+    positions[10] = bowlerIndex;
+    return positions;
 }
 
 std::string_view DrawCelebration(platform::Random& random) {

@@ -2,6 +2,7 @@
 
 #include "platform/math.h"
 
+#include <array>
 #include <span>
 #include <string_view>
 
@@ -165,6 +166,14 @@ ThrowPlan PlanThrow(float distanceToReceiver, platform::Random& random);
 // Playback speed of the throwing clip: 7 / ((1 - u x controlFactor) x 7), u = 1 when the player's side
 // fields.
 float ThrowAnimationSpeed(bool userFields, float controlFactor);
+
+// ---- Who stands where ------------------------------------------------------------------------------------
+
+// The player id of the fielding side at each field position: positions 0 to 8 are the nine fielders (the
+// bowling side's players in batting order, leaving out the keeper and the bowler), 9 the keeper and 10 the
+// bowler. A catch is credited through this table, so a fielder's catch never reads as caught and bowled.
+// With fewer than eleven players the fielders' places are shared out among those there are.
+std::array<int, 11> FieldPositionPlayers(int playerCount, int keeperIndex, int bowlerIndex);
 
 // ---- Celebration ----------------------------------------------------------------------------------------
 

@@ -4,6 +4,7 @@
 #include "core/controller/controller.h"
 #include "ground/field_planner.h"
 #include "ground/field_sets.h"
+#include "ground/fielding_rules.h"
 #include "ground/fielding_state.h"
 #include "ground/ground_controller.h"
 #include "platform/animation.h"
@@ -69,6 +70,14 @@ void GroundController::setFieldersPosition() {
         fielder->SetPosition(place);
         fielder->localRotation =
             platform::QuatFromEulerDegrees(platform::Vec3(0.0f, FielderYawTowardsBat(place), 0.0f));
+    }
+    // Who stands at each place, so that the match credits a catch to the player who held it.
+    const int team = CONTROLLER::BowlingTeamIndex;
+    const auto& teams = CONTROLLER::TeamList;
+    if (team >= 0 && team < static_cast<int>(teams.size())) {
+        const int players = static_cast<int>(teams[static_cast<size_t>(team)].PlayerList.size());
+        CONTROLLER::FieldersArray =
+            FieldPositionPlayers(players, CONTROLLER::wickerKeeperIndex, CONTROLLER::CurrentBowlerIndex);
     }
 }
 

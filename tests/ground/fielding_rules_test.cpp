@@ -243,6 +243,27 @@ TEST(FieldingRules, ThrowClipSpeedWithTheControlUpgrade) {
     EXPECT_GT(ThrowAnimationSpeed(true, 1.0f), 0.0f); // never a stopped clip
 }
 
+TEST(FieldingRules, FieldPositionsHoldTheSideLeavingOutKeeperAndBowler) {
+    struct Case {
+        int players, keeper, bowler;
+        std::array<int, 11> positions;
+    };
+    const Case cases[] = {
+        {11, 4, 8, {0, 1, 2, 3, 5, 6, 7, 9, 10, 4, 8}},
+        {11, 0, 10, {1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 10}},
+        {11, 3, 3, {0, 1, 2, 4, 5, 6, 7, 8, 9, 3, 3}}, // a bad match record: the one player twice
+        {6, 5, 0, {1, 2, 3, 4, 1, 2, 3, 4, 1, 5, 0}},  // a short side shares the places out
+    };
+    for (const Case& c : cases) {
+        const auto positions = FieldPositionPlayers(c.players, c.keeper, c.bowler);
+        EXPECT_EQ(positions, c.positions) << c.players << " " << c.keeper << " " << c.bowler;
+        for (int p = 0; p < 9; ++p) {
+            EXPECT_NE(positions[static_cast<size_t>(p)], c.bowler);
+            EXPECT_NE(positions[static_cast<size_t>(p)], c.keeper);
+        }
+    }
+}
+
 TEST(FieldingRules, CelebrationsAreDrawnFromTheThree) {
     platform::Random random(8);
     std::set<std::string> seen;

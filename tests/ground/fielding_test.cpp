@@ -131,6 +131,13 @@ TEST_F(FieldingTest, ALoftedHitStraightAtAFielderIsCaughtAndReportedOnce) {
     EXPECT_EQ(d.report.wicketType, 3);
     EXPECT_EQ(d.report.catcherID, k);
     EXPECT_EQ(d.report.batsmanOut, d.report.batsmanID);
+    // The match credits the fielder who stands there, never the bowler.
+    const int catcher = CONTROLLER::FieldersArray[static_cast<size_t>(k)];
+    EXPECT_NE(catcher, d.report.bowlerID);
+    EXPECT_NE(catcher, CONTROLLER::wickerKeeperIndex);
+    const auto& out = CONTROLLER::TeamList[static_cast<size_t>(CONTROLLER::BattingTeamIndex)]
+                          .PlayerList[static_cast<size_t>(d.report.batsmanOut)];
+    EXPECT_EQ(out.BatsmanList.Status.rfind("ct off b ", 0), 0u) << out.BatsmanList.Status;
     EXPECT_FALSE(d.report.isBoundary);
     EXPECT_FALSE(thrown);
     EXPECT_EQ(ground->reportsSent, static_cast<int64_t>(records.size()));
