@@ -115,6 +115,7 @@ void GroundController::ResetRunning() {
     batsmanOutIndex = -1;
     tightRunoutCall = veryTightRunoutCall = runoutThirdUmpireAppeal = false;
     runNumber = 0;
+    completedRuns = 0;
     runCounted = false;
     runRequestedAt = -1;
     creaseReachedCount = 0;
@@ -136,17 +137,6 @@ void GroundController::ResetRunning() {
     isStumped = stumped = false;
     stumpingStartedAt = -1;
     stumpingDecided = false;
-    if (!replayMode) {
-        // A fresh delivery forgets the last one's calls; a replay walks them again.
-        savedTakeRunTimingArray.clear();
-        saveRunAgainArray.Clear();
-        cancelRunArray.Clear();
-        savedIsRunOut = false;
-        savedCurrentBallNoOfRuns = 0;
-        savedThrowTo.clear();
-        savedThrowAction.clear();
-        savedIsStumped = false;
-    }
     const bool left = currentBatsmanHand == "left";
     // The batsman who faced the last ball is back in his crease facing the bowler, the runner backing up.
     if (objects_.Batsman) {
@@ -197,6 +187,17 @@ bool GroundController::ComputerBatsNow() const {
 
 void GroundController::OnBatContactForRunning() {
     const double now = platform::Time().time();
+    if (!replayMode) {
+        // A fresh hit forgets the last ball's calls; a replay of this one walks them again (the reset
+        // before a replay keeps them).
+        savedTakeRunTimingArray.clear();
+        saveRunAgainArray.Clear();
+        cancelRunArray.Clear();
+        savedIsRunOut = false;
+        savedCurrentBallNoOfRuns = 0;
+        savedThrowTo.clear();
+        savedThrowAction.clear();
+    }
     ballConnectedTiming = now;
     shotExecutionTime = now;
     computerBatsmanNewRunAttempt = true;
@@ -504,6 +505,7 @@ void GroundController::ReplayRunCalls(double now) {
         takeRun = true;
         ++saveCount;
         CancelRun = false;
+        callCancelRunFunc = false;
     }
     const float cancel = cancelRunArray.At(runsCompleted(), cancelCount);
     if (cancel >= 0.0f && t >= cancel && !callCancelRunFunc) {
@@ -640,7 +642,11 @@ void GroundController::CollectTheThrow() {
     const float distance = Flat(path.position, receiver);
 
     if (step == "waitToCollect" && ballStatus == "throw") {
-        if (distance > kCollectFrames * animationFPSDivide * path.horizontalSpeed) return;
+        // A throw wide of him is gathered once it stops coming closer, so it cannot run on for ever.
+        const float tracked = distanceBtwBallAndCollectingPlayerWhileThrowing;
+        distanceBtwBallAndCollectingPlayerWhileThrowing = running::TrackThrowDistance(distance, tracked);
+        const bool passing = distanceBtwBallAndCollectingPlayerWhileThrowing < 0.0f;
+        if (!passing && distance > kCollectFrames * animationFPSDivide * path.horizontalSpeed) return;
         canTakeRun = false;
         takeRun = false;
         disableRunCancelBtn();

@@ -259,6 +259,62 @@ TEST_F(RunningTest, TheMatchsRunAndCancelCallsReachTheRunners) {
     EXPECT_EQ(model->creaseReached, 1);
 }
 
+TEST_F(RunningTest, AReplayRunsTheRecordedCallsAtTheirTimes) {
+    Hit(true);
+    Step(10);
+    ground->InitRun(true);
+    ASSERT_TRUE(StepUntil([&] { return BatsmanZ() < 6.0f; }));
+    ground->touchCancelRun();
+    ASSERT_TRUE(StepUntil([&] { return Halted(); }));
+    ground->InitRun(true);
+    ASSERT_TRUE(StepUntil([&] { return ground->completedRuns == 1 && Halted(); }));
+    ASSERT_EQ(ground->savedTakeRunTimingArray.size(), 2u);
+    const float firstStart = ground->savedTakeRunTimingArray[0];
+    const float secondStart = ground->savedTakeRunTimingArray[1];
+    const float cancelAt = ground->cancelRunArray.At(0, 0);
+    ASSERT_GT(cancelAt, firstStart);
+
+    // The replay: the same ball again, nobody touches the buttons.
+    ground->ResetAll();
+    ground->replayMode = true;
+    ground->action = 10;
+    Hit(true);
+    double started = -1, cancelled = -1, restarted = -1;
+    const double contact = ground->ballConnectedTiming;
+    ASSERT_TRUE(StepUntil([&] {
+        const double t = platform::Time().time() - contact;
+        if (started < 0 && ground->strikerStatus == "run") started = t;
+        if (cancelled < 0 && ground->CancelRun) cancelled = t;
+        if (cancelled >= 0 && restarted < 0 && !ground->CancelRun && ground->strikerStatus == "run") restarted = t;
+        return ground->completedRuns == 1 && Halted();
+    }));
+    EXPECT_NEAR(started, firstStart, 0.05);
+    EXPECT_NEAR(cancelled, cancelAt, 0.05);
+    EXPECT_NEAR(restarted, secondStart, 0.05);
+    EXPECT_EQ(ground->currentBallNoOfRuns, 1);
+    ground->replayMode = false;
+}
+
+TEST_F(RunningTest, TheRunningClipsLoadAndLastPastTheirDecisionFrames) {
+    EXPECT_EQ(GroundController::LoadRunningClips(), 8);
+    platform::ClipLibrary& clips = platform::Animations().clips();
+    struct Case {
+        const char* clip;
+        int decisionFrame;
+    };
+    const Case cases[] = {{"collectStumpAppeal", 8}, {"fielder10Stump", 9}, {"ReturnToCrease2", 9},
+                          {"batsmanRun", 1},        {"BackToCreaseNew", 1}, {"collectTheThrow", 1},
+                          {"stumpingAppeal", 1},    {"runOutAppeal", 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.clip);
+        const auto clip = clips.Get(c.clip);
+        ASSERT_NE(clip, nullptr);
+        EXPECT_GT(clip->frameCount, c.decisionFrame);
+        EXPECT_FLOAT_EQ(clip->frameRate, 25.0f);
+    }
+    EXPECT_TRUE(clips.Get("batsmanRun")->loop);
+}
+
 TEST_F(RunningTest, ARunRequestLapsesAfterASecond) {
     Hit(true);
     ground->canTakeRun = false; // nothing can start while the request stands
