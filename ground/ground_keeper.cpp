@@ -117,7 +117,8 @@ void GroundController::StartStumpingAttempt(double now) {
     const bool left = currentBatsmanHand == "left";
     const platform::Vec3 at = objects_.Batsman ? objects_.Batsman->Position() : platform::Vec3(0.0f);
     if (!replayMode) stumpingReturnAnimationType = running::StumpingReturnType(shotPlayed, at.x, at.z, left);
-    if (!batsmanAnimator_ && objects_.Batsman) batsmanAnimator_ = objects_.Batsman->GetComponent<platform::Animator>();
+    if (!batsmanAnimator_ && objects_.Batsman)
+        batsmanAnimator_ = objects_.Batsman->GetComponent<platform::Animator>();
     if (stumpingReturnAnimationType == 2) {
         if (objects_.Batsman)
             objects_.Batsman->localRotation =
@@ -159,7 +160,8 @@ void GroundController::StumpingAttemptStep() {
     stumped = isStumped;
     if (!replayMode) savedIsStumped = isStumped;
     // No appeal on a free hit or off an over-step: the keeper just ends his take.
-    if (!(lineFreeHitBall_ || freeHit || overStepBall) && keeperAnimator_) keeperAnimator_->Play(kStumpingAppealClip);
+    if (!(lineFreeHitBall_ || freeHit || overStepBall) && keeperAnimator_)
+        keeperAnimator_->Play(kStumpingAppealClip);
 }
 
 void GroundController::ReportStumping() {

@@ -99,7 +99,6 @@ int GroundController::LoadRunningClips() {
     return loaded;
 }
 
-
 // ---- Lifecycle
 
 void GroundController::ResetRunning() {
@@ -110,7 +109,8 @@ void GroundController::ResetRunning() {
     strikerStatus = nonStrikerStatus = "getReady";
     strikerSpeed = nonStrikerSpeed = 0;
     strikerRunningAngle = nonStrikerRunningAngle = 0;
-    for (RunningBody& body : runningBodies) body = RunningBody{};
+    for (RunningBody& body : runningBodies)
+        body = RunningBody{};
     runOut = isRunOut = false;
     batsmanOutIndex = -1;
     tightRunoutCall = veryTightRunoutCall = runoutThirdUmpireAppeal = false;
@@ -263,7 +263,8 @@ void GroundController::touchCancelRun() {
 
 void GroundController::cancelRunningBetweenWicket() {
     disableRunCancelBtn();
-    if (!replayMode) cancelRunArray.Record(runNumber, static_cast<float>(platform::Time().time() - ballConnectedTiming));
+    if (!replayMode)
+        cancelRunArray.Record(runNumber, static_cast<float>(platform::Time().time() - ballConnectedTiming));
     cancelRunDirectionFactor = -1;
     for (int i = 0; i < 2; ++i) {
         RunningBody& body = runningBodies[static_cast<size_t>(i)];
@@ -293,8 +294,9 @@ platform::Vec3 GroundController::RunningTarget(int body, bool towardsStriker) co
     // The batsman who faced the ball runs his lane, his partner the other, each grounding just over the
     // crease; both lanes are mirrored for a left-hander.
     platform::GameObject* marker =
-        body == 0 ? (towardsStriker ? objects_.RHBStickerRunningSpot : objects_.RHBNonStickerRunningSpot)
-                  : (towardsStriker ? objects_.RunnerStickerRunningSpot : objects_.RunnerNonStickerRunningSpot);
+        body == 0
+            ? (towardsStriker ? objects_.RHBStickerRunningSpot : objects_.RHBNonStickerRunningSpot)
+            : (towardsStriker ? objects_.RunnerStickerRunningSpot : objects_.RunnerNonStickerRunningSpot);
     const float fallbackX = body == 0 ? 0.9f : -0.9f;
     platform::Vec3 target = Marker(marker, platform::Vec3(fallbackX, 0.0f, towardsStriker ? 9.3f : -9.3f));
     if (currentBatsmanHand == "left") target.x = -target.x;
@@ -374,7 +376,8 @@ void GroundController::CompleteRun() {
     saveRunAgainArray.ResetCount();
     cancelRunArray.ResetCount();
     saveCount = cancelCount = 0;
-    if (ComputerBatsNow() && canTakeRun && !ballPickedByFielder && !edgeCatch && !computerBatsmanNewRunAttempt)
+    if (ComputerBatsNow() && canTakeRun && !ballPickedByFielder && !edgeCatch &&
+        !computerBatsmanNewRunAttempt)
         takeRun = true;
 }
 
@@ -398,7 +401,8 @@ void GroundController::MoveBody(int index, float dt) {
     const float z = p.z;
     const bool nonStrikerRole = index == NonStrikerBody();
     if (body.status == "run") {
-        const float near = plus ? ZOf(objects_.StickerNearCreaseSpot, 7.9f) : ZOf(objects_.NonStickerNearCreaseSpot, -7.9f);
+        const float near =
+            plus ? ZOf(objects_.StickerNearCreaseSpot, 7.9f) : ZOf(objects_.NonStickerNearCreaseSpot, -7.9f);
         if (plus ? z >= near : z <= near) {
             body.status = "reachTheCrease";
             if (nonStrikerRole && !CancelRun) {
@@ -433,7 +437,8 @@ void GroundController::MoveBody(int index, float dt) {
             if (nonStrikerRole) {
                 CancelRun = false;
                 cancelRunDirectionFactor = 1;
-            } else if (canTakeRun && !ballOnboundaryLine && Flat(path.position, ThrowReceiverPoint()) > 3.0f) {
+            } else if (canTakeRun && !ballOnboundaryLine &&
+                       Flat(path.position, ThrowReceiverPoint()) > 3.0f) {
                 showRunInterface(true);
             }
         }
@@ -479,10 +484,13 @@ void GroundController::RunnerActions(float dt) {
     }
 
     // A new run: both batsmen in their ground and settled.
-    const auto ready = [](const RunningBody& b) { return b.status == "backToCrease" || b.status == "comeToHalt"; };
+    const auto ready = [](const RunningBody& b) {
+        return b.status == "backToCrease" || b.status == "comeToHalt";
+    };
     if (canTakeRun && takeRun && ready(batsman) && ready(runner)) StartRun();
 
-    for (int i = 0; i < 2; ++i) MoveBody(i, dt);
+    for (int i = 0; i < 2; ++i)
+        MoveBody(i, dt);
 
     // The player's buttons while a run is on.
     const RunningBody& nonStriker = runningBodies[static_cast<size_t>(NonStrikerBody())];
@@ -547,9 +555,9 @@ platform::Vec3 GroundController::ChooseThrowReceiver() {
         objects_.WicketKeeper ? Flat(thrower, objects_.WicketKeeper->Position()) : 1e9f;
     const float fielder10Distance = fielder10There ? Flat(thrower, fielder10->Position()) : 1e9f;
     const bool waiting = fielder10There && fielder10Action == "waitForBall";
-    const running::ThrowReceiver receiver = objects_.WicketKeeper
-                                                ? running::ChooseReceiver(keeperDistance, fielder10Distance, waiting)
-                                                : running::ThrowReceiver::Fielder10;
+    const running::ThrowReceiver receiver =
+        objects_.WicketKeeper ? running::ChooseReceiver(keeperDistance, fielder10Distance, waiting)
+                              : running::ThrowReceiver::Fielder10;
     if (receiver == running::ThrowReceiver::Fielder10 && fielder10) {
         throwReceiver = fielder10;
         fielder10Action = "waitToCollect";
@@ -586,9 +594,9 @@ void GroundController::MoveFielder10ToStumps(float dt) {
     if (fielder10Action.empty()) {
         if (now < ballConnectedTiming + kFollowThroughSeconds) return;
         // The bowler's follow-through is over: he turns back to guard his stumps.
-        platform::Vec3 from = Marker(currentBowlerType == "spin" ? objects_.Fielder10SpinInit
-                                                                 : objects_.Fielder10FastInit,
-                                     platform::Vec3(1.2f, 0.0f, -4.0f));
+        platform::Vec3 from =
+            Marker(currentBowlerType == "spin" ? objects_.Fielder10SpinInit : objects_.Fielder10FastInit,
+                   platform::Vec3(1.2f, 0.0f, -4.0f));
         if (objects_.Bowler) {
             if (platform::GameObject* pelvis = objects_.Bowler->FindChild("Pelvis")) {
                 const platform::Vec3 body = pelvis->Position();
@@ -665,7 +673,8 @@ void GroundController::CollectTheThrow() {
         // Within his reach, or within this frame's travel of it (the ball must not fly through his hands
         // between two frames), or once it stops coming closer.
         const float reach = distance - path.horizontalSpeed * platform::Time().deltaTime();
-        if (!running::ThrowTaken(std::max(0.0f, reach), distanceBtwBallAndCollectingPlayerWhileThrowing)) return;
+        if (!running::ThrowTaken(std::max(0.0f, reach), distanceBtwBallAndCollectingPlayerWhileThrowing))
+            return;
         // In his hands.
         throwTakenAt = now;
         pauseTheBall = true;
@@ -711,7 +720,7 @@ void GroundController::CollectTheThrow() {
     // A close call at the bowler's end is the third umpire's; until his replay is shown it is decided
     // here as the wicket was broken, and reported after the same pause.
     runoutThirdUmpireAppeal = running::GoesToThirdUmpire(end, tightRunoutCall, overStepBall, lineFreeHitBall_,
-                                                          CONTROLLER::PlayModeSelected);
+                                                         CONTROLLER::PlayModeSelected);
     PlayClip(throwReceiver, kRunOutAppealClip);
     stayStartTime = now;
     const double pause = runOutAtBowlerEnd && overStepBall ? 0.0 : kRunOutReportPause;
@@ -725,7 +734,8 @@ void GroundController::ReportRuns() {
 void GroundController::UpdateThirdUmpireRunoutResult() {
     running::RunReportFacts facts;
     const bool freeHitDelivery = lineFreeHitBall_ || freeHit;
-    facts.runs = !isRunOut && !overStepBall && !freeHitDelivery ? savedCurrentBallNoOfRuns : currentBallNoOfRuns;
+    facts.runs =
+        !isRunOut && !overStepBall && !freeHitDelivery ? savedCurrentBallNoOfRuns : currentBallNoOfRuns;
     facts.wide = wideBall;
     facts.noBall = overStepBall;
     facts.runOut = isRunOut;

@@ -26,10 +26,9 @@ struct WindowRow {
 };
 // Frames of each stroke clip in which the batsman has left his ground, and where he turns back.
 constexpr WindowRow kStumpingWindows[] = {
-    {"bt6CoverDrive", {22, 87, 71}},    {"bt6LegGlance", {16, 83, 61}}, {"bt6OffDrive", {16, 67, 61}},
-    {"bt6OnDrive", {14, 115, 91}},      {"bt6StraightDrive", {17, 81, 65}},
-    {"loftLegSide", {3, 99, 71}},       {"loftOffSide", {3, 136, 111}}, {"loftStraight", {1, 188, 115}},
-    {"frontFootOffDrive", {20, 64, 61}},
+    {"bt6CoverDrive", {22, 87, 71}}, {"bt6LegGlance", {16, 83, 61}},     {"bt6OffDrive", {16, 67, 61}},
+    {"bt6OnDrive", {14, 115, 91}},   {"bt6StraightDrive", {17, 81, 65}}, {"loftLegSide", {3, 99, 71}},
+    {"loftOffSide", {3, 136, 111}},  {"loftStraight", {1, 188, 115}},    {"frontFootOffDrive", {20, 64, 61}},
 };
 
 constexpr float kFrameSeconds = 0.04f;
@@ -81,8 +80,7 @@ bool IsVeryTightRunoutCall(float batTipZ) {
     return z > 8.4f && z < 9.0f;
 }
 
-bool GoesToThirdUmpire(RunOutEnd end, bool tightCall, bool overStepBall, bool freeHitDelivery,
-                       int playMode) {
+bool GoesToThirdUmpire(RunOutEnd end, bool tightCall, bool overStepBall, bool freeHitDelivery, int playMode) {
     return end == RunOutEnd::Bowler && tightCall && !overStepBall && !freeHitDelivery && playMode != 6;
 }
 

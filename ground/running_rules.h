@@ -74,10 +74,10 @@ bool GoesToThirdUmpire(RunOutEnd end, bool tightCall, bool overStepBall, bool fr
 
 // The facts a dead ball after running is reported from.
 struct RunReportFacts {
-    int runs = 0;         // runs completed on the ball
-    bool wide = false;    // the delivery was a wide: the runs are extras
-    bool noBall = false;  // over-stepped: not a legal ball, one penalty run
-    bool runOut = false;  // a batsman was run out
+    int runs = 0;        // runs completed on the ball
+    bool wide = false;   // the delivery was a wide: the runs are extras
+    bool noBall = false; // over-stepped: not a legal ball, one penalty run
+    bool runOut = false; // a batsman was run out
     RunOutEnd end = RunOutEnd::Keeper;
     int striker = 0, bowler = 0, batsmanOut = 0;
 };
@@ -123,9 +123,9 @@ bool IsStumpOut2(int returnClipFrames, const StumpingBody& body);
 struct StumpingChance {
     std::string_view bowlerType; // "spin" is the only kind stood up to
     bool edgeCatch = false;
-    bool freeHit = false;                 // the delivery is a free hit
-    std::string_view keeperTakeClip;      // the keeper's take
-    std::string_view batsmanStroke;       // the stroke the batsman missed with
+    bool freeHit = false;            // the delivery is a free hit
+    std::string_view keeperTakeClip; // the keeper's take
+    std::string_view batsmanStroke;  // the stroke the batsman missed with
 };
 // The keeper tries a stumping: a spinner's ball the batsman missed with an attacking stroke, not an edge,
 // not a free hit, and not taken at full stretch.

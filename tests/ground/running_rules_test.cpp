@@ -13,8 +13,8 @@ TEST(RunningRules, OutOfGroundOnlyWhenBatAndBothLegsAreBetweenTheCreases) {
         bool out;
     };
     const Case cases[] = {
-        {0.0f, 0.0f, 0.0f, true},      {8.72f, 8.72f, -8.72f, true}, {8.73f, 0.0f, 0.0f, false},
-        {0.0f, -8.73f, 0.0f, false},   {0.0f, 0.0f, 9.5f, false},    {-9.0f, -8.0f, -8.0f, false},
+        {0.0f, 0.0f, 0.0f, true},    {8.72f, 8.72f, -8.72f, true}, {8.73f, 0.0f, 0.0f, false},
+        {0.0f, -8.73f, 0.0f, false}, {0.0f, 0.0f, 9.5f, false},    {-9.0f, -8.0f, -8.0f, false},
         {-8.7f, -8.7f, -8.7f, true},
     };
     for (const Case& c : cases) {
@@ -74,8 +74,8 @@ TEST(RunningRules, CancelWindowIsTheFirstHalfOfTheRun) {
         float z;
         bool inside;
     };
-    const Case cases[] = {{0, 8.8f, true},  {0, 4.0f, true},   {0, 0.0f, true},   {0, -0.1f, false},
-                          {0, 9.0f, false}, {2, 3.0f, true},   {1, -8.8f, true},  {1, -4.0f, true},
+    const Case cases[] = {{0, 8.8f, true},  {0, 4.0f, true},   {0, 0.0f, true},  {0, -0.1f, false},
+                          {0, 9.0f, false}, {2, 3.0f, true},   {1, -8.8f, true}, {1, -4.0f, true},
                           {1, 0.1f, false}, {1, -9.0f, false}, {3, -1.0f, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.runs << " " << c.z);
@@ -99,8 +99,8 @@ TEST(RunningRules, WhichInningsAreAChase) {
         int innings, mode;
         bool chase;
     };
-    const Case cases[] = {{0, 0, false}, {1, 0, true},  {1, 3, true},  {0, 5, true},  {1, 5, true},
-                          {1, 7, false}, {3, 7, true},  {2, 7, false}, {0, 4, false}, {1, 4, true}};
+    const Case cases[] = {{0, 0, false}, {1, 0, true}, {1, 3, true},  {0, 5, true},  {1, 5, true},
+                          {1, 7, false}, {3, 7, true}, {2, 7, false}, {0, 4, false}, {1, 4, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.innings << " " << c.mode);
         EXPECT_EQ(IsChase(c.innings, c.mode), c.chase);
@@ -128,11 +128,14 @@ TEST(RunningRules, ReportRowsOfRunsAndRunOuts) {
     };
     const Case cases[] = {
         {"not out", facts(2, false, false, false, RunOutEnd::Bowler), row(1, 1, 2, 0, 2, 0, 0, 9, 0, 0)},
-        {"not out no-ball", facts(1, true, false, false, RunOutEnd::Keeper), row(0, 1, 1, 1, 2, 0, 0, 9, 0, 0)},
-        {"out bowler's end", facts(1, false, false, true, RunOutEnd::Bowler), row(1, 1, 1, 0, 2, 1, 4, 9, 1, 5)},
+        {"not out no-ball", facts(1, true, false, false, RunOutEnd::Keeper),
+         row(0, 1, 1, 1, 2, 0, 0, 9, 0, 0)},
+        {"out bowler's end", facts(1, false, false, true, RunOutEnd::Bowler),
+         row(1, 1, 1, 0, 2, 1, 4, 9, 1, 5)},
         {"out bowler's end no-ball", facts(0, true, false, true, RunOutEnd::Bowler),
          row(0, 1, 0, 1, 2, 1, 4, 9, 1, 5)},
-        {"out keeper's end", facts(3, false, false, true, RunOutEnd::Keeper), row(1, 1, 3, 0, 2, 1, 4, 9, 0, 5)},
+        {"out keeper's end", facts(3, false, false, true, RunOutEnd::Keeper),
+         row(1, 1, 3, 0, 2, 1, 4, 9, 0, 5)},
         // Off a no-ball the keeper's-end run-out is a no-ball too: one penalty run, no legal ball.
         {"out keeper's end no-ball", facts(1, true, false, true, RunOutEnd::Keeper),
          row(0, 1, 1, 1, 2, 1, 4, 9, 0, 5)},
@@ -188,8 +191,9 @@ TEST(RunningRules, StumpingWindowsOutAndNotOut) {
         int frame;
         bool out;
     };
-    const Case cases[] = {{"bt6CoverDrive", 21, false}, {"bt6CoverDrive", 22, true}, {"bt6CoverDrive", 87, true},
-                          {"bt6CoverDrive", 88, false}, {"loftStraight", 1, true},   {"loftStraight", 188, true},
+    const Case cases[] = {{"bt6CoverDrive", 21, false}, {"bt6CoverDrive", 22, true},
+                          {"bt6CoverDrive", 87, true},  {"bt6CoverDrive", 88, false},
+                          {"loftStraight", 1, true},    {"loftStraight", 188, true},
                           {"bt6OnDrive", 13, false},    {"frontFootOffDrive", 64, true},
                           {"bt6Defense", 10, false},    {"bt6Sweep", 0, false}};
     for (const Case& c : cases) {
@@ -236,8 +240,8 @@ TEST(RunningRules, StumpingIsOnlyTriedOffSpinnersAfterAnAttackingMiss) {
     c = chance;
     c.keeperTakeClip = "extremeLeftJump";
     EXPECT_FALSE(CanAttemptStumping(c));
-    for (const char* stroke : {"bt6LegGlance", "bt6OnDrive", "loftLegSide", "loftOffSide", "loftStraight",
-                               "frontFootOffDrive"}) {
+    for (const char* stroke :
+         {"bt6LegGlance", "bt6OnDrive", "loftLegSide", "loftOffSide", "loftStraight", "frontFootOffDrive"}) {
         c = chance;
         c.batsmanStroke = stroke;
         EXPECT_TRUE(CanAttemptStumping(c)) << stroke;

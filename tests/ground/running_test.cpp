@@ -285,7 +285,8 @@ TEST_F(RunningTest, AReplayRunsTheRecordedCallsAtTheirTimes) {
         const double t = platform::Time().time() - contact;
         if (started < 0 && ground->strikerStatus == "run") started = t;
         if (cancelled < 0 && ground->CancelRun) cancelled = t;
-        if (cancelled >= 0 && restarted < 0 && !ground->CancelRun && ground->strikerStatus == "run") restarted = t;
+        if (cancelled >= 0 && restarted < 0 && !ground->CancelRun && ground->strikerStatus == "run")
+            restarted = t;
         return ground->completedRuns == 1 && Halted();
     }));
     EXPECT_NEAR(started, firstStart, 0.05);
@@ -302,9 +303,9 @@ TEST_F(RunningTest, TheRunningClipsLoadAndLastPastTheirDecisionFrames) {
         const char* clip;
         int decisionFrame;
     };
-    const Case cases[] = {{"collectStumpAppeal", 8}, {"fielder10Stump", 9}, {"ReturnToCrease2", 9},
-                          {"batsmanRun", 1},        {"BackToCreaseNew", 1}, {"collectTheThrow", 1},
-                          {"stumpingAppeal", 1},    {"runOutAppeal", 1}};
+    const Case cases[] = {{"collectStumpAppeal", 8}, {"fielder10Stump", 9},  {"ReturnToCrease2", 9},
+                          {"batsmanRun", 1},         {"BackToCreaseNew", 1}, {"collectTheThrow", 1},
+                          {"stumpingAppeal", 1},     {"runOutAppeal", 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.clip);
         const auto clip = clips.Get(c.clip);
