@@ -467,13 +467,13 @@ TEST_F(RunningTest, StumpingOffASpinnerByTheBatsmansWayBack) {
         const char* stroke;
         std::string bowler;
         const char* outcome;
+        bool wide = false;
     };
     // Pace is never stood up to; a cover drive missed leaves him out of his ground on this clip; the lofted
-    // drive's way back has him home before the bails come off.
-    const Case cases[] = {{"bt6CoverDrive", "spin", "stumped"},
-                          {"loftStraight", "spin", "dot"},
-                          {"bt6CoverDrive", "fast", "dot"},
-                          {"bt6Defense", "spin", "dot"}};
+    // drive's way back has him home before the bails come off; stumped off a wide is a wide and a wicket.
+    const Case cases[] = {{"bt6CoverDrive", "spin", "stumped"},       {"loftStraight", "spin", "dot"},
+                          {"bt6CoverDrive", "fast", "dot"},           {"bt6Defense", "spin", "dot"},
+                          {"bt6CoverDrive", "spin", "stumped", true}, {"loftStraight", "spin", "wide", true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.stroke << " " << c.bowler);
         SetUp();
@@ -481,6 +481,7 @@ TEST_F(RunningTest, StumpingOffASpinnerByTheBatsmansWayBack) {
         ground->shotPlayed = c.stroke;
         ground->ballStatus = "bowling";
         ground->pauseTheBall = true;
+        ground->wideBall = c.wide;
         // He played the stroke and missed.
         auto* strokeClip = ground->objects().Batsman->GetComponent<platform::Animator>();
         ASSERT_TRUE(strokeClip->Play(c.stroke));
@@ -499,6 +500,8 @@ TEST_F(RunningTest, StumpingOffASpinnerByTheBatsmansWayBack) {
             EXPECT_EQ(records[0].report.wicketType, 6);
             EXPECT_EQ(records[0].report.batsmanOut, records[0].report.batsmanID);
         }
+        EXPECT_EQ(records[0].report.validBall, c.wide ? 0 : 1);
+        EXPECT_EQ(records[0].report.extraRun, c.wide ? 1 : 0);
         EXPECT_EQ(facts[0].keeperStatus == "stumpingAttempt",
                   c.bowler == "spin" && c.stroke != std::string("bt6Defense"));
     }
