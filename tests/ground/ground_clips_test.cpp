@@ -116,8 +116,9 @@ TEST(GroundClips, KeeperStancesAndTake) {
               0.0f);
 }
 
-// The fielders' clips: every one loads under its prefixed name and drives the rig; the run, the idle stance
-// and the celebration run repeat; the dive slides for its first frames and the throw lets go on its frame.
+// The fielders' clips: every one loads under its prefixed name and drives the rig; the run and the
+// celebration run repeat, and the stance settles once and holds (nine fielders stand most of the match);
+// the dive slides for its first frames and the throw lets go on its frame.
 TEST(GroundClips, FielderClipsLoadWithTheFramesTheFieldersWaitFor) {
     ClipLibrary library;
     const auto& names = cricket::GroundController::FielderClipNames();
@@ -131,7 +132,7 @@ TEST(GroundClips, FielderClipsLoadWithTheFramesTheFieldersWaitFor) {
         ASSERT_NE(clip, nullptr) << name;
         EXPECT_EQ(clip->name, name);
         EXPECT_FLOAT_EQ(clip->frameRate, 25.0f) << name;
-        EXPECT_EQ(clip->loop, bare == "run" || bare == "idle" || bare == "celebrationRun") << name;
+        EXPECT_EQ(clip->loop, bare == "run" || bare == "celebrationRun") << name;
         ASSERT_TRUE(clip->joints.count("Pelvis")) << name;
         for (const auto& [joint, curve] : clip->joints)
             EXPECT_TRUE(joints.count(joint)) << name << " " << joint;
