@@ -42,6 +42,8 @@ const Color kRunGreen = Color::Bytes(36, 168, 92);
 // The direction a swipe chose stays on the screen this long (real seconds), and its trail fades in this.
 constexpr double kSectorShownSeconds = 1.6;
 constexpr double kTrailFadeSeconds = 0.45;
+// Dots drawn along the swipe's trail.
+constexpr int kTrailDots = 40;
 // Screens at least this wide (reference units) have the controls side by side in one row.
 constexpr float kRowLayoutWidth = 900.0f;
 
@@ -104,7 +106,7 @@ struct MatchHud::Widgets {
     platform::Text* loftProgress = nullptr;
 
     platform::Widget* trail = nullptr;
-    platform::Image* dots[GroundController::kSwipeTrailPoints] = {};
+    platform::Image* dots[kTrailDots] = {};
 };
 
 MatchHud::MatchHud(platform::Widget& root, GroundController& ground, const MatchTexts& texts,
@@ -139,9 +141,8 @@ void MatchHud::Build() {
     // The trail first, under every control.
     w.trail = hud_->AddChild<platform::Widget>("Trail");
     w.trail->Stretch();
-    for (int i = 0; i < GroundController::kSwipeTrailPoints; ++i) {
-        const float size = 10.0f + 16.0f * static_cast<float>(i) / GroundController::kSwipeTrailPoints;
-        w.dots[i] = Band(*w.trail, "Dot" + std::to_string(i), {0, 0}, {size, size}, kWhite, "UI/Circle");
+    for (int i = 0; i < kTrailDots; ++i) {
+        w.dots[i] = Band(*w.trail, "Dot" + std::to_string(i), {0, 0}, {10, 10}, kWhite, "UI/Circle");
         w.dots[i]->SetActive(false);
     }
 
@@ -341,9 +342,9 @@ void MatchHud::RefreshBatting(bool shown) {
     w.loftRing->SetActive(shown);
     const bool testMatch = CONTROLLER::PlayModeSelected == 7;
     w.loftMeter->SetActive(shown && (testMatch || everything_));
-    // The running step offers Run or Cancel; until then neither shows.
-    w.run->SetActive(shown && everything_);
-    w.cancel->SetActive(false);
+    // The running step offers Run or Cancel, one at a time, in the same place.
+    w.run->SetActive(shown && (everything_ || ground_.runButtonShown));
+    w.cancel->SetActive(shown && !everything_ && ground_.cancelButtonShown && !ground_.runButtonShown);
     if (!shown) {
         w.direction->SetActive(false);
         return;
@@ -405,22 +406,44 @@ void MatchHud::RefreshBatting(bool shown) {
 
 void MatchHud::RefreshTrail() {
     Widgets& w = *w_;
-    const float scale = hud_->CanvasScale();
+    const float scale = hud_->CanvasScale() > 0 ? hud_->CanvasScale() : 1.0f;
     const platform::Rect rect = hud_->ScreenRect();
-    const double now = platform::Time().unscaledTime();
-    const double since = now - ground_.swipeTrailEndedAt;
-    const bool shown = ground_.swipeTrailLive || since < kTrailFadeSeconds;
+    const double since = platform::Time().unscaledTime() - ground_.swipeTrailEndedAt;
+    const int count = std::min(ground_.swipeTrailCount, GroundController::kSwipeTrailPoints);
+    const bool shown = count > 0 && (ground_.swipeTrailLive || since < kTrailFadeSeconds);
     const float alpha = ground_.swipeTrailLive ? 1.0f : static_cast<float>(1.0 - since / kTrailFadeSeconds);
-    w.trail->SetAlpha(std::clamp(alpha, 0.0f, 1.0f) * 0.8f);
-    for (int i = 0; i < GroundController::kSwipeTrailPoints; ++i) {
-        platform::Image* dot = w.dots[i];
-        const bool on = shown && i < ground_.swipeTrailCount;
-        dot->SetActive(on);
-        if (!on) continue;
-        const Vec2 at = (ground_.swipeTrail[i] - rect.Min()) / (scale > 0 ? scale : 1.0f);
-        const Vec2 size = dot->layout.sizeDelta;
-        dot->SetPosition(at - size * 0.5f);
-        dot->SetColor(i + 1 == ground_.swipeTrailCount ? kGold : kWhite);
+    w.trail->SetAlpha(std::clamp(alpha, 0.0f, 1.0f) * 0.85f);
+    // The finger's points, in canvas units, and the length of the path through them.
+    Vec2 points[GroundController::kSwipeTrailPoints];
+    float length = 0;
+    for (int i = 0; i < count; ++i) {
+        points[i] = (ground_.swipeTrail[i] - rect.Min()) / scale;
+        if (i > 0) length += glm::length(points[i] - points[i - 1]);
+    }
+    // The dots lie evenly along the path, growing towards the finger, so a quick swipe reads as one streak.
+    int segment = 1;
+    float walked = 0;
+    for (int d = 0; d < kTrailDots; ++d) {
+        platform::Image* dot = w.dots[d];
+        dot->SetActive(shown);
+        if (!shown) continue;
+        const float t = kTrailDots > 1 ? static_cast<float>(d) / (kTrailDots - 1) : 1.0f;
+        Vec2 at = points[count - 1];
+        if (count > 1 && length > 0.0f) {
+            const float wanted = t * length;
+            while (segment < count - 1 &&
+                   walked + glm::length(points[segment] - points[segment - 1]) < wanted) {
+                walked += glm::length(points[segment] - points[segment - 1]);
+                ++segment;
+            }
+            const Vec2 a = points[segment - 1], b = points[segment];
+            const float part = glm::length(b - a);
+            at = part > 0.0f ? a + (b - a) * std::clamp((wanted - walked) / part, 0.0f, 1.0f) : b;
+        }
+        const float size = 8.0f + 22.0f * t;
+        dot->SetSize({size, size});
+        dot->SetPosition(at - Vec2(size, size) * 0.5f);
+        dot->SetColor(d == kTrailDots - 1 ? kGold : Color{1.0f, 1.0f, 1.0f, 0.35f + 0.65f * t});
     }
 }
 

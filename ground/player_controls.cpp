@@ -146,6 +146,9 @@ void GroundController::PlayerControlsInput() {
     const platform::Input& in = engine->input();
 
     if (UserBats()) {
+        // D asks for a run while it is held, C calls the run off, as the two buttons do.
+        if (in.GetKey(platform::Key::D)) PassToRun();
+        if (in.GetKeyDown(platform::Key::C)) CancelRunPressed();
         // The finger's path, for the trail drawn over the ground.
         for (const platform::Pointer& p : in.Pointers()) {
             if (p.phase == platform::PointerPhase::Began && !PointerOnControl(p.position)) {

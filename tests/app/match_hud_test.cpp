@@ -129,6 +129,37 @@ TEST_F(MatchHudTest, TheHudShowsWhatTheGroundSaysAndItsButtonsCallTheGround) {
     ground->CancelRunPressed();
     EXPECT_EQ(cancels, 1);
 
+    // Run and Cancel show as the running step offers them, one at a time.
+    hud.ShowPreview(MatchHud::Preview::None);
+    ground->battingBy = "user";
+    for (const auto& [run, cancel] :
+         {std::pair{true, false}, std::pair{false, true}, std::pair{false, false}}) {
+        ground->runButtonShown = run;
+        ground->cancelButtonShown = cancel;
+        hud.Refresh();
+        EXPECT_EQ(ui().Find("GroundHud/Run")->ActiveInHierarchy(), run);
+        EXPECT_EQ(ui().Find("GroundHud/Cancel")->ActiveInHierarchy(), cancel);
+    }
+    EXPECT_TRUE(ui().Tap("GroundHud/LoftRing"));
+    EXPECT_FALSE(ground->GetPowerIconStatus());
+    ground->battingBy = "computer";
+
+    // The finger's trail is drawn from where it started to where it is now.
+    ground->battingBy = "user";
+    ground->swipeTrail[0] = {100.0f, 200.0f};
+    ground->swipeTrail[1] = {220.0f, 320.0f};
+    ground->swipeTrailCount = 2;
+    ground->swipeTrailLive = true;
+    hud.Refresh();
+    const auto centre = [&](const std::string& path) { return ui().Find(path)->ScreenRect().Center(); };
+    const platform::Vec2 first = centre("GroundHud/Trail/Dot0"), last = centre("GroundHud/Trail/Dot39");
+    EXPECT_NEAR(first.x, 100.0f, 1.0f);
+    EXPECT_NEAR(first.y, 200.0f, 1.0f);
+    EXPECT_NEAR(last.x, 220.0f, 1.0f);
+    EXPECT_NEAR(last.y, 320.0f, 1.0f);
+    ground->swipeTrailLive = false;
+    ground->battingBy = "computer";
+
     // The resume countdown shows its seconds.
     hud.ShowPreview(MatchHud::Preview::None);
     ground->PlayerMeterPress();

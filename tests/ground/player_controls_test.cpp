@@ -249,6 +249,7 @@ TEST_F(PlayerControlsGroundTest, TheSKeyWorksTheMetersAndTheArrowsKeepTheSpotInI
     // Through the run-up the arrows push the spot to the corner of the box, and no further.
     ASSERT_TRUE(RunUntil([&] { return ground->action == 2; }));
     const bool movable = ground->userBowlerCanMoveBowlingSpot;
+    EXPECT_TRUE(movable);
     input().InjectKey(platform::Key::Right, true);
     input().InjectKey(platform::Key::Up, true);
     const UserSpotLimits box = UserSpotBox(ground->objects().UserBowlingMinLimit->Position(),
@@ -263,10 +264,8 @@ TEST_F(PlayerControlsGroundTest, TheSKeyWorksTheMetersAndTheArrowsKeepTheSpotInI
     input().InjectKey(platform::Key::Right, false);
     input().InjectKey(platform::Key::Up, false);
     const platform::Vec3 after = ground->objects().BowlingSpot->Position();
-    if (movable) {
-        EXPECT_GT(after.x, before.x);
-        EXPECT_GT(after.z, before.z);
-    }
+    EXPECT_GT(after.x, before.x);
+    EXPECT_GT(after.z, before.z);
     EXPECT_TRUE(ground->userBowlingSpotSelected);
 }
 
@@ -289,6 +288,24 @@ TEST_F(PlayerControlsGroundTest, ASwipeOnTheScreenPlaysItsSectorsStroke) {
         EXPECT_NE(records.back().stroke, "bt6Leave");
         EXPECT_GT(ground->swipeTrailCount, 1);
     }
+}
+
+TEST_F(PlayerControlsGroundTest, TheDAndCKeysCallTheRunAndItsCancelWhileThePlayerBats) {
+    BuildBattingGround();
+    ASSERT_TRUE(RunUntil([&] { return ground->action == 2; }));
+    int runs = 0, cancels = 0;
+    ground->onRunPressed = [&] { ++runs; };
+    ground->onCancelRunPressed = [&] { ++cancels; };
+    // D asks every frame it is held; C once a press.
+    input().InjectKey(platform::Key::D, true);
+    engine->RunFrames(3);
+    input().InjectKey(platform::Key::D, false);
+    input().InjectKey(platform::Key::C, true);
+    engine->RunFrames(3);
+    input().InjectKey(platform::Key::C, false);
+    engine->RunFrames(1);
+    EXPECT_EQ(runs, 3);
+    EXPECT_EQ(cancels, 1);
 }
 
 TEST_F(PlayerControlsGroundTest, TheLoftRingTogglesAndTheResumeCountdownRunsOnRealTime) {
