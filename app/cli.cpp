@@ -74,7 +74,8 @@ const std::vector<CliCommand>& CliCommands() {
          "scorecard, the result and what it would pay",
          RunMatch},
         {"realism",
-         "realism [--matches M] [--overs N] [--seed S] [--difficulty D] [--teams A,B] [--json]",
+         "realism [--matches M] [--overs N] [--seed S] [--difficulty D] [--teams A,B] [--run-distance U] "
+         "[--json]",
          "plays seeded computer-against-computer matches on the ground and prints their figures beside "
          "real T20 averages",
          RunRealism},

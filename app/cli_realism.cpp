@@ -30,6 +30,7 @@ struct RealismOptions {
     uint64_t seed = 1;
     std::string difficulty = "medium";
     std::string teams;
+    float runDistance = -1.0f; // the computer's running distance; negative: the ground's own
     bool json = false;
 };
 
@@ -70,6 +71,14 @@ bool ParseOptions(const std::vector<std::string>& args, RealismOptions& o, std::
             }
         } else if (arg == "--teams" && hasValue) {
             o.teams = args[++i];
+        } else if (arg == "--run-distance" && hasValue) {
+            int distance = 0;
+            if (!ReadNumber(args[++i], distance, 0, 100)) {
+                err << "realism: --run-distance needs a whole number of units from 0 to 100, not '" << args[i]
+                    << "'\n";
+                return false;
+            }
+            o.runDistance = static_cast<float>(distance);
         } else {
             err << "realism: unknown or incomplete argument '" << arg << "'\n";
             return false;
@@ -152,8 +161,10 @@ std::vector<InningsFigures> CountInningsFigures(const GroundRunResult& run) {
             ++f.legBefores;
             break;
         case 3:
-        case 5:
             ++f.caught;
+            break;
+        case 5:
+            ++f.caughtBehind;
             break;
         case 4:
             ++f.runOuts;
@@ -185,7 +196,8 @@ const std::vector<RealismFigure>& RealismFigures() {
         {"fours", [](F f) { return static_cast<double>(f.fours); }, {14, 12.5}},
         {"sixes", [](F f) { return static_cast<double>(f.sixes); }, {6.5, 6}},
         {"extras", [](F f) { return static_cast<double>(f.extras); }, {8, 8}},
-        {"caught", [](F f) { return static_cast<double>(f.caught); }, {3.9, 4.1}},
+        {"caught", [](F f) { return static_cast<double>(f.caught); }, {3.5, 3.7}},
+        {"caught behind", [](F f) { return static_cast<double>(f.caughtBehind); }, {0.4, 0.4}},
         {"run outs", [](F f) { return static_cast<double>(f.runOuts); }, {0.5, 0.6}},
         {"stumpings", [](F f) { return static_cast<double>(f.stumpings); }, {0.2, 0.2}},
         {"leg befores", [](F f) { return static_cast<double>(f.legBefores); }, {0.5, 0.5}},
@@ -232,6 +244,7 @@ int RunRealism(const std::vector<std::string>& args, std::ostream& out, std::ost
         run.bothInnings = true;
         run.computerBatsBoth = true;
         run.difficulty = options.difficulty;
+        run.computerRunPickupDistance = options.runDistance;
         GroundMatchRunner runner(run);
         const GroundRunResult result = runner.Run();
         unfinished += !result.finished;

@@ -14,7 +14,8 @@ struct InningsFigures {
     int runs = 0, wickets = 0, legalBalls = 0, extras = 0;
     int dots = 0; // legal balls with nothing scored off them (wicket balls included)
     int fours = 0, sixes = 0;
-    int caught = 0; // by a fielder or behind the stumps
+    int caught = 0;       // by a fielder
+    int caughtBehind = 0; // by the keeper off an edge
     int runOuts = 0, stumpings = 0, legBefores = 0, bowled = 0;
 };
 
@@ -33,9 +34,10 @@ struct RealismFigure {
 };
 const std::vector<RealismFigure>& RealismFigures();
 
-// `cricket-cli realism --matches M --overs N --seed S [--difficulty D] [--teams A,B] [--json]`: plays M
-// seeded computer-against-computer matches on the ground and prints, per innings, the mean and spread of
-// each figure beside the reference.
+// `cricket-cli realism --matches M --overs N --seed S [--difficulty D] [--teams A,B] [--run-distance U]
+// [--json]`: plays M seeded computer-against-computer matches on the ground and prints, per innings, the
+// mean and spread of each figure beside the reference. --run-distance tries another distance (units) at
+// which the computer batsman starts a run, for tuning.
 int RunRealism(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 } // namespace cricket

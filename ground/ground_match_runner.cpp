@@ -179,6 +179,8 @@ GroundRunResult GroundMatchRunner::Run() {
     }
     wiring.ground->computerBatsForUser = options_.computerBatsBoth;
     wiring.ground->computerMissRule = options_.computerMissRule;
+    if (options_.computerRunPickupDistance >= 0.0f)
+        wiring.ground->computerRunPickupDistance = options_.computerRunPickupDistance;
     std::vector<std::string> teamNames;
     for (const TeamInfo& team : CONTROLLER::TeamList)
         teamNames.push_back(team.teamName);

@@ -46,6 +46,9 @@ struct GroundRunOptions {
     std::string difficulty = "medium";
     // CONTROLLER::PlayModeSelected: a limited-overs mode, 0 to 3 (what the match pays depends on it).
     int playMode = 0;
+    // The computer batsman starts a run while the nearest fielder is farther than this from the ball's
+    // pick-up point; negative keeps the ground's own distance.
+    float computerRunPickupDistance = -1.0f;
 };
 
 // The middle of a swipe sector as a swipe angle (degrees); sectors 0 and 5 (no direction) give straight up.
