@@ -721,7 +721,9 @@ void GroundController::ActivateFielders(float dt) {
         if (arrived && r.action == "goingToBoundary" && ballOnboundaryLine) {
             MoveToCollectBallAfterBoundary(i, true, false);
         }
-        if (LegsClip(r.action)) PlayClip(r, animator(i), !arrived && r.speed > 0.0f ? "run" : "idle");
+        // After a catch everyone keeps his celebration.
+        if (LegsClip(r.action) && !f.caught)
+            PlayClip(r, animator(i), !arrived && r.speed > 0.0f ? "run" : "idle");
     }
     for (size_t k = 0; k < activeFielderNumber.size() && k < activeFielderAction.size(); ++k)
         activeFielderAction[k] = f.runs[static_cast<size_t>(activeFielderNumber[k])].action;

@@ -1,5 +1,6 @@
 #include "ground/field_sets.h"
 #include "ground/fielding_rules.h"
+#include "platform/animation.h"
 #include "platform/physics.h"
 #include "tests/common/log_capture.h"
 #include "tests/ground/ground_test_support.h"
@@ -119,6 +120,20 @@ TEST_F(FieldingTest, ALoftedHitStraightAtAFielderIsCaughtAndReportedOnce) {
     EXPECT_EQ(ground->fielderToCatchTheBall, k);
     EXPECT_EQ(ground->FielderAction(k), "goForCatch");
     const size_t before = records.size();
+    // The take: the ball in his hands, no more running, and the rest of the side celebrating.
+    ASSERT_TRUE(RunUntil([&] { return ground->FielderAction(k) == "catched"; }, 2000));
+    EXPECT_EQ(records.size(), before);
+    EXPECT_LT(Ground(ground->path.position, ground->FielderPosition(k)), 0.1f);
+    EXPECT_TRUE(ground->pauseTheBall);
+    EXPECT_FALSE(ground->canTakeRun);
+    EXPECT_EQ(ground->ballResult, "wicket");
+    for (int other = 0; other < kNoOfFielders; ++other) {
+        if (other == k) continue;
+        platform::GameObject* body = FindGroundObject(scene(), "Fielder" + std::to_string(other + 1));
+        ASSERT_NE(body, nullptr);
+        const std::string& clip = body->GetComponent<platform::Animator>()->CurrentClip();
+        EXPECT_TRUE(clip == "Fielder_celebration2" || clip == "Fielder_appeal") << other << " " << clip;
+    }
     RunToTheReport(before);
     ASSERT_EQ(records.size(), before + 1);
     const DeliveryRecord& d = records.back();
