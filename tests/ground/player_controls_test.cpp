@@ -286,7 +286,10 @@ TEST_F(PlayerControlsGroundTest, ASwipeOnTheScreenPlaysItsSectorsStroke) {
         ASSERT_TRUE(RunUntil([&] { return records.size() > before; }, 4000));
         EXPECT_EQ(records.back().swipeSector, c.sector);
         EXPECT_NE(records.back().stroke, "bt6Leave");
-        EXPECT_GT(ground->swipeTrailCount, 1);
+        // The trail runs from the finger's first point to its last.
+        ASSERT_GT(ground->swipeTrailCount, 1);
+        EXPECT_EQ(ground->swipeTrail[0], from);
+        EXPECT_EQ(ground->swipeTrail[ground->swipeTrailCount - 1], from + c.to);
     }
 }
 
