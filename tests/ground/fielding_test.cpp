@@ -76,6 +76,7 @@ protected:
         path.ballProjectileHeight = 0.0f;
         path.ballNoOfBounce = 4;
         path.speedReduceFactor = 10.0f;
+        ground->canBe4or6 = 4; // it has landed inside the rope
         ground->powerShot = false;
         ground->SetActiveFielders();
     }
@@ -194,6 +195,38 @@ TEST_F(FieldingTest, AGroundHitIsPickedUpAndThrownIn) {
     EXPECT_EQ(d.report.isWicket, 0);
     EXPECT_FALSE(d.report.isBoundary);
     EXPECT_EQ(d.report.validBall, 1);
+}
+
+// A ground hit too quick for the fielder sent after it: he runs on to the rope, and once it is over the
+// nearest fielder walks to fetch it. One report: the four.
+TEST_F(FieldingTest, ABallThatBeatsTheChaserIsFollowedToTheRope) {
+    BuildGround();
+    MeetTheNextBall();
+    const int k = DeepestFielder();
+    DriveAt(k);
+    BallPath& path = ground->path;
+    path.ballAngle += 12.0f; // inside his window, well wide of where he stands
+    path.horizontalSpeed = 40.0f;
+    ground->SetActiveFielders();
+    const auto& sent = ground->activeFielderNumber;
+    ASSERT_NE(std::find(sent.begin(), sent.end(), k), sent.end());
+    const size_t before = records.size();
+    bool ranOn = false, fetched = false;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            const std::string_view a = ground->FielderAction(k);
+            ranOn = ranOn || a == "goToBoundary" || a == "goingToBoundary";
+            if (ground->ballOnboundaryLine)
+                for (int i = 0; i < kNoOfFielders; ++i)
+                    fetched = fetched || ground->FielderAction(i) == "goingToBoundary";
+            return records.size() > before;
+        },
+        4000));
+    EXPECT_TRUE(ranOn);
+    EXPECT_TRUE(fetched);
+    EXPECT_EQ(records.back().outcome, "boundary");
+    EXPECT_EQ(records.back().report.runsScored, 4);
+    EXPECT_FALSE(ground->ballPickedByFielder);
 }
 
 // Nobody stands in the hit's window: the nearest fielder still goes and fetches the ball.
