@@ -1,6 +1,8 @@
 #include "app/console.h"
+#include "app/frame_stats.h"
 #include "app/game_app.h"
 #include "app/options.h"
+#include "app/quick_match.h"
 #include "core/game_info.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/engine.h"
@@ -25,7 +27,7 @@ namespace {
 
 void PrintUsage() {
     std::cout << "usage: cricket [--data DIR] [--resources DIR] [--headless] [--size WxH] [--frames N]\n"
-              << "               [--report PATH]...\n\n"
+              << "               [--report PATH]... [--quickmatch] [--stats]\n\n"
               << "Starts " << cricket::GameInfo::title << " in a window"
 #ifndef CRICKET_HAVE_DESKTOP
               << " (this build has none: it always runs headless)"
@@ -37,7 +39,9 @@ void PrintUsage() {
               << "  --frames N     quit after N frames (headless: print the screen after N frames)\n"
               << "  --report PATH  print 'shown PATH X Y' (the widget's centre in window pixels) each time\n"
               << "                 the widget at PATH comes into view, and 'hidden PATH' when it leaves it,\n"
-              << "                 for scripts that click it\n";
+              << "                 for scripts that click it\n"
+              << "  --quickmatch   straight from the menu to a quick match, the player's side batting\n"
+              << "  --stats        every two seconds, the frame time split into logic and drawing (window)\n";
 }
 
 struct RunOptions {
@@ -46,6 +50,8 @@ struct RunOptions {
     int height = 720;
     std::optional<long> frames;
     std::vector<std::string> reports;
+    bool quickMatch = false;
+    bool stats = false;
 };
 
 bool ParseSize(const std::string& text, int& width, int& height) {
@@ -72,6 +78,10 @@ std::optional<int> ParseRunOptions(const std::vector<std::string>& args, RunOpti
             return 0;
         } else if (arg == "--headless") {
             run.headless = true;
+        } else if (arg == "--quickmatch") {
+            run.quickMatch = true;
+        } else if (arg == "--stats") {
+            run.stats = true;
         } else if (arg == "--size") {
             const auto size = value();
             if (!size || !ParseSize(*size, run.width, run.height)) {
@@ -140,6 +150,7 @@ private:
 int RunHeadless(const RunOptions& run) {
     auto engine = cricket::StartGame(std::make_unique<platform::HeadlessBackend>(
         1.0 / 60.0, platform::Vec2(static_cast<float>(run.width), static_cast<float>(run.height))));
+    if (run.quickMatch) cricket::StartQuickMatchAtMenu(*engine);
     if (!cricket::RunUntilMainMenu(*engine)) {
         std::cerr << "cricket: the main menu did not open\n";
         return 1;
@@ -176,11 +187,27 @@ int RunWindow(const RunOptions& run) {
         std::cerr << "cricket: no window could be opened; try --headless\n";
         return 1;
     }
+    if (run.quickMatch) cricket::StartQuickMatchAtMenu(*engine);
     ShownReporter reporter(run.reports);
     long frames = 0;
     const auto start = std::chrono::steady_clock::now();
+    cricket::FrameSplitMeter meter;
     while (!engine->QuitRequested() && !window->QuitRequested() && (!run.frames || frames < *run.frames)) {
+        const auto frameStart = std::chrono::steady_clock::now();
+        const double drawnBefore = window->drawSeconds();
         engine->Frame();
+        if (run.stats) {
+            // Drawing is the backend's Draw, the swap included; everything else in the frame is logic.
+            const double frameMs =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frameStart)
+                    .count();
+            meter.Add(frameMs, (window->drawSeconds() - drawnBefore) * 1000.0);
+            if (meter.Ready()) {
+                const std::string line = cricket::FormatFrameSplit(meter.Take());
+                platform::LogInfo("stats", line);
+                cricket::ShowFrameSplit(engine->ui(), line);
+            }
+        }
         reporter.Check(engine->ui());
         ++frames;
     }

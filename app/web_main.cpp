@@ -1,6 +1,9 @@
 // The game in a browser page (the web build's `cricket`): the engine runs one frame per animation frame of
 // the page. The page (web/index.html) has already loaded the fonts and unsealed the stores when main runs.
+#include "app/frame_stats.h"
 #include "app/game_app.h"
+#include "app/quick_match.h"
+#include "platform/backend/gl/gl_renderer.h"
 #include "platform/backend/web/web_backend.h"
 #include "platform/engine.h"
 #include "platform/files.h"
@@ -30,6 +33,15 @@ EM_JS(void, cricket_console, (int level, const char* line), {
     else console.debug(text);
 });
 
+// 1 when the page's address asks for the option ("?quickmatch=1", "?stats=1").
+EM_JS(int, cricket_url_option, (const char* name), {
+    try {
+        return new URLSearchParams(window.location.search).get(UTF8ToString(name)) === "1" ? 1 : 0;
+    } catch (e) {
+        return 0;
+    }
+});
+
 EM_JS(void, cricket_fatal, (const char* message), {
     if (typeof Module["showError"] === "function") Module["showError"](UTF8ToString(message));
 });
@@ -56,12 +68,26 @@ void ConsoleSink(platform::LogLevel level, std::string_view tag, std::string_vie
     cricket_console(code, line.c_str());
 }
 
+bool g_stats = false;
+cricket::FrameSplitMeter g_meter;
+
 void Tick() {
     if (!g_engine || g_engine->QuitRequested()) {
         emscripten_cancel_main_loop();
         return;
     }
+    const double start = emscripten_get_now();
+    const int64_t drawnBefore = g_backend ? g_backend->framesDrawn() : 0;
     g_engine->Frame();
+    if (!g_stats) return;
+    // Drawing is the renderer's part of the frame; the browser composites the canvas after the tick.
+    const bool drawn = g_backend && g_backend->framesDrawn() > drawnBefore;
+    g_meter.Add(emscripten_get_now() - start, drawn ? platform::GlRenderer::LastDrawMilliseconds() : 0.0);
+    if (g_meter.Ready()) {
+        const std::string line = cricket::FormatFrameSplit(g_meter.Take());
+        platform::LogInfo("stats", line);
+        cricket::ShowFrameSplit(g_engine->ui(), line);
+    }
 }
 
 // Two small stores that only the page's checks open (window.cricketDebug in web/index.html): they show that
@@ -186,6 +212,8 @@ int main() {
         cricket_fatal("This browser cannot run the game: it needs WebGL 2.");
         return 1;
     }
+    g_stats = cricket_url_option("stats") != 0;
+    if (cricket_url_option("quickmatch")) cricket::StartQuickMatchAtMenu(*g_engine);
     emscripten_set_main_loop(Tick, 0, EM_TRUE);
     return 0;
 }

@@ -16,6 +16,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace cricket {
 
@@ -183,17 +185,25 @@ void StepPart(FlyingPart& part, float seconds) {
     }
 }
 
-// The wicket at one end: its three stumps and the bails, their places at rest, and their flight once hit.
-struct GroundView::Wicket {
-    std::array<GameObject*, 5> parts{};
-    std::array<Vec3, 5> restPosition{};
-    std::array<Quat, 5> restRotation{};
-    std::array<FlyingPart, 5> flight{};
-    bool broken = false;
-};
+GroundView::GroundView(const GroundSceneValues& values) : values_(values) {}
+GroundView::~GroundView() = default;
 
 void GroundView::Start() {
     camera_ = gameObject().GetComponent<platform::Camera>();
+    platform::Scene& scene = gameObject().scene();
+    const char* ends[2] = {"Stump1", "Stump2"};
+    for (int end = 0; end < 2; ++end) {
+        Wicket& wicket = wickets_[static_cast<size_t>(end)];
+        wicket.root = scene.Find(ends[end]);
+        if (!wicket.root) continue;
+        const char* names[4] = {"Left", "Middle", "Right", "Bails"};
+        for (size_t i = 0; i < 4; ++i) {
+            wicket.parts[i] = wicket.root->FindChild(names[i]);
+            if (!wicket.parts[i]) continue;
+            wicket.restPosition[i] = wicket.parts[i]->localPosition;
+            wicket.restRotation[i] = wicket.parts[i]->localRotation;
+        }
+    }
     ReadAspect();
     if (camera_) PlaceBroadcastCamera(*camera_, values_, aspect_);
     current_ = BroadcastShot(aspect_, values_);
@@ -255,10 +265,10 @@ void GroundView::LateUpdate() {
             cut ? wanted : BlendShots(current_, wanted, real, next == ShotKind::Broadcast ? 0.6f : 0.35f);
         shot_ = next;
         placed_ = true;
-        StepWickets(*ground, platform::Time().deltaTime());
     } else {
         current_ = BroadcastShot(aspect_, values_);
     }
+    StepWickets(ground, platform::Time().deltaTime());
     if (camera_) {
         GameObject& object = camera_->gameObject();
         object.SetPosition(current_.position);
@@ -266,10 +276,56 @@ void GroundView::LateUpdate() {
         camera_->SetFieldOfView(current_.fieldOfView);
     }
     ApplyKits();
+    AnimateRunners(platform::Time().deltaTime());
     PoseBatsmanArms();
 }
 
-void GroundView::StepWickets(const GroundController&, float) {}
+void GroundView::BreakWicket(int end, const Vec3& direction) {
+    if (end < 0 || end > 1) return;
+    Wicket& wicket = wickets_[static_cast<size_t>(end)];
+    if (!wicket.root || wicket.broken) return;
+    wicket.broken = true;
+    wicket.brokenAt = platform::Time().time();
+    ++wicketsBroken_;
+    // The bails' pair flies as the fourth part.
+    for (size_t i = 0; i < 4; ++i) {
+        if (!wicket.parts[i]) continue;
+        const Vec3 at = wicket.root->TransformPoint(wicket.restPosition[i]);
+        wicket.flight[i] = LaunchPart(at, direction, static_cast<int>(i == 3 ? 3 : i));
+    }
+}
+
+bool GroundView::WicketBroken(int end) const {
+    return end >= 0 && end <= 1 && wickets_[static_cast<size_t>(end)].broken;
+}
+
+void GroundView::StepWickets(const GroundController* ground, float seconds) {
+    const GameObject* ball = ground ? ground->objects().Ball : nullptr;
+    const Vec3 ballNow = ball ? ball->Position() : Vec3(0.0f);
+    if (ground && ground->ballStatus == "bowled" && !wickets_[0].broken) BreakWicket(0, ballNow - lastBall_);
+    lastBall_ = ballNow;
+    const bool nextBall = ground && ground->action >= 0 && ground->action <= 2;
+    for (Wicket& wicket : wickets_) {
+        if (!wicket.broken) continue;
+        // Put back for the next ball, once it is being bowled.
+        if (nextBall && platform::Time().time() - wicket.brokenAt > 0.5) {
+            wicket.broken = false;
+            for (size_t i = 0; i < 4; ++i) {
+                if (!wicket.parts[i]) continue;
+                wicket.parts[i]->localPosition = wicket.restPosition[i];
+                wicket.parts[i]->localRotation = wicket.restRotation[i];
+            }
+            continue;
+        }
+        for (size_t i = 0; i < 4; ++i) {
+            if (!wicket.parts[i]) continue;
+            FlyingPart& part = wicket.flight[i];
+            StepPart(part, seconds);
+            wicket.parts[i]->SetPosition(part.position);
+            wicket.parts[i]->SetRotation(platform::QuatFromEulerDegrees(part.angles));
+        }
+    }
+}
 
 void GroundView::ApplyKits() {
     const int batting = CONTROLLER::BattingTeamIndex;
@@ -285,6 +341,127 @@ void GroundView::ApplyKits() {
     DressSides(gameObject().scene(), battingKit, fieldingKit);
 }
 
-void GroundView::PoseBatsmanArms() {}
+namespace {
+
+// The rotation that turns direction `from` onto `to` (both unit length).
+Quat TurnOnto(const Vec3& from, const Vec3& to) {
+    const float c = std::clamp(glm::dot(from, to), -1.0f, 1.0f);
+    if (c > 0.99999f) return platform::kIdentityQuat;
+    Vec3 axis = glm::cross(from, to);
+    if (glm::length(axis) < 1e-5f) axis = std::fabs(from.x) < 0.9f ? Vec3(1, 0, 0) : Vec3(0, 1, 0);
+    return glm::angleAxis(std::acos(c), glm::normalize(axis));
+}
+
+const Vec3 kLimbDown(0.0f, -1.0f, 0.0f);
+
+} // namespace
+
+TwoBoneReach ReachFor(const Vec3& shoulder, const Vec3& target, float upper, float lower, const Vec3& pole) {
+    TwoBoneReach reach;
+    Vec3 toTarget = target - shoulder;
+    float d = glm::length(toTarget);
+    const Vec3 dir = d > 1e-5f ? toTarget / d : kLimbDown;
+    d = std::clamp(d, std::fabs(upper - lower) + 1e-3f, upper + lower - 1e-3f);
+    const float along = (upper * upper - lower * lower + d * d) / (2.0f * d);
+    const float out = std::sqrt(std::max(0.0f, upper * upper - along * along));
+    Vec3 side = pole - dir * glm::dot(pole, dir);
+    side = glm::length(side) > 1e-5f ? glm::normalize(side) : Vec3(0.0f, 0.0f, 1.0f);
+    reach.elbow = shoulder + dir * along + side * out;
+    reach.hand = shoulder + dir * d;
+    return reach;
+}
+
+void GroundView::PoseBatsmanArms() {
+    GameObject* batsman = gameObject().scene().Find("Batsman");
+    GameObject* bat = batsman ? batsman->FindChild(kBatJoint) : nullptr;
+    GameObject* spine = batsman ? batsman->Find("Pelvis/Spine") : nullptr;
+    if (!bat || !spine || !bat->activeInHierarchy()) return;
+    // Top hand at the top of the handle, bottom hand just below it; both arms reach there in the spine's
+    // frame (which a left-hander's mirror leaves consistent), elbows bent down and out in front.
+    constexpr float kUpper = 0.30f;
+    constexpr float kLower = 0.33f;
+    const struct {
+        const char* arm;
+        const char* forearm;
+        float down; // along the handle from the grip
+    } hands[] = {{"ArmL", "ForearmL", 0.02f}, {"ArmR", "ForearmR", 0.13f}};
+    for (const auto& hand : hands) {
+        GameObject* arm = spine->FindChild(hand.arm);
+        GameObject* forearm = arm ? arm->FindChild(hand.forearm) : nullptr;
+        if (!forearm) continue;
+        const Vec3 grip = spine->InverseTransformPoint(bat->TransformPoint(Vec3(0.0f, -hand.down, 0.0f)));
+        const Vec3 shoulder = arm->localPosition;
+        const TwoBoneReach reach = ReachFor(shoulder, grip, kUpper, kLower, Vec3(0.0f, -1.0f, 0.6f));
+        const Vec3 upperDir = glm::normalize(reach.elbow - shoulder);
+        arm->localRotation = TurnOnto(kLimbDown, upperDir);
+        const Vec3 lowerDir = glm::inverse(arm->localRotation) * glm::normalize(reach.hand - reach.elbow);
+        forearm->localRotation = TurnOnto(kLimbDown, lowerDir);
+    }
+}
+
+RunPose RunCycle(float phase, float amount) {
+    RunPose pose;
+    const float swing = std::sin(phase);
+    pose.thighL = -swing * 38.0f * amount;
+    pose.thighR = swing * 38.0f * amount;
+    pose.shinL = std::max(0.0f, swing) * 60.0f * amount + 8.0f * amount;
+    pose.shinR = std::max(0.0f, -swing) * 60.0f * amount + 8.0f * amount;
+    pose.armL = swing * 40.0f * amount;
+    pose.armR = -swing * 40.0f * amount;
+    return pose;
+}
+
+void GroundView::AnimateRunners(float seconds) {
+    if (seconds <= 0.0f) return;
+    platform::Scene& scene = gameObject().scene();
+    if (runners_.empty()) {
+        std::vector<std::string> names = {"Batsman", "Runner", "WicketKeeper"};
+        for (int i = 1; i <= kNoOfFielders + 1; ++i)
+            names.push_back("Fielder" + std::to_string(i));
+        for (const std::string& name : names)
+            if (GameObject* root = scene.Find(name)) runners_.push_back({root, root->Position()});
+    }
+    for (Runner& runner : runners_) {
+        GameObject& root = *runner.root;
+        const Vec3 now = root.Position();
+        const float speed = glm::length(Flat(now - runner.last)) / seconds;
+        runner.last = now;
+        // A clip that moves the legs has them; the cycle only fills in for figures that glide.
+        const auto* animator = root.GetComponent<platform::Animator>();
+        const bool clipHasLegs = animator && animator->IsPlaying() && animator->clip() &&
+                                 animator->clip()->joints.count("ThighL") > 0;
+        const float wanted =
+            clipHasLegs || !root.activeInHierarchy() ? 0.0f : std::clamp((speed - 0.6f) / 2.5f, 0.0f, 1.0f);
+        runner.amount += (wanted - runner.amount) * std::min(1.0f, seconds * 8.0f);
+        if (runner.amount < 0.01f && !runner.posed) continue;
+        // About 1.7 m a stride pair at a run.
+        runner.phase = std::fmod(runner.phase + seconds * std::max(speed, 2.0f) / 1.7f * 2.0f * platform::kPi,
+                                 2.0f * platform::kPi);
+        const RunPose pose = RunCycle(runner.phase, runner.amount);
+        const auto turn = [&root](const char* path, float degrees) {
+            if (GameObject* joint = root.Find(path))
+                joint->localRotation = platform::QuatFromEulerDegrees(Vec3(degrees, 0.0f, 0.0f));
+        };
+        if (clipHasLegs) {
+            runner.posed = false;
+            runner.amount = 0.0f;
+            continue;
+        }
+        turn("Pelvis/ThighL", pose.thighL);
+        turn("Pelvis/ThighR", pose.thighR);
+        turn("Pelvis/ThighL/ShinL", pose.shinL);
+        turn("Pelvis/ThighR/ShinR", pose.shinR);
+        // Arms a clip holds (a throw, a signal) and the batsman's, which hold the bat, are left alone.
+        const auto clipHas = [animator](const char* joint) {
+            return animator && animator->IsPlaying() && animator->clip() &&
+                   animator->clip()->joints.count(joint) > 0;
+        };
+        if (root.name() != "Batsman") {
+            if (!clipHas("ArmL")) turn("Pelvis/Spine/ArmL", pose.armL);
+            if (!clipHas("ArmR")) turn("Pelvis/Spine/ArmR", pose.armR);
+        }
+        runner.posed = runner.amount >= 0.01f;
+    }
+}
 
 } // namespace cricket

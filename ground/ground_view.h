@@ -4,7 +4,9 @@
 #include "platform/component.h"
 #include "platform/math.h"
 
+#include <array>
 #include <string>
+#include <vector>
 
 namespace platform {
 class Camera;
@@ -71,27 +73,70 @@ struct FlyingPart {
 FlyingPart LaunchPart(const platform::Vec3& at, const platform::Vec3& ballDirection, int index);
 void StepPart(FlyingPart& part, float seconds);
 
+// Where the elbow and the hand go when an arm of `upper` and `lower` lengths reaches from the shoulder for
+// the target: straight at it when it is too far, the elbow bent towards `pole` otherwise.
+struct TwoBoneReach {
+    platform::Vec3 elbow{0.0f};
+    platform::Vec3 hand{0.0f};
+};
+TwoBoneReach ReachFor(const platform::Vec3& shoulder, const platform::Vec3& target, float upper, float lower,
+                      const platform::Vec3& pole);
+
+// A running stride's joint angles (degrees about each joint's x axis) at `phase` (radians) of the cycle, at
+// `amount` 0 (standing) to 1 (a full run).
+struct RunPose {
+    float thighL = 0, thighR = 0, shinL = 0, shinR = 0, armL = 0, armR = 0;
+};
+RunPose RunCycle(float phase, float amount);
+
 // On the ground's camera object: places the camera each frame for the shot the ground is in, flies the
 // struck wicket, dresses the sides in their teams' kits and keeps the batsman's hands on his bat.
 class GroundView : public platform::Component {
 public:
-    explicit GroundView(const GroundSceneValues& values) : values_(values) {}
+    explicit GroundView(const GroundSceneValues& values);
+    ~GroundView() override;
 
     void Start() override;
     void LateUpdate() override;
 
     ShotKind shot() const { return shot_; }
+    // Sends the stumps and bails of one end flying (0 the striker's "Stump1", 1 the bowler's "Stump2"),
+    // struck along `direction`; they stand again when the next ball is bowled. The ball into the stumps does
+    // this by itself; a run-out or a stumping calls it.
+    void BreakWicket(int end, const platform::Vec3& direction);
+    bool WicketBroken(int end) const;
+    int wicketsBroken() const { return wicketsBroken_; }
     // The screen's width over height this frame.
     float aspect() const { return aspect_; }
 
 private:
-    struct Wicket;
+    // The wicket at one end: its three stumps and the bails, their places at rest, and their flight once hit.
+    struct Wicket {
+        platform::GameObject* root = nullptr;
+        std::array<platform::GameObject*, 4> parts{}; // the three stumps, then the bails
+        std::array<platform::Vec3, 4> restPosition{};
+        std::array<platform::Quat, 4> restRotation{};
+        std::array<FlyingPart, 4> flight{};
+        bool broken = false;
+        double brokenAt = 0.0;
+    };
     void ReadAspect();
     ViewState ReadState(const GroundController& ground) const;
     CameraShot ShotFor(ShotKind kind, const GroundController& ground) const;
-    void StepWickets(const GroundController& ground, float seconds);
+    void StepWickets(const GroundController* ground, float seconds);
     void ApplyKits();
     void PoseBatsmanArms();
+    void AnimateRunners(float seconds);
+
+    // A figure the running cycle looks after: where it was last frame and how far into its stride it is.
+    struct Runner {
+        platform::GameObject* root = nullptr;
+        platform::Vec3 last{0.0f};
+        float phase = 0.0f;
+        float amount = 0.0f;
+        bool posed = false;
+    };
+    std::vector<Runner> runners_;
 
     GroundSceneValues values_;
     platform::Camera* camera_ = nullptr;
@@ -100,8 +145,9 @@ private:
     bool placed_ = false;
     float aspect_ = 16.0f / 9.0f;
     int keptBattingTeam_ = -2, keptBowlingTeam_ = -2;
-    int64_t lastReports_ = -1;
-    double wicketBrokenAt_ = -1.0;
+    std::array<Wicket, 2> wickets_;
+    platform::Vec3 lastBall_{0.0f};
+    int wicketsBroken_ = 0;
 };
 
 } // namespace cricket

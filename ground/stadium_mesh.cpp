@@ -2,6 +2,7 @@
 
 #include "ground/ball_path.h"
 #include "ground/ground_scene.h"
+#include "ground/ground_sound.h"
 #include "ground/ground_view.h"
 #include "ground/team_kit.h"
 #include "platform/camera.h"
@@ -515,7 +516,9 @@ platform::Camera* BuildStadiumView(platform::Scene& scene, const GroundSceneValu
     Show(*Part(*stadium, kPitchPart), PitchMesh(values))->SetCastsShadow(false);
     Show(*Part(*stadium, kCreasesPart), CreasesMesh(values))->SetCastsShadow(false);
     Show(*Part(*stadium, kRopePart), RopeMesh(values.groundRadius));
-    Show(*Part(*stadium, kStandsPart), StandsMesh(values.groundBannerRadius + 9.0f));
+    // The stands lie beyond the shadow map's square of ground: drawing them into it would cost a great deal
+    // for shadows nobody sees.
+    Show(*Part(*stadium, kStandsPart), StandsMesh(values.groundBannerRadius + 9.0f))->SetCastsShadow(false);
     BuildStructures(*stadium, values);
 
     DressStumps(scene);
@@ -531,6 +534,7 @@ platform::Camera* BuildStadiumView(platform::Scene& scene, const GroundSceneValu
     auto* camera = cameraObject->AddComponent<platform::Camera>();
     PlaceBroadcastCamera(*camera, values);
     cameraObject->AddComponent<GroundView>(values);
+    cameraObject->AddComponent<GroundSound>();
     return camera;
 }
 

@@ -1,14 +1,19 @@
+#include "core/controller/controller.h"
 #include "core/records/team_info.h"
 #include "ground/ground_scene.h"
+#include "ground/ground_sound.h"
 #include "ground/ground_view.h"
+#include "ground/stadium_mesh.h"
 #include "ground/team_kit.h"
 #include "platform/camera.h"
 #include "platform/game_object.h"
+#include "platform/mesh_renderer.h"
 #include "platform/scene.h"
 #include "tests/common/engine_fixture.h"
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -218,6 +223,154 @@ TEST(TeamKitTest, SidesInLookalikeKitsAreToldApart) {
     EXPECT_GE(cricket::ColourDistance(changed.shirt, blue.shirt), 0.35f);
     const cricket::TeamKit sameBoth = cricket::MakeKit(blue.shirt, blue.shirt);
     EXPECT_GE(cricket::ColourDistance(cricket::ContrastingKit(blue, sameBoth).shirt, blue.shirt), 0.35f);
+}
+
+} // namespace
+
+namespace {
+
+TEST(ArmReachTest, TheHandMeetsATargetInReachAndPointsAtOneBeyond) {
+    const Vec3 shoulder(0.2f, 1.5f, 0.0f);
+    for (const Vec3& target : {Vec3(0.0f, 1.1f, 0.3f), Vec3(-0.1f, 1.3f, 0.4f), Vec3(0.3f, 0.95f, 0.1f)}) {
+        const cricket::TwoBoneReach reach =
+            cricket::ReachFor(shoulder, target, 0.30f, 0.33f, Vec3(0, -1, 0.6f));
+        EXPECT_NEAR(glm::length(reach.hand - target), 0.0f, 1e-3f);
+        EXPECT_NEAR(glm::length(reach.elbow - shoulder), 0.30f, 1e-3f) << "the upper arm keeps its length";
+        EXPECT_NEAR(glm::length(reach.hand - reach.elbow), 0.33f, 1e-3f) << "so does the forearm";
+    }
+    const Vec3 far(1.5f, 1.5f, 0.0f);
+    const cricket::TwoBoneReach reach = cricket::ReachFor(shoulder, far, 0.30f, 0.33f, Vec3(0, -1, 0));
+    EXPECT_NEAR(glm::length(reach.hand - shoulder), 0.63f, 2e-3f) << "stretched out";
+    EXPECT_GT(reach.hand.x, shoulder.x + 0.6f) << "towards the target";
+}
+
+TEST(RunCycleTest, LegsAndArmsSwingOppositeAndStandStillAtRest) {
+    const cricket::RunPose still = cricket::RunCycle(1.0f, 0.0f);
+    for (float angle : {still.thighL, still.thighR, still.shinL, still.shinR, still.armL, still.armR})
+        EXPECT_EQ(angle, 0.0f);
+    for (float phase = 0.3f; phase < 6.3f; phase += 0.7f) {
+        const cricket::RunPose run = cricket::RunCycle(phase, 1.0f);
+        EXPECT_NEAR(run.thighL, -run.thighR, 1e-4f);
+        EXPECT_GE(run.thighL * run.armR, 0.0f) << "an arm swings with the other side's leg";
+        EXPECT_LE(run.thighL * run.armL, 0.0f) << "and against its own side's";
+        EXPECT_GE(run.shinL, 0.0f);
+        EXPECT_GE(run.shinR, 0.0f) << "knees only bend backwards";
+        EXPECT_LT(std::fabs(run.thighL), 45.0f);
+    }
+}
+
+TEST(GroundSoundTest, EachMomentSoundsOnceWhenItBegins) {
+    using cricket::SoundMoment;
+    const auto clips = [](const SoundMoment& a, const SoundMoment& b) {
+        std::vector<std::string> names;
+        for (const cricket::Cue& cue : cricket::CuesBetween(a, b))
+            names.emplace_back(cue.clip);
+        return names;
+    };
+    SoundMoment quiet;
+    SoundMoment hit = quiet;
+    hit.batHit = true;
+    EXPECT_EQ(clips(quiet, hit), std::vector<std::string>{"Ground/BatKnock"});
+    EXPECT_TRUE(clips(hit, hit).empty()) << "not again while it lasts";
+    SoundMoment four = hit;
+    four.boundary = true;
+    EXPECT_EQ(clips(hit, four), std::vector<std::string>{"Crowd/Cheer"});
+    SoundMoment bowled = quiet;
+    bowled.stumpsHit = true;
+    EXPECT_EQ(clips(quiet, bowled), (std::vector<std::string>{"Ground/StumpsHit", "Crowd/Roar"}));
+    SoundMoment given = bowled;
+    given.reports = 1;
+    given.lastWasWicket = true;
+    EXPECT_EQ(clips(bowled, given), std::vector<std::string>{"Ground/UmpireOut"}) << "one roar for a wicket";
+    SoundMoment appeal = quiet;
+    appeal.appeal = true;
+    EXPECT_EQ(clips(quiet, appeal), std::vector<std::string>{"Ground/Appeal"});
+    SoundMoment lbw = appeal;
+    lbw.reports = 1;
+    lbw.lastWasWicket = true;
+    EXPECT_EQ(clips(appeal, lbw), (std::vector<std::string>{"Ground/UmpireOut", "Crowd/Roar"}));
+    SoundMoment dot = quiet;
+    dot.reports = 1;
+    EXPECT_TRUE(clips(quiet, dot).empty()) << "a dot ball passes quietly";
+}
+
+// The whole ground's looks in a scene, with no controller: the view alone.
+class GroundViewSceneTest : public testing_common::EngineTest {
+protected:
+    GroundViewSceneTest() {
+        engine->scenes().RegisterScene("Ground", [this](platform::Scene& s) {
+            values = cricket::BuildGroundScene(s);
+            camera = cricket::BuildStadiumView(s, values);
+        });
+        engine->scenes().LoadScene("Ground");
+        view = camera->gameObject().GetComponent<cricket::GroundView>();
+    }
+
+    cricket::GroundSceneValues values;
+    platform::Camera* camera = nullptr;
+    cricket::GroundView* view = nullptr;
+};
+
+TEST_F(GroundViewSceneTest, StruckStumpsFlyAndFallBehindTheWicket) {
+    ASSERT_NE(view, nullptr);
+    engine->RunFrames(2);
+    platform::GameObject* bails = scene().Find("Stump1/Bails");
+    platform::GameObject* middle = scene().Find("Stump1/Middle");
+    ASSERT_TRUE(bails && middle);
+    const Vec3 bailsAtRest = bails->Position();
+    view->BreakWicket(0, Vec3(0.0f, -0.1f, 1.0f));
+    EXPECT_TRUE(view->WicketBroken(0));
+    EXPECT_FALSE(view->WicketBroken(1));
+    float highest = 0.0f;
+    for (int i = 0; i < 150; ++i) {
+        engine->RunFrames(1);
+        highest = std::max(highest, bails->Position().y);
+    }
+    EXPECT_GT(highest, bailsAtRest.y + 0.2f) << "the bails go up";
+    EXPECT_GT(bails->Position().z, values.stumpZ + 0.3f) << "and land behind the stumps";
+    EXPECT_LT(bails->Position().y, 0.1f) << "on the grass";
+    EXPECT_LT(middle->Position().y, 0.1f) << "the stump is knocked flat";
+    EXPECT_EQ(view->wicketsBroken(), 1);
+}
+
+TEST_F(GroundViewSceneTest, TheSidesWearTheirTeamsKitsAndTheBatsmanHoldsHisBat) {
+    auto& teams = cricket::CONTROLLER::TeamList;
+    const auto saved = teams;
+    teams.assign(2, cricket::TeamInfo{});
+    teams[0].abbrevation = "IND";
+    teams[1].abbrevation = "AUS";
+    cricket::CONTROLLER::BattingTeamIndex = 0;
+    cricket::CONTROLLER::BowlingTeamIndex = 1;
+    engine->RunFrames(2);
+    const auto shirt = [&](const char* player) {
+        return scene()
+            .Find(std::string(player) + "/Pelvis/Spine/Look")
+            ->GetComponent<platform::MeshRenderer>()
+            ->colour();
+    };
+    ASSERT_TRUE(cricket::FindTeamKit("IND", "") && cricket::FindTeamKit("AUS", ""));
+    EXPECT_EQ(shirt("Batsman"), cricket::FindTeamKit("IND", "")->shirt);
+    EXPECT_EQ(shirt("Runner"), cricket::FindTeamKit("IND", "")->shirt);
+    EXPECT_EQ(shirt("Fielder3"), cricket::FindTeamKit("AUS", "")->shirt);
+    EXPECT_EQ(shirt("WicketKeeper"), cricket::FindTeamKit("AUS", "")->shirt);
+    EXPECT_NE(shirt("MainUmpire/Umpire"), shirt("Batsman")) << "the umpires keep their own dress";
+
+    // The next innings swaps the kits.
+    cricket::CONTROLLER::BattingTeamIndex = 1;
+    cricket::CONTROLLER::BowlingTeamIndex = 0;
+    engine->RunFrames(1);
+    EXPECT_EQ(shirt("Batsman"), cricket::FindTeamKit("AUS", "")->shirt);
+    EXPECT_EQ(shirt("Fielder3"), cricket::FindTeamKit("IND", "")->shirt);
+
+    // Both gloves are on the handle.
+    platform::GameObject* bat = cricket::FindGroundObject(scene(), "Bat");
+    for (const char* hand : {"Pelvis/Spine/ArmL/ForearmL/HandL", "Pelvis/Spine/ArmR/ForearmR/HandR"}) {
+        const Vec3 palm =
+            scene().Find(std::string("Batsman/") + hand)->TransformPoint(Vec3(0.0f, -0.06f, 0.0f));
+        const Vec3 handle = bat->TransformPoint(Vec3(0.0f, -0.08f, 0.0f));
+        EXPECT_LT(glm::length(palm - handle), 0.15f) << hand;
+    }
+    teams = saved;
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "platform/scene.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -87,21 +88,30 @@ void main() {
 }
 )";
 
-// The 3D view: one lit shader for every mesh. The sun is a direction light; the ambient term blends a sky
-// and a ground tone by the normal's height, so faces turned from the sun keep their shape.
+// The 3D view: one lit shader for every mesh. The sun is a direction light whose shadows come from one
+// depth map drawn from the sun (filtered over a few taps, so the edges are soft); the ambient term blends a
+// sky and a ground tone by the normal's height, so faces turned from the sun keep their shape; far things
+// fade a little into the haze of the horizon.
 constexpr const char* kMeshVertexBody = R"(
 uniform mat4 uViewProjection;
 uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
+uniform mat4 uLightViewProjection;
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
 out vec3 vNormal;
 out vec4 vColor;
+out vec3 vWorld;
+out vec4 vShadow;
 void main() {
     vNormal = uNormalMatrix * aNormal;
     vColor = aColor;
-    gl_Position = uViewProjection * (uModel * vec4(aPos, 1.0));
+    vec4 world = uModel * vec4(aPos, 1.0);
+    vWorld = world.xyz;
+    // Looked up a few centimetres off the surface, so a face does not shadow itself.
+    vShadow = uLightViewProjection * vec4(world.xyz + normalize(vNormal) * 0.04, 1.0);
+    gl_Position = uViewProjection * world;
 }
 )";
 
@@ -109,18 +119,64 @@ constexpr const char* kMeshFragmentBody = R"(
 uniform vec3 uSun;
 uniform vec4 uTint;
 uniform float uLit;
+uniform highp sampler2DShadow uShadowMap;
+uniform float uShadowOn;
+uniform float uShadowTexel;
+uniform vec3 uCamera;
+uniform vec3 uHaze;
 in vec3 vNormal;
 in vec4 vColor;
+in vec3 vWorld;
+in vec4 vShadow;
 layout(location = 0) out vec4 outColor;
+float SunVisible() {
+    vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
+    if (uShadowOn < 0.5 || p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    // Four taps, each filtered over its 2 x 2 texels by the comparison sampler: a soft edge for little.
+    float d = p.z - 0.0008;
+    float t = uShadowTexel * 0.75;
+    return 0.25 * (texture(uShadowMap, vec3(p.xy + vec2(-t, -t), d)) + texture(uShadowMap, vec3(p.xy + vec2(t, -t), d)) +
+                   texture(uShadowMap, vec3(p.xy + vec2(-t, t), d)) + texture(uShadowMap, vec3(p.xy + vec2(t, t), d)));
+}
 void main() {
     vec4 color = vColor * uTint;
+    if (uLit < 0.5) {
+        outColor = color;
+        return;
+    }
     vec3 n = normalize(vNormal);
-    float sun = max(dot(n, uSun), 0.0);
-    float ambient = mix(0.38, 0.55, n.y * 0.5 + 0.5);
-    float light = mix(1.0, ambient + 0.62 * sun, uLit);
-    outColor = vec4(color.rgb * light, color.a);
+    float facing = dot(n, uSun);
+    float sun = max(facing, 0.0) * SunVisible();
+    float ambient = mix(0.36, 0.56, n.y * 0.5 + 0.5);
+    vec3 light = vec3(ambient) * vec3(0.92, 0.96, 1.06) + vec3(1.0, 0.97, 0.9) * (0.66 * sun);
+    vec3 rgb = color.rgb * light;
+    float far = length(vWorld - uCamera);
+    float haze = (1.0 - exp(-far * 0.0022)) * 0.55;
+    outColor = vec4(mix(rgb, uHaze, haze), color.a);
 }
 )";
+
+// Depth only, from the sun.
+constexpr const char* kShadowVertexBody = R"(
+uniform mat4 uLightViewProjection;
+uniform mat4 uModel;
+layout(location = 0) in vec3 aPos;
+void main() {
+    gl_Position = uLightViewProjection * (uModel * vec4(aPos, 1.0));
+}
+)";
+
+constexpr const char* kShadowFragmentBody = R"(
+void main() {
+}
+)";
+
+// The shadow map's size and the square of ground it covers round the view's centre: the whole field, so
+// every player's shadow falls, at a few centimetres a texel.
+constexpr int kShadowMapSize = 2048;
+constexpr float kShadowHalfExtent = 82.0f;
+// Samples of the 3D view's multisampled buffer (fewer when the GPU offers fewer).
+constexpr int kWantedSamples = 4;
 
 struct MeshVertex {
     float x, y, z;
@@ -275,7 +331,117 @@ struct GlRenderer::Impl {
     GLint meshSun = -1;
     GLint meshTint = -1;
     GLint meshLit = -1;
+    GLint meshLightViewProjection = -1;
+    GLint meshShadowMap = -1;
+    GLint meshShadowOn = -1;
+    GLint meshShadowTexel = -1;
+    GLint meshCamera = -1;
+    GLint meshHaze = -1;
     std::unordered_map<uint64_t, GpuMesh> meshes;
+
+    // The sun's depth map.
+    GLuint shadowProgram = 0;
+    GLint shadowLightViewProjection = -1;
+    GLint shadowModel = -1;
+    GLuint shadowFbo = 0;
+    GLuint shadowTexture = 0;
+    bool shadowsReady = false;
+
+    // The 3D view drawn multisampled, then resolved into the window's buffer before the UI.
+    GLuint msaaFbo = 0;
+    GLuint msaaColour = 0;
+    GLuint msaaDepth = 0;
+    int msaaWidth = 0;
+    int msaaHeight = 0;
+    int samples = 0;
+    bool msaaFailed = false;
+    Color clearColour;
+    std::chrono::steady_clock::time_point frameStart;
+
+    struct DrawItem {
+        const MeshRenderer* renderer;
+        Mat4 model;
+        glm::mat3 normalMatrix;
+        const GpuMesh* gpu;
+    };
+    std::vector<DrawItem> drawList;
+
+    bool MakeShadowMap() {
+        glGenTextures(1, &shadowTexture);
+        glBindTexture(GL_TEXTURE_2D, shadowTexture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0,
+                     GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glGenFramebuffers(1, &shadowFbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture, 0);
+        const GLenum none = GL_NONE;
+        glDrawBuffers(1, &none);
+        glReadBuffer(GL_NONE);
+        const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (!complete) {
+            LogWarning(kTag, "no shadow map on this GPU; the ground is drawn without shadows");
+            glDeleteFramebuffers(1, &shadowFbo);
+            glDeleteTextures(1, &shadowTexture);
+            shadowFbo = shadowTexture = 0;
+        }
+        return complete;
+    }
+
+    void DropMultisampled() {
+        if (msaaFbo) glDeleteFramebuffers(1, &msaaFbo);
+        if (msaaColour) glDeleteRenderbuffers(1, &msaaColour);
+        if (msaaDepth) glDeleteRenderbuffers(1, &msaaDepth);
+        msaaFbo = msaaColour = msaaDepth = 0;
+        msaaWidth = msaaHeight = 0;
+    }
+
+    // The multisampled buffer of the framebuffer's size; false when the GPU has none to give.
+    bool BindMultisampled() {
+        if (msaaFailed) return false;
+        if (msaaFbo && msaaWidth == fbWidth && msaaHeight == fbHeight) {
+            glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo);
+            return true;
+        }
+        DropMultisampled();
+        GLint most = 0;
+        glGetIntegerv(GL_MAX_SAMPLES, &most);
+        samples = std::min(kWantedSamples, static_cast<int>(most));
+        if (samples < 2) {
+            msaaFailed = true;
+            LogInfo(kTag, "no multisampling on this GPU; the 3D view is drawn without it");
+            return false;
+        }
+        glGenRenderbuffers(1, &msaaColour);
+        glBindRenderbuffer(GL_RENDERBUFFER, msaaColour);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, fbWidth, fbHeight);
+        glGenRenderbuffers(1, &msaaDepth);
+        glBindRenderbuffer(GL_RENDERBUFFER, msaaDepth);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, fbWidth, fbHeight);
+        glBindRenderbuffer(GL_RENDERBUFFER, 0);
+        glGenFramebuffers(1, &msaaFbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaaColour);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msaaDepth);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            DropMultisampled();
+            msaaFailed = true;
+            LogWarning(kTag, "the multisampled buffer could not be made; the 3D view is drawn without it");
+            return false;
+        }
+        msaaWidth = fbWidth;
+        msaaHeight = fbHeight;
+        LogInfo(kTag, "3D view multisampled ", samples, "x at ", fbWidth, "x", fbHeight);
+        return true;
+    }
 
     static void DropMesh(GpuMesh& gpu) {
         glDeleteBuffers(1, &gpu.vbo);
@@ -572,6 +738,18 @@ bool GlRenderer::Init() {
     s.meshSun = glGetUniformLocation(s.meshProgram, "uSun");
     s.meshTint = glGetUniformLocation(s.meshProgram, "uTint");
     s.meshLit = glGetUniformLocation(s.meshProgram, "uLit");
+    s.meshLightViewProjection = glGetUniformLocation(s.meshProgram, "uLightViewProjection");
+    s.meshShadowMap = glGetUniformLocation(s.meshProgram, "uShadowMap");
+    s.meshShadowOn = glGetUniformLocation(s.meshProgram, "uShadowOn");
+    s.meshShadowTexel = glGetUniformLocation(s.meshProgram, "uShadowTexel");
+    s.meshCamera = glGetUniformLocation(s.meshProgram, "uCamera");
+    s.meshHaze = glGetUniformLocation(s.meshProgram, "uHaze");
+    s.shadowProgram = Link(header, kShadowVertexBody, kShadowFragmentBody);
+    if (s.shadowProgram) {
+        s.shadowLightViewProjection = glGetUniformLocation(s.shadowProgram, "uLightViewProjection");
+        s.shadowModel = glGetUniformLocation(s.shadowProgram, "uModel");
+        s.shadowsReady = s.MakeShadowMap();
+    }
     s.viewportUniform = glGetUniformLocation(s.program, "uViewport");
     glUseProgram(s.program);
     glUniform1i(glGetUniformLocation(s.program, "uTexture"), 0);
@@ -631,6 +809,10 @@ void GlRenderer::Shutdown() {
         Impl::DropMesh(gpu);
     s.meshes.clear();
     glDeleteProgram(s.meshProgram);
+    if (s.shadowProgram) glDeleteProgram(s.shadowProgram);
+    if (s.shadowFbo) glDeleteFramebuffers(1, &s.shadowFbo);
+    if (s.shadowTexture) glDeleteTextures(1, &s.shadowTexture);
+    s.DropMultisampled();
     glDeleteTextures(1, &s.white);
     glDeleteBuffers(1, &s.vbo);
     glDeleteBuffers(1, &s.ibo);
@@ -645,8 +827,17 @@ void GlRenderer::SetTextCacheLimits(int maxIdleFrames, size_t maxBytes) {
     impl_->maxTextBytes = maxBytes;
 }
 
+namespace {
+double g_lastDrawMilliseconds = 0.0;
+} // namespace
+
+double GlRenderer::LastDrawMilliseconds() {
+    return g_lastDrawMilliseconds;
+}
+
 void GlRenderer::BeginFrame(int framebufferWidth, int framebufferHeight, Color clearColour) {
     Impl& s = *impl_;
+    s.frameStart = std::chrono::steady_clock::now();
     const int cachedTexts = stats_.cachedTexts;
     stats_ = {};
     stats_.cachedTexts = cachedTexts;
@@ -654,6 +845,7 @@ void GlRenderer::BeginFrame(int framebufferWidth, int framebufferHeight, Color c
     s.fbHeight = std::max(1, framebufferHeight);
     glViewport(0, 0, s.fbWidth, s.fbHeight);
     glDisable(GL_SCISSOR_TEST);
+    s.clearColour = clearColour;
     glClearColor(clearColour.r, clearColour.g, clearColour.b, 1.0f);
     glClearDepthf(1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -664,26 +856,18 @@ void GlRenderer::DrawScene(SceneManager& scenes) {
     if (!s.ready) return;
     const Camera* camera = FindViewCamera(scenes);
     if (!camera) return;
+    const auto start = std::chrono::steady_clock::now();
     // The framebuffer's own aspect, so a resized window is never stretched whatever viewport the camera
     // was last told.
     const float aspect = static_cast<float>(s.fbWidth) / static_cast<float>(s.fbHeight);
-    const Mat4 viewProjection =
-        glm::perspectiveLH_NO(camera->fieldOfView() * kDegToRad, aspect, camera->nearClip(), camera->farClip()) *
-        camera->ViewMatrix();
+    const Mat4 viewProjection = glm::perspectiveLH_NO(camera->fieldOfView() * kDegToRad, aspect,
+                                                      camera->nearClip(), camera->farClip()) *
+                                camera->ViewMatrix();
+    const Vec3 sun = glm::normalize(Vec3(-0.42f, 0.72f, -0.55f));
+    const Vec3 eye = camera->gameObject().Position();
 
-    glDisable(GL_SCISSOR_TEST);
-    glDisable(GL_BLEND);
-    // Both faces: the camera's mirrored frame flips the winding, and thin parts (the crease lines, the
-    // terraces) are seen from either side.
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDepthMask(GL_TRUE);
-    glUseProgram(s.meshProgram);
-    glUniformMatrix4fv(s.meshViewProjection, 1, GL_FALSE, &viewProjection[0][0]);
-    const Vec3 sun = glm::normalize(Vec3(-0.35f, 0.75f, -0.55f));
-    glUniform3f(s.meshSun, sun.x, sun.y, sun.z);
-
+    // Everything to draw this frame, with its pose.
+    s.drawList.clear();
     scenes.ForEachScene([&](Scene& scene) {
         for (const MeshRenderer* renderer : scene.FindObjectsOfType<MeshRenderer>()) {
             const Mesh* mesh = renderer->mesh();
@@ -693,26 +877,95 @@ void GlRenderer::DrawScene(SceneManager& scenes) {
             const glm::mat3 linear(model);
             const float det = glm::determinant(linear);
             if (!(std::fabs(det) > 1e-12f) || !std::isfinite(det)) continue; // flattened to nothing
-            const glm::mat3 normalMatrix = glm::transpose(glm::inverse(linear));
-            const GpuMesh& gpu = s.Upload(*mesh);
-            const Color tint = renderer->colour();
-            glUniformMatrix4fv(s.meshModel, 1, GL_FALSE, &model[0][0]);
-            glUniformMatrix3fv(s.meshNormalMatrix, 1, GL_FALSE, &normalMatrix[0][0]);
-            glUniform4f(s.meshTint, tint.r, tint.g, tint.b, tint.a);
-            glUniform1f(s.meshLit, renderer->lit() ? 1.0f : 0.0f);
-            glBindVertexArray(gpu.vao);
-            glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
-            stats_.drawCalls++;
-            stats_.meshesDrawn++;
+            s.drawList.push_back({renderer, model, glm::transpose(glm::inverse(linear)), &s.Upload(*mesh)});
         }
     });
+
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    // Both faces: the camera's mirrored frame flips the winding, and thin parts (the crease lines, the
+    // terraces) are seen from either side.
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+
+    // The sun's view: a square over the ground centred below the camera's target area, deep enough for
+    // the stands.
+    const Vec3 centre(0.0f);
+    const Mat4 lightView = glm::lookAtRH(centre + sun * 200.0f, centre, Vec3(0.0f, 1.0f, 0.0f));
+    const Mat4 lightProjection = glm::orthoRH_NO(-kShadowHalfExtent, kShadowHalfExtent, -kShadowHalfExtent,
+                                                 kShadowHalfExtent, 1.0f, 420.0f);
+    const Mat4 lightViewProjection = lightProjection * lightView;
+    if (s.shadowsReady) {
+        glBindFramebuffer(GL_FRAMEBUFFER, s.shadowFbo);
+        glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(2.0f, 4.0f);
+        glUseProgram(s.shadowProgram);
+        glUniformMatrix4fv(s.shadowLightViewProjection, 1, GL_FALSE, &lightViewProjection[0][0]);
+        for (const Impl::DrawItem& item : s.drawList) {
+            if (!item.renderer->lit() || !item.renderer->castsShadow()) continue;
+            glUniformMatrix4fv(s.shadowModel, 1, GL_FALSE, &item.model[0][0]);
+            glBindVertexArray(item.gpu->vao);
+            glDrawElements(GL_TRIANGLES, item.gpu->indexCount, GL_UNSIGNED_INT, nullptr);
+            stats_.drawCalls++;
+            stats_.shadowCasters++;
+        }
+        glDisable(GL_POLYGON_OFFSET_FILL);
+    }
+
+    const bool multisampled = s.BindMultisampled();
+    if (!multisampled) glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, s.fbWidth, s.fbHeight);
+    if (multisampled) {
+        glClearColor(s.clearColour.r, s.clearColour.g, s.clearColour.b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    glUseProgram(s.meshProgram);
+    glUniformMatrix4fv(s.meshViewProjection, 1, GL_FALSE, &viewProjection[0][0]);
+    glUniformMatrix4fv(s.meshLightViewProjection, 1, GL_FALSE, &lightViewProjection[0][0]);
+    glUniform3f(s.meshSun, sun.x, sun.y, sun.z);
+    glUniform3f(s.meshCamera, eye.x, eye.y, eye.z);
+    glUniform3f(s.meshHaze, 0.80f, 0.87f, 0.93f);
+    glUniform1f(s.meshShadowOn, s.shadowsReady ? 1.0f : 0.0f);
+    glUniform1f(s.meshShadowTexel, 1.0f / static_cast<float>(kShadowMapSize));
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, s.shadowTexture);
+    glUniform1i(s.meshShadowMap, 1);
+    for (const Impl::DrawItem& item : s.drawList) {
+        const Color tint = item.renderer->colour();
+        glUniformMatrix4fv(s.meshModel, 1, GL_FALSE, &item.model[0][0]);
+        glUniformMatrix3fv(s.meshNormalMatrix, 1, GL_FALSE, &item.normalMatrix[0][0]);
+        glUniform4f(s.meshTint, tint.r, tint.g, tint.b, tint.a);
+        glUniform1f(s.meshLit, item.renderer->lit() ? 1.0f : 0.0f);
+        glBindVertexArray(item.gpu->vao);
+        glDrawElements(GL_TRIANGLES, item.gpu->indexCount, GL_UNSIGNED_INT, nullptr);
+        stats_.drawCalls++;
+        stats_.meshesDrawn++;
+    }
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(0);
     glDisable(GL_DEPTH_TEST);
+    if (multisampled) {
+        // Resolved into the window's buffer; the UI is drawn over it there.
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, s.msaaFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, s.fbWidth, s.fbHeight, 0, 0, s.fbWidth, s.fbHeight, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    stats_.samples = multisampled ? s.samples : 0;
+    stats_.sceneMilliseconds +=
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
 void GlRenderer::DrawUi(const Ui& ui, TextRasteriser& text) {
     Impl& s = *impl_;
     if (!s.ready) return;
+    const auto start = std::chrono::steady_clock::now();
     const Vec2 screen = ui.ScreenSize();
     const float fbScaleX = screen.x > 0.0f ? static_cast<float>(s.fbWidth) / screen.x : 1.0f;
     const float fbScaleY = screen.y > 0.0f ? static_cast<float>(s.fbHeight) / screen.y : 1.0f;
@@ -756,6 +1009,8 @@ void GlRenderer::DrawUi(const Ui& ui, TextRasteriser& text) {
     });
     s.Flush();
     glDisable(GL_SCISSOR_TEST);
+    stats_.uiMilliseconds +=
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
 void GlRenderer::EndFrame() {
@@ -766,6 +1021,9 @@ void GlRenderer::EndFrame() {
     ++s.frame;
     stats_.cachedTexts = static_cast<int>(s.texts.size());
     stats_.cachedTextBytes = s.textBytes;
+    stats_.drawMilliseconds =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - s.frameStart).count();
+    g_lastDrawMilliseconds = stats_.drawMilliseconds;
 }
 
 } // namespace platform

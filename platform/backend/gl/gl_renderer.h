@@ -21,8 +21,16 @@ struct RendererStats {
     size_t cachedTextBytes = 0;
     // Texts rasterised this frame (cache misses).
     int textsRasterised = 0;
-    // Mesh renderers drawn in the 3D view this frame.
+    // Mesh renderers drawn in the 3D view this frame, and those drawn into the sun's shadow map.
     int meshesDrawn = 0;
+    int shadowCasters = 0;
+    // Samples per pixel of the 3D view (0: not multisampled).
+    int samples = 0;
+    // Time the CPU spent this frame issuing the 3D view and the UI (the GPU may still be working on them).
+    double sceneMilliseconds = 0.0;
+    double uiMilliseconds = 0.0;
+    // BeginFrame to EndFrame.
+    double drawMilliseconds = 0.0;
 };
 
 class GlRenderer {
@@ -40,7 +48,8 @@ public:
     // Starts a frame of the given framebuffer size, cleared to `clearColour` (the sky of the 3D view).
     void BeginFrame(int framebufferWidth, int framebufferHeight, Color clearColour);
     // Draws the 3D view: every active mesh renderer of the loaded and persistent scenes, lit by the sun and
-    // depth-tested, seen from FindViewCamera's camera (nothing without one). Call between BeginFrame and DrawUi.
+    // depth-tested, seen from FindViewCamera's camera (nothing without one). Call between BeginFrame and
+    // DrawUi.
     void DrawScene(SceneManager& scenes);
     // Draws the visible widgets. The Ui's screen size may differ from the framebuffer (HiDPI): widget
     // rectangles are scaled by framebuffer / screen size and texts are rasterised at framebuffer resolution.
@@ -49,6 +58,9 @@ public:
     void EndFrame();
 
     const RendererStats& Stats() const { return stats_; }
+    // The drawMilliseconds of the frame any renderer ended last (the page's frame counter reads it, as the
+    // renderer belongs to its backend).
+    static double LastDrawMilliseconds();
     // Texts unused for this many frames are dropped; the cache also stays under the byte budget.
     void SetTextCacheLimits(int maxIdleFrames, size_t maxBytes);
 

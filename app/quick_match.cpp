@@ -1,0 +1,65 @@
+#include "app/quick_match.h"
+
+#include "app/app_scenes.h"
+#include "core/controller/controller.h"
+#include "modes/menu/game_mode_two.h"
+#include "modes/menu/toss_page_two.h"
+#include "platform/component.h"
+#include "platform/engine.h"
+#include "platform/game_object.h"
+#include "platform/log.h"
+#include "platform/scene.h"
+
+namespace cricket {
+namespace {
+
+constexpr const char* kTag = "quickmatch";
+
+// Lives in the persistent scene until the menu first opens, then sends the game to the ground once.
+class QuickMatchStarter : public platform::Component {
+public:
+    void Update() override {
+        if (done_) return;
+        const platform::Scene* scene = platform::Scenes().Active();
+        if (!scene || scene->name() != kMainMenuScene) return;
+        done_ = true;
+        if (!PrepareQuickMatch()) {
+            platform::LogWarning(kTag, "the quick match could not be set up; staying on the menu");
+            return;
+        }
+        platform::LogInfo(kTag, "straight to the ground: ", CONTROLLER::TeamList[0].teamName, " bat against ",
+                          CONTROLLER::TeamList[1].teamName);
+        // The toss page's own way onto the ground, so the overs table is the one the match reads.
+        if (auto* toss = menu::TossPageTWO::instance()) {
+            toss->GotoGroundScene();
+        } else {
+            CONTROLLER::SceneIsLoading = true;
+            platform::Scenes().LoadScene(kGroundScene);
+        }
+    }
+
+private:
+    bool done_ = false;
+};
+
+} // namespace
+
+bool PrepareQuickMatch() {
+    if (!menu::GameModeTWO::SetUpMode(0) || CONTROLLER::TeamList.size() < 2) return false;
+    CONTROLLER::myTeamIndex = 0;
+    CONTROLLER::opponentTeamIndex = 1;
+    CONTROLLER::difficultyMode = "medium";
+    CONTROLLER::oversSelectedIndex = 0;
+    CONTROLLER::meFirstBatting = 1;
+    CONTROLLER::currentInnings = 0;
+    CONTROLLER::BattingTeamIndex = CONTROLLER::myTeamIndex;
+    CONTROLLER::BowlingTeamIndex = CONTROLLER::opponentTeamIndex;
+    CONTROLLER::GameStartsFromSave = false;
+    return true;
+}
+
+void StartQuickMatchAtMenu(platform::Engine& engine) {
+    engine.scenes().Persistent().CreateObject("QuickMatch")->AddComponent<QuickMatchStarter>();
+}
+
+} // namespace cricket

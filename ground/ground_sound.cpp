@@ -1,0 +1,69 @@
+#include "ground/ground_sound.h"
+
+#include "ground/ground_controller.h"
+#include "platform/audio.h"
+
+namespace cricket {
+
+std::vector<Cue> CuesBetween(const SoundMoment& before, const SoundMoment& now) {
+    std::vector<Cue> cues;
+    if (now.batHit && !before.batHit) cues.push_back({kBatOnBallClip, 1.0f});
+    if (now.stumpsHit && !before.stumpsHit) {
+        cues.push_back({kStumpsHitClip, 1.0f});
+        cues.push_back({kWicketRoarClip, 0.8f});
+    }
+    if (now.appeal && !before.appeal) cues.push_back({kAppealClip, 0.9f});
+    if (now.boundary && !before.boundary) cues.push_back({kBoundaryCheerClip, 0.9f});
+    if (now.reports > before.reports && now.lastWasWicket) {
+        // The umpire gives it; the crowd roars unless the broken stumps already set it off.
+        cues.push_back({kUmpireOutClip, 1.0f});
+        if (!now.stumpsHit && !before.stumpsHit) cues.push_back({kWicketRoarClip, 0.8f});
+    }
+    return cues;
+}
+
+void GroundSound::Start() {
+    murmur_ = platform::Audio().PlayClip(kCrowdMurmurClip, 0.35f, true);
+    if (murmur_) played_.push_back(kCrowdMurmurClip);
+}
+
+void GroundSound::Attach() {
+    GroundController* ground = GroundController::instance();
+    if (!ground || attached_) return;
+    attached_ = true;
+    // Whoever listened before (the command line, a test) keeps hearing every report.
+    auto before = ground->onDeliveryReported;
+    auto heard = heard_;
+    ground->onDeliveryReported = [heard, before](const DeliveryRecord& record) {
+        if (before) before(record);
+        ++heard->reports;
+        heard->wicket = record.report.isWicket != 0;
+        heard->boundary = record.report.isBoundary;
+    };
+}
+
+void GroundSound::LateUpdate() {
+    Attach();
+    const GroundController* ground = GroundController::instance();
+    if (!ground) return;
+    SoundMoment now;
+    now.batHit = ground->ballHitTheBall;
+    now.stumpsHit = ground->ballStatus == "bowled";
+    now.appeal = ground->lbwAppeal;
+    now.boundary = ground->ballOnboundaryLine;
+    now.reports = heard_->reports;
+    now.lastWasWicket = heard_->wicket;
+    now.lastWasBoundary = heard_->boundary;
+    for (const Cue& cue : CuesBetween(last_, now)) {
+        platform::Audio().PlayClip(cue.clip, cue.volume);
+        played_.push_back(cue.clip);
+    }
+    last_ = now;
+}
+
+void GroundSound::OnDestroy() {
+    if (murmur_) platform::Audio().Stop(murmur_);
+    murmur_ = 0;
+}
+
+} // namespace cricket
