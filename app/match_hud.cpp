@@ -78,6 +78,7 @@ struct MatchHud::Widgets {
     platform::Text* countdownText = nullptr;
 
     platform::Image* bowling = nullptr;
+    platform::Button* side = nullptr;
     platform::Image* speedFill = nullptr;
     platform::Image* speedMarker = nullptr;
     platform::Text* speedValue = nullptr;
@@ -198,6 +199,9 @@ void MatchHud::Build() {
                           TextAlign::Center, true);
     w.hint =
         Label(*w.bowling, "Hint", "", {16, 104}, {bowlWidth - 32, 36}, 22, kGold, TextAlign::Center, true);
+    // Over or round the wicket, chosen before the speed is set.
+    w.side = RoundButton(*hud_, "Side", "", {bowlAt.x, bowlAt.y - 12 - 52}, {320, 52}, kGlass, 22,
+                         [this] { ground_.ActivateBowlerSideChangeViaUI(); });
 
     // The batting controls: the timing meter, the power ring, Run and Cancel, the chosen direction.
     const float ring = 120.0f, runWidth = 190.0f, runHeight = 84.0f;
@@ -279,7 +283,10 @@ void MatchHud::Refresh() {
 void MatchHud::RefreshBowling(bool shown) {
     Widgets& w = *w_;
     w.bowling->SetActive(shown);
+    w.side->SetActive(shown && (everything_ || ground_.BowlerSideChangeOpen()));
     if (!shown) return;
+    if (auto* label = w.side->Find<platform::Text>("Label"))
+        label->SetText(ground_.BowlingOverTheWicket() ? "OVER THE WICKET  <>" : "ROUND THE WICKET  <>");
     const BowlingControls& meters = ground_.bowlingControls;
     const float fraction = std::clamp(meters.speedFill / meters.endValue, 0.0f, 1.0f);
     w.speedFill->SetFillAmount(fraction);

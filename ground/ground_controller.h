@@ -607,6 +607,13 @@ public:
     // Whole seconds left of the countdown (0 when none runs).
     int ResumeCountdownLeft() const;
     bool ResumeCountdownRunning() const { return resumeCountdownEndsAt_ >= 0; }
+    // The player's bowler changes his side of the wicket (the arrow keys, or the side button) until the speed
+    // is locked; `from` is the arrow's side ("left" or "right"), empty for the button's change.
+    void BowlerSideChange(std::string_view from);
+    void ActivateBowlerSideChangeViaUI() { BowlerSideChange({}); }
+    bool BowlerSideChangeOpen() const;
+    // Over or round the wicket for the bowler's arm and side.
+    bool BowlingOverTheWicket() const;
     // The trail of the player's finger over the last swipe (screen pixels), and when it ended.
     static constexpr int kSwipeTrailPoints = 24;
     platform::Vec2 swipeTrail[kSwipeTrailPoints] = {};

@@ -178,6 +178,8 @@ void GroundController::PlayerControlsInput() {
         bowlingControls.UpdateMeters(time.deltaTime());
         if (in.GetKeyDown(platform::Key::A))
             bowlingControls.ChangeSwingParameter(MetersBowlerType(currentBowlerType));
+        if (in.GetKeyDown(platform::Key::Left)) BowlerSideChange("left");
+        if (in.GetKeyDown(platform::Key::Right)) BowlerSideChange("right");
         bool press = in.GetKeyDown(platform::Key::S);
         for (const platform::Pointer& p : in.Pointers())
             if (p.phase == platform::PointerPhase::Began && !PointerOnControl(p.position)) press = true;
@@ -227,6 +229,24 @@ void GroundController::UserChangingBowlingSpot(float dt) {
         ShowBowlingSpot();
         if (objects_.BowlingSpotModel) objects_.BowlingSpotModel->SetActive(true);
     }
+}
+
+bool GroundController::BowlerSideChangeOpen() const {
+    return PlayerBowlsWithMeters() && bowlingControls.action == 0 && !reported_ && action == -1 &&
+           !gamePaused;
+}
+
+bool GroundController::BowlingOverTheWicket() const {
+    const bool leftArm = currentBowlerHand == "left";
+    return (bowlerSide == "left") != leftArm;
+}
+
+void GroundController::BowlerSideChange(std::string_view from) {
+    if (!BowlerSideChangeOpen()) return;
+    // An arrow moves the bowler to its side; the button crosses him over.
+    if (!from.empty() && from == bowlerSide) return;
+    bowlerSide = bowlerSide == "left" ? "right" : "left";
+    SetBowlerSide();
 }
 
 void GroundController::loftButtonClivked() {

@@ -57,7 +57,7 @@ TEST_F(MatchHudTest, EveryControlFitsPhonesBothWaysAndTheDesktopWithoutOverlaps)
     };
     const Screen screens[] = {{390, 844}, {844, 390}, {1280, 720}, {1920, 1080}};
     // Run and Cancel take turns in one place; the free-hit sign and the target line sit over the ground.
-    const std::vector<std::string> bowling = {"Pause", "Target", "FreeHit", "Bowling"};
+    const std::vector<std::string> bowling = {"Pause", "Target", "FreeHit", "Bowling", "Side"};
     const std::vector<std::string> batting = {"Pause",    "Target", "FreeHit",   "Timing",
                                               "LoftRing", "Run",    "LoftMeter", "Direction"};
     for (const Screen s : screens) {
@@ -110,8 +110,17 @@ TEST_F(MatchHudTest, TheHudShowsWhatTheGroundSaysAndItsButtonsCallTheGround) {
     EXPECT_TRUE(ui().Find("GroundHud/Bowling")->ActiveInHierarchy());
     EXPECT_FALSE(ui().Find("GroundHud/Timing")->ActiveInHierarchy());
     EXPECT_EQ(ui().Find<platform::Text>("GroundHud/Bowling/Hint")->GetText(), "TAP TO SET THE SPEED");
+    // The side button crosses the bowler over until the speed is set.
+    ASSERT_TRUE(ui().Find("GroundHud/Side")->ActiveInHierarchy());
+    const std::string side = ground->bowlerSide;
+    const std::string caption = ui().Find<platform::Text>("GroundHud/Side/Label")->GetText();
+    EXPECT_TRUE(ui().Tap("GroundHud/Side"));
+    hud.Refresh();
+    EXPECT_NE(ground->bowlerSide, side);
+    EXPECT_NE(ui().Find<platform::Text>("GroundHud/Side/Label")->GetText(), caption);
     ground->PlayerMeterPress();
     hud.Refresh();
+    EXPECT_FALSE(ui().Find("GroundHud/Side")->ActiveInHierarchy());
     EXPECT_EQ(ui().Find<platform::Text>("GroundHud/Bowling/SpeedValue")->GetText(),
               std::to_string(ground->bowlingControls.BowlingSpeed));
 

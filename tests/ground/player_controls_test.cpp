@@ -236,11 +236,28 @@ TEST_F(PlayerControlsGroundTest, TwoTapsBowlTheDeliveryAndItIsReportedOnce) {
 TEST_F(PlayerControlsGroundTest, TheSKeyWorksTheMetersAndTheArrowsKeepTheSpotInItsBox) {
     BuildBowlingGround();
     ASSERT_TRUE(WaitForMeters());
+    // Before the speed is set the arrows take the bowler to their side of the wicket; the release point
+    // follows him.
+    for (const auto& [key, side] :
+         {std::pair{platform::Key::Left, "left"}, std::pair{platform::Key::Right, "right"},
+          std::pair{platform::Key::Right, "right"}}) {
+        input().InjectKey(key, true);
+        engine->RunFrames(1);
+        input().InjectKey(key, false);
+        engine->RunFrames(1);
+        EXPECT_EQ(ground->bowlerSide, side);
+        EXPECT_EQ(ground->objects().BallOrigin->Position().x > 0.0f, std::string(side) == "right");
+    }
     input().InjectKey(platform::Key::S, true);
     engine->RunFrames(1);
     input().InjectKey(platform::Key::S, false);
     engine->RunFrames(1);
     EXPECT_EQ(ground->bowlingControls.action, 1);
+    // Once the speed is set the side stays.
+    input().InjectKey(platform::Key::Left, true);
+    engine->RunFrames(1);
+    input().InjectKey(platform::Key::Left, false);
+    EXPECT_EQ(ground->bowlerSide, "right");
     input().InjectKey(platform::Key::S, true);
     engine->RunFrames(1);
     input().InjectKey(platform::Key::S, false);
