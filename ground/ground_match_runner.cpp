@@ -111,9 +111,9 @@ std::vector<int> GroundMatchRunner::BowlingRotation(const TeamInfo& team) {
         const PlayerInfo& player = team.PlayerList[static_cast<size_t>(i)];
         if (!player.BowlerList.bowlingRank.empty() && i != team.KeeperIndex) bowlers.push_back(i);
     }
-    for (int i = players - 1;
-         bowlers.empty() && i >= 0 && players - i <= static_cast<int>(kBowlersInRotation); --i)
-        bowlers.push_back(i);
+    if (bowlers.empty())
+        for (int i = players - 1; i >= 0 && bowlers.size() < kBowlersInRotation; --i)
+            bowlers.push_back(i);
     std::reverse(bowlers.begin(), bowlers.end());
     return bowlers;
 }

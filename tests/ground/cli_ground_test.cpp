@@ -1,5 +1,6 @@
 #include "app/cli.h"
 #include "core/controller/controller.h"
+#include "ground/ground_match_runner.h"
 #include "platform/json.h"
 
 #include <sstream>
@@ -55,6 +56,44 @@ TEST(CliGroundTest, ScriptedSwipesLandInTheirSectors) {
     const platform::JsonValue summary = platform::JsonValue::Parse(json)["summary"];
     EXPECT_GT(summary["swipesMet"].AsInt(), 0);
     EXPECT_EQ(summary["swipesLandedInSector"].AsInt(), summary["swipesMet"].AsInt());
+}
+
+// The same seed plays the same match: everything but the wall time is the same.
+TEST(CliGroundTest, AMatchOnTheGroundIsTheSameForTheSameSeed) {
+    std::string first, second, err;
+    ASSERT_EQ(RunGroundCli({"match", "--overs", "1", "--seed", "9", "--json"}, first, err), 0) << err;
+    ASSERT_EQ(RunGroundCli({"match", "--overs", "1", "--seed", "9", "--json"}, second, err), 0) << err;
+    platform::JsonValue a = platform::JsonValue::Parse(first), b = platform::JsonValue::Parse(second);
+    a.Set("wallSeconds", 0);
+    b.Set("wallSeconds", 0);
+    EXPECT_EQ(a.Dump(0), b.Dump(0));
+    EXPECT_GT(a["deliveries"].AsInt(), 11);
+}
+
+// Who bowls the overs: the last five of the order who have a bowling kind, never the keeper; a side with
+// fewer bowlers turns them over; a side with none gives its last five players the ball.
+TEST(CliGroundTest, TheBowlingRotationTakesTheSidesBowlersFromTheTail) {
+    struct Case {
+        std::vector<std::string> kinds; // bowlingRank by position; "" bats only
+        int keeper;
+        std::vector<int> rotation;
+    };
+    const Case cases[] = {
+        {{"", "", "", "", "", "0", "1", "3", "2", "0", "1"}, 4, {6, 7, 8, 9, 10}},
+        {{"", "", "0", "", "1", "", "", "", "2", "", ""}, 8, {2, 4}},
+        {{"", "0", "", "", "", "", "", "1", "3", "2", "0"}, 10, {1, 7, 8, 9}},
+        {{"", "", "", "", "", "", "", "", "", "", ""}, 0, {6, 7, 8, 9, 10}},
+    };
+    for (const Case& c : cases) {
+        TeamInfo team;
+        for (const std::string& kind : c.kinds) {
+            PlayerInfo player;
+            player.BowlerList.bowlingRank = kind;
+            team.PlayerList.push_back(player);
+        }
+        team.KeeperIndex = c.keeper;
+        EXPECT_EQ(GroundMatchRunner::BowlingRotation(team), c.rotation);
+    }
 }
 
 TEST(CliGroundTest, BadArgumentsAreRefused) {
