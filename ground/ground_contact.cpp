@@ -84,6 +84,7 @@ void GroundController::OnCustomTriggerEnter(platform::Collider& other) {
         LBW = FirstHandLbw(bounced, atPad.x, atPad.y, stumpLineX, ballInline);
         if (!bounced) ballInline = std::fabs(atPad.x) <= 0.1f;
         umpireOriginalDecision = LBW;
+        RecordPadContact(atPad, bounced);
         return;
     }
     if (name == "Stump1Collider") {

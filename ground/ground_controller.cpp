@@ -283,6 +283,7 @@ void GroundController::ResetAll() {
     userBowlerCanMoveBowlingSpot = false;
     keeperMoving_ = false;
     runsScoredInLineNoBall = 0;
+    ResetUmpiring();
     ResetFielding();
     // The coming ball is the free hit after an over-step while lineFreeHit is set.
     lineFreeHitBall_ = lineFreeHit;
@@ -381,6 +382,7 @@ void GroundController::Update() {
     const double now = platform::Time().time();
     GetBattingInput();
     PlayerControlsInput();
+    UmpireStep();
     switch (action) {
     case 0:
         if (now >= currentBallStartTime + batsmanWaitSeconds) {

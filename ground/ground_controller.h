@@ -31,6 +31,7 @@
 #include "core/game_model.h"
 #include "core/match_services.h"
 #include "ground/ball_path.h"
+#include "ground/ball_tracking.h"
 #include "ground/bowling_controls.h"
 #include "ground/ground_scene.h"
 #include "ground/running_rules.h"
@@ -239,7 +240,7 @@ public:
 
     bool getOverStepBall() const { return overStepBall; }
     bool getLineFreeHitBall() const { return lineFreeHit; }
-    bool aiGoForDRS() const { return false; }
+    bool aiGoForDRS() const { return canAiGoForDRS; }
     bool IsWide() const { return wideBall; }
     void resetNoBallVairables();
     void introCompleted() { IntroCompleted(); }
@@ -313,6 +314,81 @@ public:
     void ActivateBowler();
     // The first-hand leg-before decision at the pad: ball below 0.6, in line, and on course for the stumps.
     static bool FirstHandLbw(bool bounced, float ballX, float ballY, float stumpLineX, bool pitchedInline);
+
+    // ---- Umpire (ground_umpire.cpp)
+    // The umpire's work of each frame, before the phase machine: the recording of the release for a review
+    // replay, the review panels' countdowns (on real time: they run while game time is stopped), the replay
+    // with its tracking rows, and the final signal before the report.
+    void UmpireStep();
+    // Every review and tracking flag back to its start value (from ResetAll).
+    void ResetUmpiring();
+    // Pad contact of a live ball: what the review replay will compare with (ground_contact.cpp).
+    void RecordPadContact(const platform::Vec3& atPad, bool bounced);
+    void waitForReview();
+    void ShowDRSReplayPanel(bool userPanel);
+    // The leg-before review panel's buttons (the Y and N keys do the same); the countdown's end declines.
+    void DRSYesBtnClicked();
+    void DRSNoBtnClicked();
+    // The same delivery flown again from the recording of its release, with the tracking rows filled.
+    void ReviewReplay();
+    void SetDRSReplayUI();
+    void CheckDRSImpactOnPad();
+    void showUmpireAfterDrs();
+    void playDrsAnimation(std::string_view clip, bool notOut, float speed = 1.0f);
+    void drsOut();
+    void drsNotOut();
+    // Umpire clips are files "Animations/Ground/Umpire_<clip>" (spaces dropped) played as "Umpire_<clip>".
+    static int LoadUmpireClips();
+    static std::string UmpireClipName(std::string_view clip);
+    static const std::vector<std::string>& UmpireClipNames();
+    // The umpire at the bowler's end gives a signal; returns the seconds the code waits for it.
+    float PlayUmpireSignal(std::string_view clip, float speed = 1.0f);
+
+    // A review offer: a countdown on the unscaled clock.
+    struct ReviewPanel {
+        bool shown = false;
+        bool userPanel = false; // the user's Yes and No; otherwise the computer's panel
+        double startedAt = 0;
+        double seconds = 6.0;
+        std::string status; // the computer's panel: the side's name and what it does
+        double SecondsLeft(double unscaledNow) const;
+    };
+    ReviewPanel DRS;
+    bool drsEnabled = true;
+    bool canShowDRS = false, canAiGoForDRS = false;
+    int drsCalledByBattingTeam = 0, drsCalledByUser = 0;
+    // Step of the tracking display: 0 on-field decision, 1 pitching, 2 wickets, 3 done, 4 stopped after
+    // pitching outside leg.
+    int drsCount = 0;
+    bool pitching = false, impacting = false, hitting = false, isUmpiresCall = false, umpireDecision = false;
+    bool isOutByDrs = false, bDRSPitchingOutsideLeg = false, impactOffSideWithAttemptedShot = false;
+    bool showImpact = false, isImpactedDuringReplay = false, savedLBW = false;
+    tracking::Tracking drsTracking;
+    tracking::Verdict drsVerdict;
+    // Rows of the tracking panel: 0 the on-field decision, 1 pitching, 2 impact, 3 wickets.
+    std::array<tracking::TrackingRow, 4> drsRows{};
+    std::array<bool, 4> drsRowShown{};
+    // "", "waitForLbwResult", "waitForReview", "reviewReplay", "trackingShown", "drsSignal"
+    std::string umpireStatus;
+    std::string umpireSignal; // the last signal the umpire gave
+    int64_t reviewsOffered = 0, reviewsTaken = 0;
+    // What a review replay needs of the live delivery, recorded at release and at the pads; the replay
+    // fills a second one to compare.
+    struct DeliveryRecording {
+        bool released = false;
+        BallPath releasePath;
+        float spinValue = 0;
+        bool fullToss = false, leftHanded = false;
+        float stumpLineX = 0;
+        std::string stroke;
+        bool padHit = false, bounced = false, ballInline = false, lbw = false;
+        platform::Vec3 padPoint{0.0f};
+    };
+    DeliveryRecording liveRecording, replayRecording;
+    double umpireWaitUntil = 0;   // game time of the next step of the signal or the tracking display
+    bool drsResultOut = false;    // the final signal ends in drsOut
+    float replaySeconds = 0;      // game time the review replay has flown
+    float replayPitchX = 0;       // x where the replayed ball pitched
 
     // A delivery still live this long (seconds) after its release is ended as a dead dot ball, so that no
     // fault in the flight can leave the match waiting for its report.

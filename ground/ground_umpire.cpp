@@ -1,15 +1,76 @@
-// The umpire: the first-hand leg-before decision and the answer to the appeal.
+// The umpire: the first-hand leg-before decision, the answer to the appeal, the leg-before review (the offer,
+// the replay of the delivery with its tracking rows, the final signal and what the review costs), and the
+// umpire's clips.
+#include "core/controller/controller.h"
 #include "ground/ground_controller.h"
+#include "ground/ground_random.h"
+#include "platform/animation.h"
+#include "platform/engine.h"
+#include "platform/game_object.h"
+#include "platform/input.h"
+#include "platform/log.h"
+#include "platform/time.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace cricket {
 namespace {
 
-// A pause before the leg-before decision is reported (the appeal and the umpire's signal).
+constexpr const char* kTag = "umpire";
+
+// The appeal is answered this long after the pad (plus the pause between balls) ...
+constexpr double kLbwAppealPause = 1.5;
+// ... and the decision reported this long after it when nobody reviews.
 constexpr double kLbwReportPause = 2.0;
+// The leg-before review panel's countdown, seconds of real time.
+constexpr double kDrsPanelSeconds = 6.0;
+// The computer takes its review with this much of the countdown left.
+constexpr double kComputerReviewsAt = 2.0;
+// The rows stay on the screen this long before the umpire's final signal.
+constexpr double kTrackingShownSeconds = 1.0;
+// A replay that never reaches the stumps (a fault in the recording) ends after this much flight.
+constexpr float kLongestReplay = 4.0f;
+// Without its clip a signal lasts this long.
+constexpr float kSignalWithoutClip = 2.0f;
+
+const std::vector<std::string> kUmpireClips = {
+    "Out",
+    "NotOut",
+    "Out2_New",
+    "Crouch_toNotOut_New",
+    "DRS_Out",
+    "DRS_NotOut",
+    "DRS_SorryNotOut",
+    "DRS_SorryOut",
+    "3rd Umpire_New",
+    "NoBallFreeHit_New",
+    "UmpireRun_New",
+    "Wide",
+    "Four",
+    "Six",
+};
+
+std::string WithoutSpaces(std::string_view text) {
+    std::string out;
+    for (char c : text)
+        if (c != ' ') out.push_back(c);
+    return out;
+}
+
+TeamInfo* Team(int index) {
+    if (index < 0 || index >= static_cast<int>(CONTROLLER::TeamList.size())) return nullptr;
+    return &CONTROLLER::TeamList[static_cast<size_t>(index)];
+}
+
+int ReviewsLeft(int teamIndex) {
+    const TeamInfo* team = Team(teamIndex);
+    return team ? team->noofDRSLeft : 0;
+}
 
 } // namespace
+
+// ---- The first-hand decision and the appeal
 
 bool GroundController::FirstHandLbw(bool bounced, float ballX, float ballY, float stumpLineX,
                                     bool pitchedInline) {
@@ -17,10 +78,427 @@ bool GroundController::FirstHandLbw(bool bounced, float ballX, float ballY, floa
     return ballY < 0.6f && std::fabs(stumpLineX) < 0.12f && inLine;
 }
 
+void GroundController::RecordPadContact(const platform::Vec3& atPad, bool bounced) {
+    DeliveryRecording& rec = replayMode ? replayRecording : liveRecording;
+    rec.padHit = true;
+    rec.padPoint = atPad;
+    rec.bounced = bounced;
+    rec.ballInline = ballInline;
+    rec.stroke = shotPlayed;
+    rec.lbw = LBW;
+}
+
 void GroundController::ActivateBowler() {
-    if (!lbwAppeal || reported_ || pending_ != Pending::None) return;
-    // The appeal is answered after the pause; reviews of the decision come with the review panels.
-    ScheduleReport(Pending::Lbw, stayStartTime + kLbwReportPause + timeBetweenBalls);
+    if (!lbwAppeal || reported_ || pending_ != Pending::None || !umpireStatus.empty()) return;
+    const double now = platform::Time().time();
+    if (now < stayStartTime + kLbwAppealPause + timeBetweenBalls) return;
+    umpireStatus = "waitForLbwResult";
+    const double reportAt = stayStartTime + kLbwReportPause + timeBetweenBalls;
+    if (overStepBall) {
+        // Off an over-step the umpire calls the no-ball instead, and the leg-before is not out.
+        LBW = false;
+        PlayUmpireSignal("NoBallFreeHit_New");
+        ScheduleReport(Pending::Lbw, reportAt);
+        return;
+    }
+    const bool notOutBall = noBall || freeHit || NotOutBall() || wideBall;
+    PlayUmpireSignal(LBW && !notOutBall ? "Out" : "NotOut");
+    canShowDRS = !notOutBall && tracking::CanOfferReview(CONTROLLER::PlayModeSelected, noBall,
+                                                         freeHit || NotOutBall(), drsEnabled, replayMode);
+    if (canShowDRS) {
+        waitForReview();
+        if (DRS.shown) return;
+    }
+    canShowDRS = false;
+    ScheduleReport(Pending::Lbw, reportAt);
+}
+
+// ---- The review offer
+
+double GroundController::ReviewPanel::SecondsLeft(double unscaledNow) const {
+    return std::max(0.0, startedAt + seconds - unscaledNow);
+}
+
+void GroundController::waitForReview() {
+    const bool userBats = battingBy == "user";
+    const int userTeam = CONTROLLER::myTeamIndex;
+    const int computerTeam = userTeam == CONTROLLER::BattingTeamIndex ? CONTROLLER::BowlingTeamIndex
+                                                                      : CONTROLLER::BattingTeamIndex;
+    tracking::ReviewOfferInput in;
+    in.userBats = userBats;
+    in.decisionOut = LBW;
+    in.userReviewsLeft = ReviewsLeft(userTeam);
+    in.computerReviewsLeft = ReviewsLeft(computerTeam);
+    if (computerBatsForUser) {
+        // The computer plays both sides: the side the decision went against considers it by its rules.
+        in.userBats = !LBW;
+        in.userReviewsLeft = 0;
+        in.computerReviewsLeft =
+            ReviewsLeft(LBW ? CONTROLLER::BattingTeamIndex : CONTROLLER::BowlingTeamIndex);
+    }
+    in.ballInline = ballInline;
+    in.ballX = liveRecording.padPoint.x;
+    in.ballHeightAtStump = ballHeightAtStump;
+    tracking::ReviewOffer offer = tracking::WhoMayReview(in);
+    if (offer.reviewer != tracking::Reviewer::User) {
+        // Only the computer's consideration draws.
+        in.r50 = DrawInt(random_, 0, 50, "computer review");
+        in.r10 = DrawInt(random_, 0, 10, "computer review line");
+        offer = tracking::WhoMayReview(in);
+    }
+    drsCalledByBattingTeam = offer.drsCalledByBattingTeam;
+    drsCalledByUser = offer.drsCalledByUser;
+    canAiGoForDRS = offer.canAiGoForDRS;
+    if (offer.reviewer == tracking::Reviewer::None) {
+        canShowDRS = false;
+        return;
+    }
+    if (offer.reviewer == tracking::Reviewer::Computer) pauseTheBall = true;
+    ShowDRSReplayPanel(offer.reviewer == tracking::Reviewer::User);
+}
+
+void GroundController::ShowDRSReplayPanel(bool userPanel) {
+    ++reviewsOffered;
+    action = -1;
+    umpireStatus = "waitForReview";
+    DRS.shown = true;
+    DRS.userPanel = userPanel;
+    DRS.seconds = kDrsPanelSeconds;
+    DRS.startedAt = platform::Time().unscaledTime();
+    DRS.status.clear();
+    if (!userPanel) {
+        const std::string& side = drsCalledByBattingTeam == 1 ? battingTeam : bowlingTeam;
+        const GameModel* model = Model();
+        const std::string_view considering =
+            model && model->services().texts ? model->services().texts->GetText(513) : std::string_view();
+        DRS.status = side + " " + std::string(considering);
+    }
+    // Game time stands still while the offer is open.
+    platform::Time().timeScale = 0.0f;
+}
+
+void GroundController::DRSYesBtnClicked() {
+    if (!DRS.shown) return;
+    DRS.shown = false;
+    canShowDRS = false;
+    ++reviewsTaken;
+    platform::Time().timeScale = 1.0f;
+    ReviewReplay();
+}
+
+void GroundController::DRSNoBtnClicked() {
+    if (!DRS.shown) return;
+    DRS.shown = false;
+    canShowDRS = false;
+    pauseTheBall = false;
+    platform::Time().timeScale = 1.0f;
+    // The decision stands and is reported as if no review had been offered.
+    umpireStatus = "waitForLbwResult";
+    ScheduleReport(Pending::Lbw,
+                   std::max(platform::Time().time(), stayStartTime + kLbwReportPause + timeBetweenBalls));
+}
+
+// ---- The review replay
+
+void GroundController::ReviewReplay() {
+    if (!liveRecording.released) {
+        // Nothing to fly again: the decision stands.
+        platform::LogWarning(kTag, "a review was asked for a delivery without its recording; the decision "
+                                   "stands");
+        drsResultOut = umpireOriginalDecision;
+        drsResultOut ? drsOut() : drsNotOut();
+        return;
+    }
+    replayMode = true;
+    savedLBW = umpireOriginalDecision;
+    drsCount = 0;
+    drsTracking = {};
+    drsVerdict = {};
+    pitching = impacting = hitting = isUmpiresCall = umpireDecision = isOutByDrs = false;
+    bDRSPitchingOutsideLeg = impactOffSideWithAttemptedShot = showImpact = isImpactedDuringReplay = false;
+    drsRows = {};
+    drsRowShown = {};
+    drsRows[0] = savedLBW ? tracking::TrackingRow{"OUT", tracking::RowColour::Red}
+                          : tracking::TrackingRow{"NOT OUT", tracking::RowColour::Green};
+    drsRowShown[0] = true;
+    replayRecording = liveRecording;
+    replayRecording.padHit = false;
+    replayRecording.padPoint = platform::Vec3(0.0f);
+    platform::Time().timeScale = 1.0f;
+    path = liveRecording.releasePath;
+    SetBallPosition(path.position);
+    pauseTheBall = false;
+    replaySeconds = 0;
+    action = -1;
+    umpireStatus = "reviewReplay";
+    if (objects_.ImpactBall) objects_.ImpactBall->SetActive(false);
+    // The batsman plays his stroke again for the picture.
+    if (batsmanAnimator_ && !liveRecording.stroke.empty()) batsmanAnimator_->Play(liveRecording.stroke);
+}
+
+void GroundController::SetDRSReplayUI() {
+    const bool left = liveRecording.leftHanded;
+    if (drsCount == 0 && !drsTracking.pitching.row.text.empty()) drsCount = 1;
+    if (drsTracking.pitching.row.text.empty()) {
+        const bool fullToss = path.ballNoOfBounce == 0;
+        if (!fullToss || path.position.z >= tracking::kFullTossPitchingZ || isImpactedDuringReplay) {
+            drsTracking.pitching =
+                tracking::JudgePitching(fullToss ? path.position.x : replayPitchX, fullToss, left);
+            drsRows[1] = drsTracking.pitching.row;
+            drsRowShown[1] = true;
+            pitching = drsTracking.pitching.pitching;
+            drsCount = 1;
+            if (drsTracking.pitching.outsideLeg) {
+                bDRSPitchingOutsideLeg = true;
+                isOutByDrs = false;
+                drsCount = 4;
+            }
+        }
+    }
+}
+
+void GroundController::CheckDRSImpactOnPad() {
+    if (isImpactedDuringReplay) return;
+    isImpactedDuringReplay = true;
+    showImpact = true;
+    const platform::Vec3 at = path.position;
+    if (objects_.ImpactBall) {
+        objects_.ImpactBall->SetActive(true);
+        objects_.ImpactBall->SetPosition(at);
+    }
+    // The replay's own first-hand decision, to compare with the live one.
+    const bool bounced = path.ballNoOfBounce > 0;
+    const bool inLine = bounced ? std::fabs(replayPitchX) <= 0.1f : std::fabs(at.x) <= 0.1f;
+    replayRecording.padHit = true;
+    replayRecording.padPoint = at;
+    replayRecording.bounced = bounced;
+    replayRecording.ballInline = inLine;
+    replayRecording.lbw = FirstHandLbw(bounced, at.x, at.y, liveRecording.stumpLineX, inLine);
+    SetDRSReplayUI();
+    if (drsCount == 4) return;
+    drsTracking.impacted = true;
+    drsTracking.impact = tracking::JudgeImpact(at.x, liveRecording.leftHanded, liveRecording.stroke);
+    drsRows[2] = drsTracking.impact.row;
+    drsRowShown[2] = true;
+    impacting = drsTracking.impact.impacting;
+    umpireDecision = drsTracking.impact.umpiresCall;
+    impactOffSideWithAttemptedShot = drsTracking.impact.impactOffSideWithAttemptedShot;
+    if (impactOffSideWithAttemptedShot) {
+        // Outside off playing a shot: not out, and the wickets row is not shown.
+        drsRowShown[3] = false;
+        drsCount = 3;
+    }
+}
+
+void GroundController::showUmpireAfterDrs() {
+    action = -1;
+    platform::Time().timeScale = 1.0f;
+    replayMode = false;
+    drsCount = 0;
+    if (objects_.ImpactBall) objects_.ImpactBall->SetActive(false);
+    const bool battingSideReviewed = drsCalledByBattingTeam == 1;
+    TeamInfo* team = Team(battingSideReviewed ? CONTROLLER::BattingTeamIndex : CONTROLLER::BowlingTeamIndex);
+    if (team) team->noofDRSLeft = tracking::ReviewsLeftAfter(team->noofDRSLeft, drsVerdict);
+    if (battingSideReviewed) {
+        if (!drsVerdict.overturned)
+            playDrsAnimation("DRS_Out", false);
+        else
+            playDrsAnimation("DRS_SorryNotOut", true);
+        return;
+    }
+    if (!drsVerdict.overturned) {
+        if (GameModel* model = Model()) {
+            MatchProfile* profile = model->services().profile;
+            if (profile && !profile->HasKey("drs")) profile->SetInt("drs", 1);
+        }
+        playDrsAnimation("DRS_NotOut", true);
+    } else {
+        playDrsAnimation("DRS_SorryOut", false, 0.2f);
+    }
+}
+
+void GroundController::playDrsAnimation(std::string_view clip, bool notOut, float speed) {
+    umpireStatus = "drsSignal";
+    drsResultOut = !notOut;
+    umpireWaitUntil = platform::Time().time() + PlayUmpireSignal(clip, speed);
+}
+
+void GroundController::drsOut() {
+    noBallRunUpdateStatus = "drsOut";
+    umpireStatus = "reported";
+    LBW = true;
+    ScheduleReport(Pending::Lbw, platform::Time().time());
+}
+
+void GroundController::drsNotOut() {
+    noBallRunUpdateStatus = "drsNotOut";
+    umpireStatus = "reported";
+    LBW = false;
+    ScheduleReport(Pending::Lbw, platform::Time().time());
+}
+
+// ---- The frame
+
+void GroundController::UmpireStep() {
+    platform::GameTime& time = platform::Time();
+    const double now = time.time();
+    // The release as it was, for a replay of this delivery.
+    if (ballReleased && !liveRecording.released && !replayMode) {
+        liveRecording.released = true;
+        liveRecording.releasePath = path;
+        liveRecording.spinValue = spinValue;
+        liveRecording.fullToss = IsFullTossBall;
+        liveRecording.leftHanded = currentBatsmanHand == "left";
+        liveRecording.stumpLineX = Marker(objects_.BallSpotAtStump, ballSpotAtStumpPosition).x;
+    }
+    if (reported_) return;
+
+    if (DRS.shown) {
+        const double left = DRS.SecondsLeft(time.unscaledTime());
+        if (DRS.userPanel) {
+            if (platform::Engine* engine = platform::Engine::Current()) {
+                const platform::Input& in = engine->input();
+                if (in.GetKeyDown(platform::Key::Y)) {
+                    DRSYesBtnClicked();
+                    return;
+                }
+                if (in.GetKeyDown(platform::Key::N)) {
+                    DRSNoBtnClicked();
+                    return;
+                }
+            }
+        } else if (canAiGoForDRS && left <= kComputerReviewsAt) {
+            const std::string& side = drsCalledByBattingTeam == 1 ? battingTeam : bowlingTeam;
+            const GameModel* model = Model();
+            const std::string_view asks =
+                model && model->services().texts ? model->services().texts->GetText(514) : std::string_view();
+            DRS.status = side + " " + std::string(asks);
+            DRSYesBtnClicked();
+            return;
+        }
+        if (left <= 0.0) DRSNoBtnClicked();
+        return;
+    }
+
+    if (umpireStatus == "reviewReplay") {
+        const float dt = time.deltaTime();
+        const platform::Vec3 before = path.position;
+        const DeliveryStep step = BowlingBallStep(path, liveRecording.spinValue, dt);
+        if (step.firstBounce) replayPitchX = path.position.x;
+        SetBallPosition(path.position);
+        replaySeconds += dt;
+        SetDRSReplayUI();
+        if (drsCount != 4 && !isImpactedDuringReplay && liveRecording.padHit &&
+            path.position.z >= liveRecording.padPoint.z)
+            CheckDRSImpactOnPad();
+        bool done = drsCount == 4 || drsCount == 3;
+        if (!done && path.position.z >= tracking::kWicketsZ) {
+            // Where the ball's path, the pads taken away, crosses the stumps line.
+            const float span = path.position.z - before.z;
+            const float t = span > 1e-6f ? (tracking::kWicketsZ - before.z) / span : 1.0f;
+            const float x = before.x + (path.position.x - before.x) * t;
+            const float y = before.y + (path.position.y - before.y) * t;
+            if (isImpactedDuringReplay) {
+                drsTracking.wicketsJudged = true;
+                drsTracking.wickets = tracking::JudgeWickets(x, y);
+                drsRows[3] = drsTracking.wickets.row;
+                drsRowShown[3] = true;
+                hitting = drsTracking.wickets.hitting;
+                isUmpiresCall = drsTracking.wickets.umpiresCall;
+            }
+            drsCount = 3;
+            done = true;
+        }
+        if (!done && replaySeconds > kLongestReplay) done = true;
+        if (done) {
+            drsVerdict = tracking::ReviewVerdict(drsTracking, savedLBW);
+            isOutByDrs = drsVerdict.out;
+            if (drsVerdict.umpiresCall) isUmpiresCall = true;
+            if (drsTracking.wicketsJudged && drsTracking.wickets.umpiresCall) hitting = savedLBW;
+            pauseTheBall = true;
+            umpireStatus = "trackingShown";
+            umpireWaitUntil = now + kTrackingShownSeconds;
+        }
+        return;
+    }
+    if (umpireStatus == "trackingShown" && now >= umpireWaitUntil) {
+        showUmpireAfterDrs();
+        return;
+    }
+    if (umpireStatus == "drsSignal" && now >= umpireWaitUntil) {
+        drsResultOut ? drsOut() : drsNotOut();
+        return;
+    }
+}
+
+void GroundController::ResetUmpiring() {
+    if (DRS.shown) platform::Time().timeScale = 1.0f;
+    DRS = ReviewPanel{};
+    canShowDRS = canAiGoForDRS = false;
+    drsCalledByBattingTeam = drsCalledByUser = 0;
+    drsCount = 0;
+    pitching = impacting = hitting = isUmpiresCall = umpireDecision = isOutByDrs = false;
+    bDRSPitchingOutsideLeg = impactOffSideWithAttemptedShot = showImpact = isImpactedDuringReplay = false;
+    savedLBW = false;
+    drsTracking = {};
+    drsVerdict = {};
+    drsRows = {};
+    drsRowShown = {};
+    umpireStatus.clear();
+    liveRecording = {};
+    replayRecording = {};
+    umpireWaitUntil = 0;
+    drsResultOut = false;
+    replaySeconds = 0;
+    replayPitchX = 0;
+    if (objects_.ImpactBall) objects_.ImpactBall->SetActive(false);
+}
+
+// ---- Clips
+
+std::string GroundController::UmpireClipName(std::string_view clip) {
+    return "Umpire_" + std::string(clip);
+}
+
+const std::vector<std::string>& GroundController::UmpireClipNames() {
+    return kUmpireClips;
+}
+
+int GroundController::LoadUmpireClips() {
+    platform::ClipLibrary& library = platform::Animations().clips();
+    int loaded = 0;
+    for (const std::string& clip : kUmpireClips) {
+        const std::string name = UmpireClipName(clip);
+        if (library.Contains(name)) {
+            ++loaded;
+            continue;
+        }
+        const std::shared_ptr<const platform::AnimationClip> found =
+            library.Get("Ground/Umpire_" + WithoutSpaces(clip));
+        if (!found) {
+            platform::LogWarning(kTag, "umpire clip \"", clip, "\" is missing from Animations/Ground");
+            continue;
+        }
+        platform::AnimationClip copy = *found;
+        copy.name = name;
+        library.Register(std::move(copy));
+        ++loaded;
+    }
+    return loaded;
+}
+
+float GroundController::PlayUmpireSignal(std::string_view clip, float speed) {
+    umpireSignal.assign(clip);
+    platform::GameObject* umpire = mainUmpireIndex == 0 ? objects_.MainUmpire : objects_.SideUmpire;
+    if (!umpire) umpire = objects_.MainUmpire;
+    platform::Animator* animator = umpire ? umpire->GetComponent<platform::Animator>() : nullptr;
+    const float rate = speed > 0.0f ? speed : 1.0f;
+    if (!animator) return kSignalWithoutClip / rate;
+    LoadUmpireClips();
+    if (!animator->Play(UmpireClipName(clip))) return kSignalWithoutClip / rate;
+    animator->SetSpeed(rate);
+    const platform::AnimationClip* played = animator->clip();
+    return (played ? played->Length() : kSignalWithoutClip) / rate;
 }
 
 } // namespace cricket

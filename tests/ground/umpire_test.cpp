@@ -1,0 +1,186 @@
+// The umpire on the ground: the leg-before appeal with its review offer, the review replay flown again from
+// the recording, declining and timing out, and the umpire's clips.
+#include "ground/ball_path.h"
+#include "ground/ball_tracking.h"
+#include "platform/animation.h"
+#include "platform/physics.h"
+#include "tests/ground/ground_test_support.h"
+
+#include <cmath>
+#include <set>
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace cricket::testing {
+namespace {
+
+class UmpireTest : public GroundTest {
+protected:
+    // A match with the user batting first, every delivery aimed at the striker's front pad.
+    void BuildUserBatting() {
+        BuildGround();
+        ground->computerBatsForUser = false;
+        // The umpire's state as it was when the ball was reported.
+        ground->onDeliveryReported = [this](const DeliveryRecord& record) {
+            records.push_back(record);
+            reportedStatus.push_back(ground->noBallRunUpdateStatus);
+            reportedVerdict.push_back(ground->drsVerdict);
+        };
+    }
+
+    // Frames until the delivery in play has been released, then turns it onto the striker's pad: pitched
+    // two units short of it on the straight line from the hand.
+    bool ReleaseAtThePad() {
+        if (!RunUntil([&] { return ground->ballReleased && !ground->liveRecording.released; }, 4000))
+            return false;
+        const platform::GameObject* pad = ground->objects().RightLowerLeg;
+        if (!pad) return false;
+        const platform::Vec3 target = pad->Position();
+        const platform::Vec3 release = ground->path.position;
+        // Pitched in line, two units short of the pad, and turned onto it.
+        const platform::Vec3 spot(0.1f, 0.06f, target.z - 2.0f);
+        BowlingParametersInput in;
+        in.releasePoint = release;
+        in.spot = spot;
+        in.bowlingSpeed = 5.0f;
+        const BowlingParameters p = FindBowlingParameters(in);
+        ground->path = ReleasePath(p, release, 0.0f);
+        const float onToPad = std::atan2(target.z - spot.z, target.x - spot.x) / platform::kDegToRad;
+        ground->spinValue = onToPad - p.ballAngle;
+        ground->swingValue = 0.0f;
+        ground->IsFullTossBall = false;
+        ground->ballHeightAtStump = p.ballHeightAtStump;
+        ground->ballSpotAtStumpPosition = p.ballSpotAtStump;
+        if (ground->objects().BallSpotAtStump)
+            ground->objects().BallSpotAtStump->SetPosition(p.ballSpotAtStump);
+        // The striker lets it go.
+        ground->shotPlayed.clear();
+        return true;
+    }
+
+    // Frames until the umpire has answered the appeal (a review offered or the report scheduled).
+    bool UntilAppealAnswered() {
+        return RunUntil([&] { return !ground->umpireStatus.empty() || records.size() > reportsBefore; },
+                        2000);
+    }
+
+    size_t reportsBefore = 0;
+    std::vector<std::string> reportedStatus;
+    std::vector<tracking::Verdict> reportedVerdict;
+};
+
+TEST_F(UmpireTest, AReviewReplayFliesTheLiveDeliveryAgainAndEndsInOneReport) {
+    BuildUserBatting();
+    ASSERT_TRUE(RunUntil([&] { return ground->action >= 0; }, 2000));
+    ASSERT_EQ(ground->battingBy, "user");
+    ASSERT_TRUE(ReleaseAtThePad());
+    ASSERT_TRUE(RunUntil([&] { return ground->lbwAppeal; }, 400));
+    ASSERT_TRUE(ground->liveRecording.padHit);
+    // The user's side is given out (forced here), so it may review.
+    ground->LBW = ground->umpireOriginalDecision = true;
+    CONTROLLER::TeamList[static_cast<size_t>(CONTROLLER::myTeamIndex)].noofDRSLeft = 2;
+    ASSERT_TRUE(UntilAppealAnswered());
+    ASSERT_TRUE(ground->DRS.shown);
+    EXPECT_TRUE(ground->DRS.userPanel);
+    EXPECT_EQ(platform::Time().timeScale, 0.0f);
+    EXPECT_EQ(ground->drsCalledByBattingTeam, 1);
+    ground->DRSYesBtnClicked();
+    EXPECT_TRUE(ground->replayMode);
+    ASSERT_TRUE(RunUntil([&] { return ground->umpireStatus == "trackingShown"; }, 400));
+    // The replay met the pad where the live ball did, and would have judged it the same.
+    ASSERT_TRUE(ground->replayRecording.padHit);
+    EXPECT_FLOAT_EQ(ground->replayRecording.padPoint.x, ground->liveRecording.padPoint.x);
+    EXPECT_FLOAT_EQ(ground->replayRecording.padPoint.y, ground->liveRecording.padPoint.y);
+    EXPECT_FLOAT_EQ(ground->replayRecording.padPoint.z, ground->liveRecording.padPoint.z);
+    EXPECT_EQ(ground->replayRecording.lbw, ground->liveRecording.lbw);
+    EXPECT_TRUE(ground->drsRowShown[0]);
+    EXPECT_TRUE(ground->drsRowShown[1]);
+    const bool out = ground->isOutByDrs;
+    ASSERT_TRUE(RunUntil([&] { return !records.empty(); }, 1000));
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].report.isWicket, out ? 1 : 0);
+    EXPECT_EQ(records[0].report.wicketType, out ? 2 : 0);
+    EXPECT_FALSE(ground->replayMode);
+    EXPECT_EQ(reportedStatus[0], out ? "drsOut" : "drsNotOut");
+    // The batting side's review: it costs one unless it overturned the decision or ended on a marginal call.
+    const int left = CONTROLLER::TeamList[static_cast<size_t>(CONTROLLER::myTeamIndex)].noofDRSLeft;
+    EXPECT_EQ(left, 2 - reportedVerdict[0].reviewCost);
+    EXPECT_EQ(reportedVerdict[0].overturned, !out);
+}
+
+class UmpireDeclineTest : public UmpireTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(UmpireDeclineTest, DecliningOrLettingTheCountdownRunOutReportsTheBallOnce) {
+    const bool timeOut = GetParam();
+    BuildUserBatting();
+    ASSERT_TRUE(RunUntil([&] { return ground->action >= 0; }, 2000));
+    ASSERT_EQ(ground->battingBy, "user");
+    ASSERT_TRUE(ReleaseAtThePad());
+    ASSERT_TRUE(RunUntil([&] { return ground->lbwAppeal; }, 400));
+    ground->LBW = ground->umpireOriginalDecision = true;
+    CONTROLLER::TeamList[static_cast<size_t>(CONTROLLER::myTeamIndex)].noofDRSLeft = 1;
+    ASSERT_TRUE(UntilAppealAnswered());
+    ASSERT_TRUE(ground->DRS.shown);
+    if (!timeOut) ground->DRSNoBtnClicked();
+    // The countdown runs on real time while game time stands still.
+    ASSERT_TRUE(RunUntil([&] { return !records.empty(); }, 1000));
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].outcome, "lbw");
+    EXPECT_EQ(records[0].report.wicketType, 2);
+    EXPECT_FALSE(ground->DRS.shown);
+    EXPECT_EQ(ground->reviewsTaken, 0);
+    EXPECT_EQ(CONTROLLER::TeamList[static_cast<size_t>(CONTROLLER::myTeamIndex)].noofDRSLeft, 1);
+    EXPECT_EQ(platform::Time().timeScale, 1.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(DeclineOrTimeOut, UmpireDeclineTest, ::testing::Bool());
+
+class UmpireNoOfferTest : public UmpireTest, public ::testing::WithParamInterface<std::pair<int, int>> {};
+
+TEST_P(UmpireNoOfferTest, NoReviewIsOfferedInTheChallengeAndTwoPlayerModesNorWithoutReviews) {
+    const auto [mode, reviews] = GetParam();
+    BuildUserBatting();
+    ASSERT_TRUE(RunUntil([&] { return ground->action >= 0; }, 2000));
+    CONTROLLER::PlayModeSelected = mode;
+    ASSERT_TRUE(ReleaseAtThePad());
+    ASSERT_TRUE(RunUntil([&] { return ground->lbwAppeal; }, 400));
+    ground->LBW = ground->umpireOriginalDecision = true;
+    for (TeamInfo& team : CONTROLLER::TeamList)
+        team.noofDRSLeft = reviews;
+    ASSERT_TRUE(RunUntil([&] { return !records.empty(); }, 1000));
+    EXPECT_EQ(ground->reviewsOffered, 0);
+    EXPECT_EQ(records.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(ModesAndReviews, UmpireNoOfferTest,
+                         ::testing::Values(std::make_pair(4, 2), std::make_pair(5, 2), std::make_pair(6, 2),
+                                           std::make_pair(0, 0)));
+
+TEST_F(GroundTest, UmpireClipsLoadWithTheLengthsTheCodeWaitsFor) {
+    BuildGround({}, false);
+    const auto& names = GroundController::UmpireClipNames();
+    EXPECT_EQ(GroundController::LoadUmpireClips(), static_cast<int>(names.size()));
+    const std::set<std::string_view> joints(FigureJointNames().begin(), FigureJointNames().end());
+    platform::ClipLibrary& library = platform::Animations().clips();
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        const auto clip = library.Get(GroundController::UmpireClipName(name));
+        ASSERT_NE(clip, nullptr);
+        EXPECT_FLOAT_EQ(clip->frameRate, 25.0f);
+        EXPECT_FALSE(clip->loop);
+        EXPECT_GE(clip->Length(), 0.7f);
+        for (const auto& [joint, curve] : clip->joints)
+            EXPECT_TRUE(joints.count(joint)) << joint;
+        // The signal lasts as long as its clip.
+        EXPECT_FLOAT_EQ(ground->PlayUmpireSignal(name), clip->Length());
+    }
+    // The overturned out is shown slowly; the wait follows the speed.
+    const float sorry = library.Get(GroundController::UmpireClipName("DRS_SorryOut"))->Length();
+    EXPECT_FLOAT_EQ(ground->PlayUmpireSignal("DRS_SorryOut", 0.2f), sorry / 0.2f);
+    // The no-ball call is over before the free hit's ground is reset.
+    EXPECT_LE(library.Get(GroundController::UmpireClipName("NoBallFreeHit_New"))->Length(), 2.0f);
+}
+
+} // namespace
+} // namespace cricket::testing
