@@ -555,9 +555,14 @@ platform::Vec3 GroundController::ChooseThrowReceiver() {
         objects_.WicketKeeper ? Flat(thrower, objects_.WicketKeeper->Position()) : 1e9f;
     const float fielder10Distance = fielder10There ? Flat(thrower, fielder10->Position()) : 1e9f;
     const bool waiting = fielder10There && fielder10Action == "waitForBall";
-    const running::ThrowReceiver receiver =
+    running::ThrowReceiver receiver =
         objects_.WicketKeeper ? running::ChooseReceiver(keeperDistance, fielder10Distance, waiting)
                               : running::ThrowReceiver::Fielder10;
+    // A replay throws where the ball was thrown.
+    if (replayMode && !savedThrowTo.empty())
+        receiver = savedThrowTo == running::ReceiverName(running::ThrowReceiver::Fielder10)
+                       ? running::ThrowReceiver::Fielder10
+                       : running::ThrowReceiver::WicketKeeper;
     if (receiver == running::ThrowReceiver::Fielder10 && fielder10) {
         throwReceiver = fielder10;
         fielder10Action = "waitToCollect";

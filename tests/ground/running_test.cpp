@@ -359,6 +359,12 @@ TEST_F(RunningTest, TheThrowGoesToTheKeeperUnlessTheWaitingBowlerIsNearer) {
     PlaceBall(platform::Vec3(5.0f, 0.05f, 30.0f));
     ground->ChooseThrowReceiver();
     EXPECT_EQ(ground->savedThrowTo, "WicketKeeper");
+    // A replay throws to the end the ball went to, wherever the ball is now.
+    ground->savedThrowTo = "Fielder10";
+    ground->replayMode = true;
+    ground->ChooseThrowReceiver();
+    EXPECT_EQ(ground->throwReceiver, ground->Fielder10());
+    ground->replayMode = false;
 }
 
 TEST_F(RunningTest, AThrowTakenWithNoRunOnEndsTheBallWithTheRunsCompleted) {
