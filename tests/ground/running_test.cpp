@@ -352,6 +352,13 @@ TEST_F(RunningTest, TheThrowGoesToTheKeeperUnlessTheWaitingBowlerIsNearer) {
     // The bowler comes back to his stumps after his follow-through and waits.
     ASSERT_TRUE(StepUntil([&] { return ground->fielder10Action == "waitForBall"; }));
     EXPECT_TRUE(ground->Fielder10()->activeSelf());
+    EXPECT_FALSE(ground->objects().Bowler->activeSelf());
+    // The keeper has gone up to his stumps.
+    ASSERT_TRUE(StepUntil([&] {
+        const platform::Vec3 k = ground->objects().WicketKeeper->Position();
+        const platform::Vec3 post = ground->KeeperPost();
+        return std::fabs(k.x - post.x) + std::fabs(k.z - post.z) < 1e-3f;
+    }));
     PlaceBall(platform::Vec3(5.0f, 0.05f, -25.0f));
     ground->ChooseThrowReceiver();
     EXPECT_EQ(ground->savedThrowTo, "Fielder10");
