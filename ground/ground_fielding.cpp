@@ -33,7 +33,7 @@ const std::vector<std::string> kFielderClips = {
 // The ball sits in a fielder's hand this high.
 constexpr float kHandHeight = 1.1f;
 // Fielders keep this far inside the rope, so the ball in a hand is never over it.
-constexpr float kRopeMargin = 1.0f;
+constexpr float kRopeMargin = 0.5f;
 // From the pick-up to the start of the throw (he turns to the receiver).
 constexpr double kTurnBeforeThrow = 0.25;
 // The catch clip lasts this long before the celebration starts.
