@@ -128,6 +128,14 @@ EMSCRIPTEN_KEEPALIVE const char* cricket_debug_widget_rect(const char* path) {
     return json.c_str();
 }
 
+// The text of a Text widget; empty when there is no such widget.
+EMSCRIPTEN_KEEPALIVE const char* cricket_debug_widget_text(const char* path) {
+    static std::string text;
+    const auto* widget = g_engine ? g_engine->ui().Find<platform::Text>(path) : nullptr;
+    text = widget ? widget->GetText() : std::string();
+    return text.c_str();
+}
+
 EMSCRIPTEN_KEEPALIVE int cricket_debug_widget_active(const char* path) {
     const platform::Widget* widget = g_engine ? g_engine->ui().Find(path) : nullptr;
     return widget && widget->ActiveInHierarchy() ? 1 : 0;
