@@ -348,7 +348,9 @@ void MatchHud::RefreshBatting(bool shown) {
     w.timing->SetActive(shown);
     w.loftRing->SetActive(shown);
     const bool testMatch = CONTROLLER::PlayModeSelected == 7;
-    w.loftMeter->SetActive(shown && (testMatch || everything_));
+    // The loft meter is a test match's, and a free hit needs none.
+    const bool freeHit = ground_.lineFreeHit || CONTROLLER::isFreeHitBall;
+    w.loftMeter->SetActive(shown && ((testMatch && !freeHit) || everything_));
     // The running step offers Run or Cancel, one at a time, in the same place.
     w.run->SetActive(shown && (everything_ || ground_.runButtonShown));
     w.cancel->SetActive(shown && !everything_ && ground_.cancelButtonShown && !ground_.runButtonShown);

@@ -169,6 +169,23 @@ TEST_F(MatchHudTest, TheHudShowsWhatTheGroundSaysAndItsButtonsCallTheGround) {
     ground->swipeTrailLive = false;
     ground->battingBy = "computer";
 
+    // The timing needle runs from the track's left end (the ball at the bowler's end) to its right, and the
+    // perfect zone about its middle is as wide as the striker's ability makes it.
+    hud.ShowPreview(MatchHud::Preview::Batting);
+    const platform::Rect track = ui().Find("GroundHud/Timing/Track")->ScreenRect();
+    for (const float meter : {-100.0f, 0.0f, 100.0f}) {
+        ground->battingTimingMeter = meter;
+        hud.Refresh();
+        const float x = ui().Find("GroundHud/Timing/Track/Needle")->ScreenRect().Center().x;
+        EXPECT_NEAR(x, track.x + track.width * (meter + 100.0f) / 200.0f, 1.0f) << meter;
+    }
+    ground->btmPerfectValue = 20;
+    hud.Refresh();
+    const platform::Rect perfect = ui().Find("GroundHud/Timing/Track/Perfect")->ScreenRect();
+    EXPECT_NEAR(perfect.width, track.width * 40.0f / 200.0f, 1.0f);
+    EXPECT_NEAR(perfect.Center().x, track.Center().x, 1.0f);
+    hud.ShowPreview(MatchHud::Preview::None);
+
     // The resume countdown shows its seconds.
     hud.ShowPreview(MatchHud::Preview::None);
     ground->PlayerMeterPress();

@@ -226,6 +226,11 @@ TEST_F(PlayerControlsGroundTest, TwoTapsBowlTheDeliveryAndItIsReportedOnce) {
     const int speed = ground->bowlingControls.BowlingSpeed;
     input().Tap(kGroundPoint);
     input().Tap(kGroundPoint);
+    // The bowling controls go once the ball has passed the marker that hides them.
+    const float hideZ = ground->objects().HideBowlingInterface->Position().z;
+    ASSERT_TRUE(
+        RunUntil([&] { return ground->ballReleased && ground->path.position.z > hideZ + 0.5f; }, 3000));
+    EXPECT_TRUE(ground->bowlingInterfaceHidden);
     ASSERT_TRUE(RunUntil([&] { return !records.empty(); }, 3000));
     EXPECT_EQ(records.size(), 1u);
     EXPECT_EQ(ground->bowlingControls.BowlingSpeed, speed);
