@@ -121,7 +121,13 @@ void ExpectOneReportPerDelivery(const GroundRunResult& result) {
             EXPECT_EQ(d.keeperStatus, "catchMissed");
         }
         if (d.report.isWicket == 1) {
-            EXPECT_TRUE(d.report.wicketType == 1 || d.report.wicketType == 2);
+            // Bowled, leg before, caught, run out, caught behind or stumped.
+            EXPECT_TRUE(d.report.wicketType >= 1 && d.report.wicketType <= 6) << d.report.wicketType;
+            if (d.report.wicketType == 3) {
+                EXPECT_EQ(d.outcome, "caught");
+                EXPECT_GE(d.report.catcherID, 0);
+                EXPECT_LT(d.report.catcherID, kNoOfFielders);
+            }
         }
     }
 }
