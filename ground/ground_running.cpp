@@ -727,6 +727,10 @@ void GroundController::CollectTheThrow() {
     runoutThirdUmpireAppeal = running::GoesToThirdUmpire(end, tightRunoutCall, overStepBall, lineFreeHitBall_,
                                                          CONTROLLER::PlayModeSelected);
     PlayClip(throwReceiver, kRunOutAppealClip);
+    // The umpire asks for the replay, or gives it at once.
+    PlayUmpireSignal(runoutThirdUmpireAppeal ? "3rd Umpire_New"
+                     : isRunOut              ? "Out2_New"
+                                             : "Crouch_toNotOut_New");
     stayStartTime = now;
     const double pause = runOutAtBowlerEnd && overStepBall ? 0.0 : kRunOutReportPause;
     ScheduleReport(Pending::RunOut, now + timeBetweenBalls + pause);
