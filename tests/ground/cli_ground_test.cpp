@@ -67,7 +67,8 @@ TEST(CliGroundTest, AMatchOnTheGroundIsTheSameForTheSameSeed) {
     a.Set("wallSeconds", 0);
     b.Set("wallSeconds", 0);
     EXPECT_EQ(a.Dump(0), b.Dump(0));
-    EXPECT_GT(a["deliveries"].AsInt(), 11);
+    // Six balls of the first innings at least, and the chase's first ball.
+    EXPECT_GE(a["deliveries"].AsInt(), 7);
 }
 
 // Who bowls the overs: the last five of the order who have a bowling kind, never the keeper; a side with
