@@ -152,6 +152,7 @@ std::vector<InningsFigures> CountInningsFigures(const GroundRunResult& run) {
         if (r.validBall == 1 && r.runsScored == 0 && r.extraRun == 0) ++f.dots;
         if (r.isBoundary && r.runsScored == 4) ++f.fours;
         if (r.isBoundary && r.runsScored == 6) ++f.sixes;
+        if (!r.isBoundary) f.runsRun += r.runsScored;
         if (!r.isWicket) continue;
         switch (r.wicketType) {
         case 1:
@@ -195,6 +196,7 @@ const std::vector<RealismFigure>& RealismFigures() {
          {6.0, 6.3}},
         {"fours", [](F f) { return static_cast<double>(f.fours); }, {14, 12.5}},
         {"sixes", [](F f) { return static_cast<double>(f.sixes); }, {6.5, 6}},
+        {"runs run", [](F f) { return static_cast<double>(f.runsRun); }, {65, 62}},
         {"extras", [](F f) { return static_cast<double>(f.extras); }, {8, 8}},
         {"caught", [](F f) { return static_cast<double>(f.caught); }, {3.5, 3.7}},
         {"caught behind", [](F f) { return static_cast<double>(f.caughtBehind); }, {0.4, 0.4}},

@@ -14,6 +14,7 @@ struct InningsFigures {
     int runs = 0, wickets = 0, legalBalls = 0, extras = 0;
     int dots = 0; // legal balls with nothing scored off them (wicket balls included)
     int fours = 0, sixes = 0;
+    int runsRun = 0;      // off the bat by running, not from boundaries
     int caught = 0;       // by a fielder
     int caughtBehind = 0; // by the keeper off an edge
     int runOuts = 0, stumpings = 0, legBefores = 0, bowled = 0;
