@@ -390,6 +390,29 @@ public:
     float replaySeconds = 0;      // game time the review replay has flown
     float replayPitchX = 0;       // x where the replayed ball pitched
 
+    // The caught-behind edge review at the keeper's catch. Returns true when it took the ball over (a review
+    // offered, or a not-out given with no review possible); false leaves the catch to be reported as out.
+    bool SetUltraEdgeDecision();
+    void ReviewSystemYesBtnClicked();
+    void ReviewSystemNoBtnClicked();
+    void ReviewSystemAiTimerComplete();
+    // The edge replay is over: the held report goes with the edge's truth.
+    void EndCutScene();
+    // Testing: force the edge (EdgeOut, EdgeNotOut) or the umpire's first decision (UmpireOut, UmpireNotOut).
+    void EdgeOut() { edgeChance = tracking::kForceAlways; }
+    void EdgeNotOut() { edgeChance = tracking::kForceNever; }
+    void UmpireOut() { umpireChance = tracking::kForceAlways; }
+    void UmpireNotOut() { umpireChance = tracking::kForceNever; }
+    bool EdgeCutscenePlaying() const override { return UltraEdgeCutscenePlaying; }
+    ReviewPanel ReviewSystem;
+    std::string UmpireInitialDecision; // "out" or "notout"
+    bool isEdged = false, edgeReviewedEdged = false;
+    bool UserCanAskReview = false, AiCanAskReview = false, UltraEdgeCutscenePlaying = false;
+    bool ShowNotOutAnim = false;
+    bool edgeReviewByBattingSide = false;
+    DeliveryReport edgeSavedReport;
+    double edgeCutSceneEndsAt = 0;
+
     // A delivery still live this long (seconds) after its release is ended as a dead dot ball, so that no
     // fault in the flight can leave the match waiting for its report.
     double longestLiveBall = 30.0;

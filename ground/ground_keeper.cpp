@@ -91,6 +91,7 @@ void GroundController::ReportKeeperEdge() {
         SendReport(PlainReport(0, 0, false), wideBall ? "wide" : overStepBall ? "no-ball" : "not out");
         return;
     }
+    if (SetUltraEdgeDecision()) return;
     DeliveryReport r = PlainReport(0, 0, false);
     r.isWicket = 1;
     r.wicketType = 5;

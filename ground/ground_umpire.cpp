@@ -33,6 +33,9 @@ constexpr double kTrackingShownSeconds = 1.0;
 constexpr float kLongestReplay = 4.0f;
 // Without its clip a signal lasts this long.
 constexpr float kSignalWithoutClip = 2.0f;
+// The edge review's offer, seconds of real time, and the edge replay's length (game time).
+constexpr double kEdgePanelSeconds = 5.0;
+constexpr double kEdgeCutSceneSeconds = 3.0;
 
 const std::vector<std::string> kUmpireClips = {
     "Out",
@@ -337,6 +340,114 @@ void GroundController::drsNotOut() {
     ScheduleReport(Pending::Lbw, platform::Time().time());
 }
 
+// ---- The edge review
+
+bool GroundController::SetUltraEdgeDecision() {
+    // The review of this catch is already under way: the report waits for it.
+    if (umpireStatus == "edgeReview" || umpireStatus == "edgeCutScene") return true;
+    UserCanAskReview = AiCanAskReview = false;
+    const int umpireRoll = DrawInt(random_, 1, 101, "umpire's edge decision");
+    const int edgeRoll = DrawInt(random_, 1, 101, "edge");
+    const tracking::EdgeDraw draw = tracking::DrawEdge(umpireChance, edgeChance, umpireRoll, edgeRoll);
+    UmpireInitialDecision = draw.umpireSaysOut ? "out" : "notout";
+    isEdged = draw.isEdged;
+    const int userTeam = CONTROLLER::myTeamIndex;
+    const int computerTeam = userTeam == CONTROLLER::BattingTeamIndex ? CONTROLLER::BowlingTeamIndex
+                                                                      : CONTROLLER::BattingTeamIndex;
+    const bool userBats = computerBatsForUser ? !draw.umpireSaysOut : battingBy == "user";
+    const int userLeft = computerBatsForUser ? 0 : ReviewsLeft(userTeam);
+    const int computerLeft =
+        computerBatsForUser
+            ? ReviewsLeft(draw.umpireSaysOut ? CONTROLLER::BattingTeamIndex : CONTROLLER::BowlingTeamIndex)
+            : ReviewsLeft(computerTeam);
+    const bool offerAllowed = tracking::CanOfferReview(CONTROLLER::PlayModeSelected, noBall,
+                                                       freeHit || NotOutBall(), drsEnabled, replayMode);
+    tracking::EdgeReviewOffer offer;
+    if (offerAllowed)
+        offer = tracking::WhoMayReviewEdge(draw.umpireSaysOut, userBats, userLeft, computerLeft);
+    UserCanAskReview = offer.userCanAskReview;
+    AiCanAskReview = offer.aiCanAskReview;
+    edgeReviewByBattingSide = offer.battingSideReviews;
+
+    // The report of the ball as the umpire gave it.
+    edgeSavedReport = PlainReport(0, 0, false);
+    if (draw.umpireSaysOut) {
+        edgeSavedReport.isWicket = 1;
+        edgeSavedReport.wicketType = 5;
+        edgeSavedReport.batsmanOut = CONTROLLER::StrikerIndex;
+    }
+    if (!UserCanAskReview && !AiCanAskReview) {
+        // Nobody may review: the on-field decision is the report, sent once. An out is left to the caller.
+        if (draw.umpireSaysOut) return false;
+        PlayUmpireSignal("NotOut");
+        SendReport(edgeSavedReport, "not out");
+        return true;
+    }
+    if (draw.umpireSaysOut) PlayUmpireSignal("Out2_New");
+    action = -1;
+    pauseTheBall = true;
+    umpireStatus = "edgeReview";
+    ++reviewsOffered;
+    ReviewSystem.shown = true;
+    ReviewSystem.userPanel = UserCanAskReview;
+    ReviewSystem.seconds = kEdgePanelSeconds;
+    ReviewSystem.startedAt = platform::Time().unscaledTime();
+    ReviewSystem.status.clear();
+    if (AiCanAskReview) {
+        const std::string& side = edgeReviewByBattingSide ? battingTeam : bowlingTeam;
+        const GameModel* model = Model();
+        const std::string_view reviews =
+            model && model->services().texts ? model->services().texts->GetText(615) : std::string_view();
+        ReviewSystem.status = side + " " + std::string(reviews);
+    }
+    platform::Time().timeScale = 0.0f;
+    return true;
+}
+
+void GroundController::ReviewSystemYesBtnClicked() {
+    if (!ReviewSystem.shown) return;
+    ReviewSystem.shown = false;
+    ++reviewsTaken;
+    platform::Time().timeScale = 1.0f;
+    // An edge review costs the reviewing side one review whatever it decides.
+    TeamInfo* team =
+        Team(edgeReviewByBattingSide ? CONTROLLER::BattingTeamIndex : CONTROLLER::BowlingTeamIndex);
+    if (team) team->noofDRSLeft = tracking::ReviewsLeftAfterEdgeReview(team->noofDRSLeft);
+    UltraEdgeCutscenePlaying = true;
+    umpireStatus = "edgeCutScene";
+    edgeCutSceneEndsAt = platform::Time().time() + kEdgeCutSceneSeconds;
+}
+
+void GroundController::ReviewSystemNoBtnClicked() {
+    if (!ReviewSystem.shown) return;
+    ReviewSystem.shown = false;
+    platform::Time().timeScale = 1.0f;
+    umpireStatus = "reported";
+    const bool out = UmpireInitialDecision == "out";
+    SendReport(edgeSavedReport, out ? "caught behind" : "not out");
+}
+
+void GroundController::ReviewSystemAiTimerComplete() {
+    // The computer always reviews at the end of its countdown.
+    ReviewSystemYesBtnClicked();
+}
+
+void GroundController::EndCutScene() {
+    if (!UltraEdgeCutscenePlaying) return;
+    UltraEdgeCutscenePlaying = false;
+    umpireStatus = "reported";
+    edgeReviewedEdged = isEdged;
+    DeliveryReport r = edgeSavedReport;
+    const bool out = tracking::EdgeReviewOut(isEdged);
+    r.isWicket = out ? 1 : 0;
+    r.wicketType = out ? 5 : 0;
+    r.batsmanOut = out ? CONTROLLER::StrikerIndex : 0;
+    ShowNotOutAnim = !out;
+    isEdged = false;
+    PlayUmpireSignal(out ? "DRS_Out" : "DRS_SorryNotOut");
+    SendReport(r, out ? "caught behind" : "not out");
+}
+
 // ---- The frame
 
 void GroundController::UmpireStep() {
@@ -380,6 +491,30 @@ void GroundController::UmpireStep() {
         return;
     }
 
+    if (ReviewSystem.shown) {
+        const double left = ReviewSystem.SecondsLeft(time.unscaledTime());
+        if (ReviewSystem.userPanel) {
+            if (platform::Engine* engine = platform::Engine::Current()) {
+                const platform::Input& in = engine->input();
+                if (in.GetKeyDown(platform::Key::Y)) {
+                    ReviewSystemYesBtnClicked();
+                    return;
+                }
+                if (in.GetKeyDown(platform::Key::N)) {
+                    ReviewSystemNoBtnClicked();
+                    return;
+                }
+            }
+            if (left <= 0.0) ReviewSystemNoBtnClicked();
+        } else if (left <= 0.0) {
+            ReviewSystemAiTimerComplete();
+        }
+        return;
+    }
+    if (umpireStatus == "edgeCutScene" && now >= edgeCutSceneEndsAt) {
+        EndCutScene();
+        return;
+    }
     if (umpireStatus == "reviewReplay") {
         const float dt = time.deltaTime();
         const platform::Vec3 before = path.position;
@@ -432,8 +567,15 @@ void GroundController::UmpireStep() {
 }
 
 void GroundController::ResetUmpiring() {
-    if (DRS.shown) platform::Time().timeScale = 1.0f;
+    if (DRS.shown || ReviewSystem.shown) platform::Time().timeScale = 1.0f;
     DRS = ReviewPanel{};
+    ReviewSystem = ReviewPanel{};
+    UmpireInitialDecision.clear();
+    isEdged = edgeReviewedEdged = false;
+    UserCanAskReview = AiCanAskReview = UltraEdgeCutscenePlaying = ShowNotOutAnim = false;
+    edgeReviewByBattingSide = false;
+    edgeSavedReport = DeliveryReport{};
+    edgeCutSceneEndsAt = 0;
     canShowDRS = canAiGoForDRS = false;
     drsCalledByBattingTeam = drsCalledByUser = 0;
     drsCount = 0;

@@ -157,6 +157,64 @@ INSTANTIATE_TEST_SUITE_P(ModesAndReviews, UmpireNoOfferTest,
                          ::testing::Values(std::make_pair(4, 2), std::make_pair(5, 2), std::make_pair(6, 2),
                                            std::make_pair(0, 0)));
 
+enum class Answer { Yes, No, TimeOut, Computer, Nobody };
+
+struct EdgeCase {
+    const char* name;
+    bool umpireOut, edged;
+    int userReviews, computerReviews;
+    Answer answer;
+    bool out;
+    int userLeft, computerLeft;
+};
+
+class EdgeReviewTest : public UmpireTest, public ::testing::WithParamInterface<EdgeCase> {};
+
+TEST_P(EdgeReviewTest, TheEdgeReviewDecidesByTheEdgeAndAlwaysCostsAReview) {
+    const EdgeCase& c = GetParam();
+    BuildUserBatting();
+    ASSERT_TRUE(RunUntil([&] { return ground->ballReleased; }, 4000));
+    ASSERT_EQ(ground->battingBy, "user");
+    CONTROLLER::TeamList[static_cast<size_t>(CONTROLLER::BattingTeamIndex)].noofDRSLeft = c.userReviews;
+    CONTROLLER::TeamList[static_cast<size_t>(CONTROLLER::BowlingTeamIndex)].noofDRSLeft = c.computerReviews;
+    // The keeper holds the edge and the catch is to be reported.
+    ground->action = -1;
+    ground->pauseTheBall = true;
+    c.umpireOut ? ground->UmpireOut() : ground->UmpireNotOut();
+    c.edged ? ground->EdgeOut() : ground->EdgeNotOut();
+    ground->ReportKeeperEdge();
+    const bool offered = c.answer != Answer::Nobody;
+    EXPECT_EQ(ground->ReviewSystem.shown, offered);
+    EXPECT_EQ(ground->UserCanAskReview,
+              c.answer == Answer::Yes || c.answer == Answer::No || c.answer == Answer::TimeOut);
+    EXPECT_EQ(ground->AiCanAskReview, c.answer == Answer::Computer);
+    if (c.answer == Answer::Yes) ground->ReviewSystemYesBtnClicked();
+    if (c.answer == Answer::No) ground->ReviewSystemNoBtnClicked();
+    ASSERT_TRUE(RunUntil([&] { return !records.empty(); }, 1000));
+    for (int i = 0; i < 50; ++i)
+        engine->Frame();
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].report.isWicket, c.out ? 1 : 0);
+    EXPECT_EQ(records[0].report.wicketType, c.out ? 5 : 0);
+    EXPECT_EQ(CONTROLLER::TeamList[static_cast<size_t>(CONTROLLER::BattingTeamIndex)].noofDRSLeft,
+              c.userLeft);
+    EXPECT_EQ(CONTROLLER::TeamList[static_cast<size_t>(CONTROLLER::BowlingTeamIndex)].noofDRSLeft,
+              c.computerLeft);
+    EXPECT_EQ(platform::Time().timeScale, 1.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EdgeReviewTest,
+    ::testing::Values(EdgeCase{"UserOverturnsAnOut", true, false, 1, 0, Answer::Yes, false, 0, 0},
+                      EdgeCase{"UserFailsToOverturn", true, true, 1, 0, Answer::Yes, true, 0, 0},
+                      EdgeCase{"ComputerOverturnsANotOut", false, true, 0, 2, Answer::Computer, true, 0, 1},
+                      EdgeCase{"ComputerFails", false, false, 0, 1, Answer::Computer, false, 0, 0},
+                      EdgeCase{"UserDeclines", true, false, 1, 0, Answer::No, true, 1, 0},
+                      EdgeCase{"UserLetsItRunOut", true, false, 1, 0, Answer::TimeOut, true, 1, 0},
+                      EdgeCase{"NotOutNobodyCanReview", false, true, 1, 0, Answer::Nobody, false, 1, 0},
+                      EdgeCase{"OutNobodyCanReview", true, false, 0, 2, Answer::Nobody, true, 0, 2}),
+    [](const ::testing::TestParamInfo<EdgeCase>& p) { return std::string(p.param.name); });
+
 TEST_F(GroundTest, UmpireClipsLoadWithTheLengthsTheCodeWaitsFor) {
     BuildGround({}, false);
     const auto& names = GroundController::UmpireClipNames();
