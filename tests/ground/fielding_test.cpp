@@ -197,6 +197,27 @@ TEST_F(FieldingTest, AGroundHitIsPickedUpAndThrownIn) {
     EXPECT_EQ(d.report.validBall, 1);
 }
 
+// A ground with nobody to take the throw (no keeper, no bowler-end fielder): the thrown ball is dead where it
+// arrives, so the delivery still ends in one report.
+TEST_F(FieldingTest, AThrowWithNobodyToTakeItStillEndsTheBall) {
+    testing_common::LogCapture log;
+    BuildGround([](platform::Scene& built) {
+        for (const char* name : {"WicketKeeper", "Fielder10"})
+            if (platform::GameObject* gone = FindGroundObject(built, name))
+                gone->SetName(std::string(name) + "Gone");
+    });
+    ASSERT_EQ(ground->objects().WicketKeeper, nullptr);
+    MeetTheNextBall();
+    DriveAt(DeepestFielder());
+    const size_t before = records.size();
+    RunToTheReport(before);
+    EXPECT_TRUE(picked);
+    EXPECT_TRUE(thrown);
+    EXPECT_EQ(records.back().outcome, "stopped");
+    EXPECT_EQ(records.back().report.isWicket, 0);
+    EXPECT_EQ(ground->reportsSent, static_cast<int64_t>(records.size()));
+}
+
 // A ground hit too quick for the fielder sent after it: he runs on to the rope, and once it is over the
 // nearest fielder walks to fetch it. One report: the four.
 TEST_F(FieldingTest, ABallThatBeatsTheChaserIsFollowedToTheRope) {
