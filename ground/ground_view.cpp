@@ -79,9 +79,9 @@ CameraShot BroadcastShot(float aspect, const GroundSceneValues& values) {
     const float wide = Wideness(aspect);
     CameraShot shot;
     shot.position =
-        Mix(Vec3(0.0f, 7.0f, -values.stumpZ - 11.0f), Vec3(0.0f, 15.0f, -values.stumpZ - 40.0f), wide);
-    shot.target = Mix(Vec3(0.0f, 0.4f, values.creaseZ - 2.2f), Vec3(0.0f, 0.0f, values.creaseZ - 4.0f), wide);
-    shot.fieldOfView = Mix(36.0f, 24.0f, wide);
+        Mix(Vec3(0.0f, 12.0f, -values.stumpZ - 15.0f), Vec3(0.0f, 15.0f, -values.stumpZ - 40.0f), wide);
+    shot.target = Mix(Vec3(0.0f, 0.3f, values.creaseZ - 4.2f), Vec3(0.0f, 0.0f, values.creaseZ - 4.0f), wide);
+    shot.fieldOfView = Mix(30.0f, 24.0f, wide);
     // Wider than the usual wide screen (a phone on its side): the same width of ground, not more, so the
     // striker keeps his size on the small screen.
     if (aspect > kWideAspect)

@@ -355,6 +355,8 @@ struct GlRenderer::Impl {
     int msaaHeight = 0;
     int samples = 0;
     bool msaaFailed = false;
+    bool msaaChecked = false;
+    bool es = false;
     Color clearColour;
     std::chrono::steady_clock::time_point frameStart;
 
@@ -421,7 +423,9 @@ struct GlRenderer::Impl {
         }
         glGenRenderbuffers(1, &msaaColour);
         glBindRenderbuffer(GL_RENDERBUFFER, msaaColour);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, fbWidth, fbHeight);
+        // A resolve needs the window's own format: WebGL's canvas has no alpha.
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, es ? GL_RGB8 : GL_RGBA8, fbWidth,
+                                         fbHeight);
         glGenRenderbuffers(1, &msaaDepth);
         glBindRenderbuffer(GL_RENDERBUFFER, msaaDepth);
         glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, fbWidth, fbHeight);
@@ -702,6 +706,7 @@ bool GlRenderer::Init() {
         return false;
     }
     const bool es = std::strncmp(version, "OpenGL ES", 9) == 0;
+    s.es = es;
     const std::string header = es ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n";
     const GLuint vs = Compile(GL_VERTEX_SHADER, header + kVertexBody);
     const GLuint fs = Compile(GL_FRAGMENT_SHADER, header + kFragmentBody);
@@ -956,6 +961,16 @@ void GlRenderer::DrawScene(SceneManager& scenes) {
         glBlitFramebuffer(0, 0, s.fbWidth, s.fbHeight, 0, 0, s.fbWidth, s.fbHeight, GL_COLOR_BUFFER_BIT,
                           GL_NEAREST);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (!s.msaaChecked) {
+            // A GPU that cannot resolve into the window says so once; the view is then drawn directly.
+            s.msaaChecked = true;
+            if (glGetError() != GL_NO_ERROR) {
+                LogWarning(kTag,
+                           "the multisampled view could not be resolved; drawing without multisampling");
+                s.DropMultisampled();
+                s.msaaFailed = true;
+            }
+        }
     }
     stats_.samples = multisampled ? s.samples : 0;
     stats_.sceneMilliseconds +=
