@@ -412,6 +412,11 @@ public:
     bool edgeReviewByBattingSide = false;
     DeliveryReport edgeSavedReport;
     double edgeCutSceneEndsAt = 0;
+    // The no-ball call at a dead over-step ball, and the free-hit call of a no-ball called at release.
+    void showMainUmpireForNoBallAction();
+    void freehitscenario();
+    // The umpire's signal of the dead ball (no-ball, wide, four, six) was given.
+    bool deadBallSignalGiven = false;
 
     // A delivery still live this long (seconds) after its release is ended as a dead dot ball, so that no
     // fault in the flight can leave the match waiting for its report.

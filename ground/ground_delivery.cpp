@@ -85,6 +85,7 @@ void GroundController::StartBowling() {
         isFreeHit = true;
         noBall = false;
         freeHit = true;
+        freehitscenario();
     }
     if (bowlingSpeed < (u * powerFactor + 1.0f) * 10.0f) noBall = false;
 

@@ -448,6 +448,19 @@ void GroundController::EndCutScene() {
     SendReport(r, out ? "caught behind" : "not out");
 }
 
+// ---- No-ball, free hit and the dead ball's signals
+
+void GroundController::showMainUmpireForNoBallAction() {
+    // The call only: the report keeps the time it was scheduled for.
+    deadBallSignalGiven = true;
+    PlayUmpireSignal("NoBallFreeHit_New");
+}
+
+void GroundController::freehitscenario() {
+    // The free hit is announced while the delivery is set up; the ground is not held up for it.
+    PlayUmpireSignal("NoBallFreeHit_New");
+}
+
 // ---- The frame
 
 void GroundController::UmpireStep() {
@@ -463,6 +476,19 @@ void GroundController::UmpireStep() {
         liveRecording.stumpLineX = Marker(objects_.BallSpotAtStump, ballSpotAtStumpPosition).x;
     }
     if (reported_) return;
+
+    // The dead ball's signal, once: the no-ball call after an over-step, wides and boundaries.
+    if (!deadBallSignalGiven && umpireStatus.empty()) {
+        if (overStepBall && pending_ != Pending::None) {
+            showMainUmpireForNoBallAction();
+        } else if (wideBall && (pending_ != Pending::None || ballOnboundaryLine)) {
+            deadBallSignalGiven = true;
+            PlayUmpireSignal("Wide");
+        } else if (ballOnboundaryLine) {
+            deadBallSignalGiven = true;
+            PlayUmpireSignal(ballStatus == "shotSuccess" && currentBallNoOfRuns == 6 ? "Six" : "Four");
+        }
+    }
 
     if (DRS.shown) {
         const double left = DRS.SecondsLeft(time.unscaledTime());
@@ -576,6 +602,7 @@ void GroundController::ResetUmpiring() {
     edgeReviewByBattingSide = false;
     edgeSavedReport = DeliveryReport{};
     edgeCutSceneEndsAt = 0;
+    deadBallSignalGiven = false;
     canShowDRS = canAiGoForDRS = false;
     drsCalledByBattingTeam = drsCalledByUser = 0;
     drsCount = 0;
