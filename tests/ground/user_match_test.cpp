@@ -117,9 +117,15 @@ TEST_F(UserMatchTest, ThePlayerBatsAndBowlsAWholeMatchByTouch) {
     EXPECT_EQ(ground->reportsSent, ground->deliveriesAsked);
     EXPECT_EQ(static_cast<int64_t>(records.size()), ground->reportsSent);
     int userBowled = 0, userBatted = 0, swiped = 0;
+    int overSteps = 0, freeHits = 0;
     for (const DeliveryRecord& r : records) {
         if (r.swipeSector >= 0) ++swiped;
+        if (r.overStep) ++overSteps;
+        if (r.freeHit) ++freeHits;
     }
+    // The late speed tap oversteps, and the next ball is the free hit.
+    EXPECT_GE(overSteps, 1);
+    EXPECT_GE(freeHits, 1);
     const int first = CONTROLLER::myTeamIndex;
     const auto& mine = CONTROLLER::TeamList[static_cast<size_t>(first)];
     const auto& theirs = CONTROLLER::TeamList[static_cast<size_t>(CONTROLLER::opponentTeamIndex)];
