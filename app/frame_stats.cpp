@@ -7,12 +7,14 @@
 
 namespace cricket {
 
-void FrameSplitMeter::Add(double frameMs, double drawMs) {
+void FrameSplitMeter::Add(double frameMs, double drawMs, double intervalMs) {
     frameMs = std::max(0.0, frameMs);
+    if (intervalMs < 0.0) intervalMs = frameMs;
     drawMs = std::clamp(drawMs, 0.0, frameMs);
     const double logic = frameMs - drawMs;
     const double n = split_.frames;
     split_.frameMs = (split_.frameMs * n + frameMs) / (n + 1);
+    split_.intervalMs = (split_.intervalMs * n + intervalMs) / (n + 1);
     split_.logicMs = (split_.logicMs * n + logic) / (n + 1);
     split_.drawMs = (split_.drawMs * n + drawMs) / (n + 1);
     split_.worstLogicMs = std::max(split_.worstLogicMs, logic);
@@ -27,9 +29,9 @@ FrameSplit FrameSplitMeter::Take() {
 
 std::string FormatFrameSplit(const FrameSplit& split) {
     char line[160];
-    const double fps = split.frameMs > 0.0 ? 1000.0 / split.frameMs : 0.0;
-    std::snprintf(line, sizeof line, "frame %.1f ms (%.0f fps): logic %.2f ms (worst %.2f), drawing %.2f ms",
-                  split.frameMs, fps, split.logicMs, split.worstLogicMs, split.drawMs);
+    const double fps = split.intervalMs > 0.0 ? 1000.0 / split.intervalMs : 0.0;
+    std::snprintf(line, sizeof line, "%.0f fps, frame %.2f ms: logic %.2f ms (worst %.2f), drawing %.2f ms",
+                  fps, split.frameMs, split.logicMs, split.worstLogicMs, split.drawMs);
     return line;
 }
 

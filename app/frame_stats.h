@@ -13,6 +13,7 @@ namespace cricket {
 struct FrameSplit {
     int frames = 0;
     double frameMs = 0;      // whole frames, on average
+    double intervalMs = 0;   // from one frame's start to the next's, on average (the frame rate)
     double logicMs = 0;      // everything but drawing, on average
     double drawMs = 0;       // issuing the 3D view and the UI (and the swap, where it is measured)
     double worstLogicMs = 0; // the slowest frame's logic
@@ -23,9 +24,11 @@ public:
     explicit FrameSplitMeter(int framesPerReport = 120)
         : framesPerReport_(framesPerReport < 1 ? 1 : framesPerReport) {}
 
-    // One frame: its whole time and the part of it spent drawing (milliseconds). A draw longer than the frame
-    // (clocks read at different points) counts as the whole frame.
-    void Add(double frameMs, double drawMs);
+    // One frame: its whole time and the part of it spent drawing (milliseconds), and the time since the
+    // previous frame started where that differs (a browser calls the frame when it is time to draw; a
+    // negative interval means the frame's own time). A draw longer than the frame (clocks read at different
+    // points) counts as the whole frame.
+    void Add(double frameMs, double drawMs, double intervalMs = -1.0);
     // A report's worth of frames has been added.
     bool Ready() const { return split_.frames >= framesPerReport_; }
     // The averages so far, and a fresh start.
@@ -36,7 +39,7 @@ private:
     FrameSplit split_;
 };
 
-// "frame 16.7 ms (60 fps): logic 0.21 ms (worst 0.40), drawing 9.80 ms".
+// "60 fps, frame 16.7 ms: logic 0.21 ms (worst 0.40), drawing 9.80 ms".
 std::string FormatFrameSplit(const FrameSplit& split);
 
 // Shows the line in a small label in the screen's corner ("FrameStats"), made again if a scene load cleared

@@ -77,12 +77,16 @@ void Tick() {
         return;
     }
     const double start = emscripten_get_now();
+    static double previousStart = -1.0;
+    const double interval = previousStart < 0.0 ? -1.0 : start - previousStart;
+    previousStart = start;
     const int64_t drawnBefore = g_backend ? g_backend->framesDrawn() : 0;
     g_engine->Frame();
     if (!g_stats) return;
     // Drawing is the renderer's part of the frame; the browser composites the canvas after the tick.
     const bool drawn = g_backend && g_backend->framesDrawn() > drawnBefore;
-    g_meter.Add(emscripten_get_now() - start, drawn ? platform::GlRenderer::LastDrawMilliseconds() : 0.0);
+    g_meter.Add(emscripten_get_now() - start, drawn ? platform::GlRenderer::LastDrawMilliseconds() : 0.0,
+                interval);
     if (g_meter.Ready()) {
         const std::string line = cricket::FormatFrameSplit(g_meter.Take());
         platform::LogInfo("stats", line);

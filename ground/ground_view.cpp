@@ -275,6 +275,7 @@ void GroundView::LateUpdate() {
         object.LookAt(current_.target);
         camera_->SetFieldOfView(current_.fieldOfView);
     }
+    KeepBallVisible();
     ApplyKits();
     AnimateRunners(platform::Time().deltaTime());
     PoseBatsmanArms();
@@ -325,6 +326,25 @@ void GroundView::StepWickets(const GroundController* ground, float seconds) {
             wicket.parts[i]->SetRotation(platform::QuatFromEulerDegrees(part.angles));
         }
     }
+}
+
+void GroundView::KeepBallVisible() {
+    if (!camera_) return;
+    GameObject* ball = gameObject().scene().Find("Ball");
+    GameObject* look = ball ? ball->FindChild(kLookChild) : nullptr;
+    if (!look) return;
+    // A real ball is a few pixels across at the far end of a long lens; the picture keeps it a dot the eye
+    // can follow (as a broadcast's ball tracer does) by growing its look with distance. Only the look: the
+    // ball itself, and all it touches, keep their size.
+    const float distance = glm::length(ball->Position() - camera_->gameObject().Position());
+    look->localScale = Vec3(BallLookScale(distance, camera_->fieldOfView()));
+}
+
+float BallLookScale(float distance, float fieldOfView) {
+    // Pixels across per metre of distance at a 720-pixel-high screen: the look is kept at least ~6 px wide.
+    const float radiansHigh = std::max(1.0f, fieldOfView) * platform::kDegToRad;
+    const float pixels = 0.1f / std::max(distance, 0.1f) / radiansHigh * 720.0f;
+    return std::clamp(6.0f / pixels, 1.0f, 8.0f);
 }
 
 void GroundView::ApplyKits() {

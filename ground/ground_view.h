@@ -82,6 +82,10 @@ struct TwoBoneReach {
 TwoBoneReach ReachFor(const platform::Vec3& shoulder, const platform::Vec3& target, float upper, float lower,
                       const platform::Vec3& pole);
 
+// How much larger than life the ball is drawn at `distance` from a camera of that lens, so that it stays a
+// visible dot (1 close up).
+float BallLookScale(float distance, float fieldOfView);
+
 // A running stride's joint angles (degrees about each joint's x axis) at `phase` (radians) of the cycle, at
 // `amount` 0 (standing) to 1 (a full run).
 struct RunPose {
@@ -126,6 +130,7 @@ private:
     void StepWickets(const GroundController* ground, float seconds);
     void ApplyKits();
     void PoseBatsmanArms();
+    void KeepBallVisible();
     void AnimateRunners(float seconds);
 
     // A figure the running cycle looks after: where it was last frame and how far into its stride it is.

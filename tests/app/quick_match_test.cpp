@@ -38,7 +38,7 @@ TEST(FrameSplitTest, LogicIsTheFrameLessItsDrawingAveragedOverTheReport) {
     meter.Add(20.0, 19.0);
     meter.Add(12.0, 11.5);
     EXPECT_FALSE(meter.Ready());
-    meter.Add(6.0, 9.0); // a draw measured longer than its frame counts as the whole frame
+    meter.Add(6.0, 9.0, 16.0); // a draw measured longer than its frame counts as the whole frame
     ASSERT_TRUE(meter.Ready());
     const cricket::FrameSplit split = meter.Take();
     EXPECT_EQ(split.frames, 4);
@@ -49,7 +49,9 @@ TEST(FrameSplitTest, LogicIsTheFrameLessItsDrawingAveragedOverTheReport) {
     EXPECT_FALSE(meter.Ready()) << "a fresh start";
     const std::string line = cricket::FormatFrameSplit(split);
     EXPECT_NE(line.find("logic 0.88 ms"), std::string::npos) << line;
-    EXPECT_NE(line.find("83 fps"), std::string::npos) << line;
+    EXPECT_DOUBLE_EQ(split.intervalMs, (10.0 + 20.0 + 12.0 + 16.0) / 4.0)
+        << "the frame's own time by default";
+    EXPECT_NE(line.find("69 fps"), std::string::npos) << line;
 }
 
 } // namespace

@@ -374,3 +374,20 @@ TEST_F(GroundViewSceneTest, TheSidesWearTheirTeamsKitsAndTheBatsmanHoldsHisBat) 
 }
 
 } // namespace
+
+namespace {
+
+TEST(BallLookTest, TheBallIsDrawnLifeSizeCloseUpAndStaysADotFarAway) {
+    EXPECT_EQ(cricket::BallLookScale(2.0f, 24.0f), 1.0f);
+    EXPECT_EQ(cricket::BallLookScale(10.0f, 40.0f), 1.0f);
+    float previous = 1.0f;
+    for (const float distance : {20.0f, 40.0f, 60.0f, 90.0f}) {
+        const float scale = cricket::BallLookScale(distance, 40.0f);
+        EXPECT_GE(scale, previous) << distance;
+        EXPECT_LE(scale, 8.0f) << "never a beach ball";
+        previous = scale;
+    }
+    EXPECT_GT(cricket::BallLookScale(60.0f, 40.0f), 1.5f);
+}
+
+} // namespace
