@@ -797,7 +797,11 @@ void PhysicsWorld::Step() {
         int state = 0; // 0 not read yet, 1 takes part with a usable shape (in `shapes`), -1 does not
     };
     std::vector<WorldShape> shapes; // sized at the first pair that is checked
-    std::vector<Proxy> proxies(colliders_.size());
+    // Scratch lists kept between steps, so that a step allocates nothing (steps never overlap: see above).
+    static std::vector<Proxy> proxies;
+    static std::vector<size_t> kinematic;
+    proxies.assign(colliders_.size(), Proxy{});
+    kinematic.clear();
     uint32_t layersPresent = 0;
     bool layerOutOfRange = false; // such a layer has no bit, and its pairs are never ignored
     for (size_t i = 0; i < colliders_.size(); ++i) {
@@ -811,7 +815,6 @@ void PhysicsWorld::Step() {
         layerOutOfRange = layerOutOfRange || LayerBit(p.layer) == 0;
     }
     // A kinematic collider whose layer ignores every layer present pairs with nothing: it is left out.
-    std::vector<size_t> kinematic;
     for (size_t i = 0; i < proxies.size(); ++i) {
         Proxy& p = proxies[i];
         if (!p.kinematic) continue;
