@@ -342,9 +342,23 @@ void GroundController::SetActiveFielders() {
     if (!f.sentAny) {
         // Nobody in the window: the ball is slowed so that it soon stops, and the nearest fielder fetches it.
         if (!powerShot) path.speedReduceFactor = kGroundStrokeSpeedReduceFactor;
-        if (nearestFielderIndex >= 0) {
-            const Vec3 at = f.fielders[static_cast<size_t>(nearestFielderIndex)]->Position();
-            shortestBallPickupDistance = Ground(at, inAir ? ballCatchingSpot : path.position);
+        // The pick-up point is where the quickest fielder can meet the ball on its way (for a ball in the
+        // air, where it comes down), not where it leaves the bat.
+        const float decay = powerShot ? 0.0f : path.speedReduceFactor / 100.0f;
+        const BallRoll roll{inAir ? Vec3(ballCatchingSpot.x, 0.0f, ballCatchingSpot.z)
+                                  : Vec3(path.position.x, 0.0f, path.position.z),
+                            path.ballAngle, path.horizontalSpeed, decay};
+        float soonest = std::numeric_limits<float>::infinity();
+        for (platform::GameObject* fielder : f.fielders) {
+            if (!fielder) continue;
+            const Interception ic =
+                InterceptBall(roll, fielder->Position(), fielderSpeed, centre, groundRadius);
+            // A ball nobody can meet inside the rope is picked up at the rope.
+            const float seconds = ic.reachable ? ic.seconds : ic.seconds + 1000.0f;
+            if (seconds < soonest) {
+                soonest = seconds;
+                shortestBallPickupDistance = Ground(fielder->Position(), ic.point);
+            }
         }
     }
 }
