@@ -13,6 +13,7 @@
 #include "core/scorecards/scorecard_widgets.h"
 #include "ground/ground_controller.h"
 #include "ground/ground_scene.h"
+#include "ground/review_panels.h"
 #include "ground/stadium_mesh.h"
 #include "localisation/text_ids.h"
 #include "modes/menu/menu_navigation.h"
@@ -320,6 +321,8 @@ void GroundMatch::Setup(platform::Scene& scene, const GroundSceneValues& values)
     // The player's deliveries wait for his taps on the meters.
     controller_->autoBowlForUser = false;
     hud_ = std::make_unique<MatchHud>(engine->ui().Root(), *controller_, texts_, [this] { Pause(true); });
+    // The review offers and the tracking rows, over the HUD.
+    root->AddComponent<ReviewPanels>(engine->ui().Root(), *controller_, texts_);
     BuildPausePanel(engine->ui().Root());
     CONTROLLER::SceneIsLoading = false;
 }

@@ -2,8 +2,10 @@
 // the recording, declining and timing out, and the umpire's clips.
 #include "ground/ball_path.h"
 #include "ground/ball_tracking.h"
+#include "ground/review_panels.h"
 #include "platform/animation.h"
 #include "platform/physics.h"
+#include "platform/ui.h"
 #include "tests/ground/ground_test_support.h"
 
 #include <cmath>
@@ -107,6 +109,52 @@ TEST_F(UmpireTest, AReviewReplayFliesTheLiveDeliveryAgainAndEndsInOneReport) {
     const int left = CONTROLLER::TeamList[static_cast<size_t>(CONTROLLER::myTeamIndex)].noofDRSLeft;
     EXPECT_EQ(left, 2 - reportedVerdict[0].reviewCost);
     EXPECT_EQ(reportedVerdict[0].overturned, !out);
+}
+
+TEST_F(UmpireTest, TheUsersPanelTakesItsTapAndShowsTheTrackingRowsInTheirColours) {
+    BuildUserBatting();
+    MatchTexts texts;
+    auto* panels = scene()
+                       .CreateObject("ReviewPanelsHolder")
+                       ->AddComponent<ReviewPanels>(engine->ui().Root(), *ground, texts);
+    ASSERT_TRUE(RunUntil([&] { return ground->action >= 0; }, 2000));
+    ASSERT_TRUE(ReleaseAtThePad());
+    ASSERT_TRUE(RunUntil([&] { return ground->lbwAppeal; }, 400));
+    EXPECT_FALSE(panels->Offer()->ActiveSelf());
+    ground->LBW = ground->umpireOriginalDecision = true;
+    CONTROLLER::TeamList[static_cast<size_t>(CONTROLLER::myTeamIndex)].noofDRSLeft = 2;
+    ASSERT_TRUE(UntilAppealAnswered());
+    ASSERT_TRUE(ground->DRS.shown);
+    // The countdown goes on while game time stands still.
+    for (int i = 0; i < 25; ++i)
+        engine->Frame();
+    EXPECT_TRUE(panels->Offer()->ActiveSelf());
+    auto* ring = engine->ui().Find<platform::Image>("ReviewPanels/Offer/Ring");
+    ASSERT_NE(ring, nullptr);
+    EXPECT_LT(ring->FillAmount(), 0.9f);
+    EXPECT_GT(ring->FillAmount(), 0.6f);
+    auto* left = engine->ui().Find<platform::Text>("ReviewPanels/Offer/ReviewsLeft");
+    ASSERT_NE(left, nullptr);
+    EXPECT_EQ(left->GetText(), "2 " + std::string(texts.GetText(512)));
+    ASSERT_TRUE(engine->ui().Tap("ReviewPanels/Offer/Yes"));
+    EXPECT_TRUE(ground->replayMode);
+    ASSERT_TRUE(RunUntil([&] { return ground->umpireStatus == "trackingShown"; }, 400));
+    engine->Frame();
+    EXPECT_FALSE(panels->Offer()->ActiveSelf());
+    EXPECT_TRUE(panels->Tracking()->ActiveSelf());
+    auto* decision = engine->ui().Find<platform::Text>("ReviewPanels/Tracking/Row0/Value");
+    auto* band = engine->ui().Find<platform::Image>("ReviewPanels/Tracking/Row0/Band");
+    ASSERT_NE(decision, nullptr);
+    ASSERT_NE(band, nullptr);
+    EXPECT_EQ(decision->GetText(), "OUT");
+    EXPECT_EQ(band->GetColor(), platform::Color::Bytes(200, 40, 40));
+    auto* pitching = engine->ui().Find<platform::Text>("ReviewPanels/Tracking/Row1/Value");
+    ASSERT_NE(pitching, nullptr);
+    EXPECT_EQ(pitching->GetText(), std::string(ground->drsRows[1].text));
+    EXPECT_FALSE(pitching->GetText().empty());
+    ASSERT_TRUE(RunUntil([&] { return !records.empty(); }, 1000));
+    engine->Frame();
+    EXPECT_FALSE(panels->Tracking()->ActiveSelf());
 }
 
 class UmpireDeclineTest : public UmpireTest, public ::testing::WithParamInterface<bool> {};
