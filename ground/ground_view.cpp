@@ -2,6 +2,7 @@
 
 #include "core/controller/controller.h"
 #include "core/records/team_info.h"
+#include "ground/ball_tracking.h"
 #include "ground/ground_controller.h"
 #include "ground/stadium_mesh.h"
 #include "ground/team_kit.h"
@@ -10,12 +11,15 @@
 #include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
+#include "platform/mesh.h"
+#include "platform/mesh_renderer.h"
 #include "platform/scene.h"
 #include "platform/time.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -133,7 +137,41 @@ CameraShot ReplayShot(const Vec3& ball, const GroundSceneValues& values, float a
     return shot;
 }
 
+CameraShot TrackingShot(const GroundSceneValues& values, float aspect) {
+    CameraShot shot;
+    shot.position = Vec3(0.0f, 2.4f, -values.stumpZ - 6.0f);
+    shot.target = Vec3(0.0f, 0.45f, values.stumpZ);
+    shot.fieldOfView = FitLens(13.0f, aspect, 26.0f);
+    return shot;
+}
+
+void BuildTrackMesh(platform::Mesh& mesh, const std::vector<Vec3>& flown, float wicketsZ) {
+    if (flown.size() < 2) return;
+    const platform::Color seen = platform::Color::Bytes(40, 120, 255);
+    const platform::Color projected = platform::Color::Bytes(255, 70, 60);
+    const auto ribbon = [&mesh](const Vec3& a, const Vec3& b, platform::Color colour) {
+        const Vec3 along = b - a;
+        if (glm::length(along) < 1e-4f) return;
+        constexpr float kHalf = 0.045f;
+        Vec3 side = glm::cross(glm::normalize(along), Vec3(0.0f, 1.0f, 0.0f));
+        side = glm::length(side) > 1e-4f ? glm::normalize(side) * kHalf : Vec3(kHalf, 0.0f, 0.0f);
+        const Vec3 up(0.0f, kHalf, 0.0f);
+        mesh.AddQuad(a - side, b - side, b + side, a + side, Vec3(0.0f, 1.0f, 0.0f), colour);
+        mesh.AddQuad(a - up, b - up, b + up, a + up, glm::normalize(side), colour);
+    };
+    for (size_t i = 1; i < flown.size(); ++i)
+        ribbon(flown[i - 1], flown[i], seen);
+    // The course it was on, carried straight to the stumps' plane.
+    const Vec3 last = flown.back();
+    const Vec3 heading = flown.back() - flown[flown.size() - 2];
+    if (last.z < wicketsZ && heading.z > 1e-4f) {
+        const Vec3 end = last + heading * ((wicketsZ - last.z) / heading.z);
+        ribbon(last, end, projected);
+    }
+}
+
 ShotKind ChooseShot(const ViewState& state) {
+    if (state.tracking) return ShotKind::Tracking;
     if (state.replay) return ShotKind::Replay;
     if (state.appeal) return ShotKind::Umpire;
     if (state.ballHit && (state.action == 4 || state.action == -1))
@@ -222,7 +260,8 @@ ViewState GroundView::ReadState(const GroundController& ground) const {
     ViewState state;
     state.action = ground.action;
     state.ballHit = ground.ballHitTheBall;
-    state.replay = ground.replayMode;
+    state.replay = ground.replayMode || ground.umpireStatus == "reviewReplay";
+    state.tracking = ground.umpireStatus == "trackingShown" || ground.umpireStatus == "drsSignal";
     // The appeal is shown from the umpire once the ball is dead and his answer is awaited.
     state.appeal = ground.lbwAppeal && ground.action == -1;
     if (const GameObject* ball = ground.objects().Ball) {
@@ -246,6 +285,8 @@ CameraShot GroundView::ShotFor(ShotKind kind, const GroundController& ground) co
     }
     case ShotKind::Replay:
         return ReplayShot(ball, values_, aspect_);
+    case ShotKind::Tracking:
+        return TrackingShot(values_, aspect_);
     case ShotKind::Broadcast:
         break;
     }
@@ -269,6 +310,7 @@ void GroundView::LateUpdate() {
         current_ = BroadcastShot(aspect_, values_);
     }
     StepWickets(ground, platform::Time().deltaTime());
+    StepBallTrack(ground);
     if (camera_) {
         GameObject& object = camera_->gameObject();
         object.SetPosition(current_.position);
@@ -326,6 +368,30 @@ void GroundView::StepWickets(const GroundController* ground, float seconds) {
             wicket.parts[i]->SetRotation(platform::QuatFromEulerDegrees(part.angles));
         }
     }
+}
+
+void GroundView::StepBallTrack(const GroundController* ground) {
+    const std::string status = ground ? ground->umpireStatus : std::string();
+    const GameObject* ball = ground ? ground->objects().Ball : nullptr;
+    if (status == "reviewReplay" && ball) {
+        if (lastUmpireStatus_ != status) trackPoints_.clear();
+        const Vec3 at = ball->Position();
+        if (trackPoints_.empty() || glm::length(at - trackPoints_.back()) > 0.2f) trackPoints_.push_back(at);
+    }
+    const bool show = status == "trackingShown" || status == "drsSignal";
+    if (show && lastUmpireStatus_ != "trackingShown" && lastUmpireStatus_ != "drsSignal" &&
+        trackPoints_.size() >= 2) {
+        auto mesh = std::make_shared<platform::Mesh>();
+        BuildTrackMesh(*mesh, trackPoints_, tracking::kWicketsZ);
+        if (!track_) {
+            track_ = gameObject().scene().CreateObject("BallTrack");
+            auto* renderer = track_->AddComponent<platform::MeshRenderer>();
+            renderer->SetLit(false);
+        }
+        track_->GetComponent<platform::MeshRenderer>()->SetMesh(mesh);
+    }
+    if (track_) track_->SetActive(show);
+    lastUmpireStatus_ = status;
 }
 
 void GroundView::KeepBallVisible() {

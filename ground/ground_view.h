@@ -11,6 +11,7 @@
 namespace platform {
 class Camera;
 class GameObject;
+class Mesh;
 } // namespace platform
 
 // How the ground is watched: which camera shot the screen shows in each moment of a delivery, framed for
@@ -43,8 +44,17 @@ CameraShot UmpireShot(const platform::Vec3& umpire, const GroundSceneValues& val
 // Side-on from square of the wicket, as a replay is shown, following the ball along the pitch.
 CameraShot ReplayShot(const platform::Vec3& ball, const GroundSceneValues& values, float aspect);
 
+// Low behind the bowler's stumps on a long lens, the striker's stumps large: where a review's tracked path
+// is judged.
+CameraShot TrackingShot(const GroundSceneValues& values, float aspect);
+
+// The tracked path of a reviewed ball as a mesh: the flight as it was seen, in one colour, then its course
+// projected on to the stumps' plane at `wicketsZ`, in another; ribbons crossed so the path reads from any
+// camera. Appends to `mesh`; nothing for fewer than two points.
+void BuildTrackMesh(platform::Mesh& mesh, const std::vector<platform::Vec3>& flown, float wicketsZ);
+
 // Which shot the ground is showing.
-enum class ShotKind { Broadcast, FollowBall, Boundary, Umpire, Replay };
+enum class ShotKind { Broadcast, FollowBall, Boundary, Umpire, Replay, Tracking };
 
 // The shot for the moment, from the ground's state alone.
 struct ViewState {
@@ -53,6 +63,7 @@ struct ViewState {
     bool towardsBoundary = false; // the hit is heading over or along the rope
     bool appeal = false;          // an appeal is being decided
     bool replay = false;          // a replay is running
+    bool tracking = false;        // a review's tracked path is being shown
 };
 ShotKind ChooseShot(const ViewState& state);
 
@@ -131,6 +142,7 @@ private:
     void ApplyKits();
     void PoseBatsmanArms();
     void KeepBallVisible();
+    void StepBallTrack(const GroundController* ground);
     void AnimateRunners(float seconds);
 
     // A figure the running cycle looks after: where it was last frame and how far into its stride it is.
@@ -153,6 +165,10 @@ private:
     std::array<Wicket, 2> wickets_;
     platform::Vec3 lastBall_{0.0f};
     int wicketsBroken_ = 0;
+    // The review's tracked path: the replayed ball's points, and the object that shows them.
+    std::vector<platform::Vec3> trackPoints_;
+    platform::GameObject* track_ = nullptr;
+    std::string lastUmpireStatus_;
 };
 
 } // namespace cricket

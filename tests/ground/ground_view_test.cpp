@@ -7,6 +7,7 @@
 #include "ground/team_kit.h"
 #include "platform/camera.h"
 #include "platform/game_object.h"
+#include "platform/mesh.h"
 #include "platform/mesh_renderer.h"
 #include "platform/scene.h"
 #include "tests/common/engine_fixture.h"
@@ -113,6 +114,10 @@ TEST_P(BroadcastFramingTest, FollowBoundaryAndReplayShotsKeepTheBallInView) {
         platform::Camera& camera = CameraFor(cricket::ReplayShot(Vec3(0.1f, 0.5f, z), values, aspect));
         ExpectOnScreen(camera, Vec3(0.1f, 0.5f, z), 0.1f, "replayed ball");
     }
+    platform::Camera& trackingView = CameraFor(cricket::TrackingShot(values, aspect));
+    ExpectOnScreen(trackingView, Vec3(-0.11f, 0.0f, values.stumpZ), 0.05f,
+                   "the stumps the path is judged on");
+    ExpectOnScreen(trackingView, Vec3(0.11f, 0.71f, values.stumpZ), 0.05f, "their top");
     platform::Camera& umpireView = CameraFor(cricket::UmpireShot(Vec3(0.6f, 0.0f, -13.0f), values, aspect));
     ExpectOnScreen(umpireView, Vec3(0.3f, 1.2f, 9.2f), 0.05f, "the striker seen past the umpire");
     ExpectOnScreen(umpireView, Vec3(0.6f, 1.6f, -13.0f), 0.0f, "the umpire's shoulders");
@@ -388,6 +393,32 @@ TEST(BallLookTest, TheBallIsDrawnLifeSizeCloseUpAndStaysADotFarAway) {
         previous = scale;
     }
     EXPECT_GT(cricket::BallLookScale(60.0f, 40.0f), 1.5f);
+}
+
+} // namespace
+
+namespace {
+
+TEST(BallTrackTest, TheTrackFollowsTheFlightAndIsCarriedOnToTheStumps) {
+    const std::vector<Vec3> flown = {Vec3(-0.7f, 2.2f, -8.8f), Vec3(-0.4f, 1.2f, 0.0f),
+                                     Vec3(-0.2f, 0.05f, 5.0f), Vec3(-0.1f, 0.3f, 8.0f),
+                                     Vec3(-0.08f, 0.35f, 8.9f)};
+    platform::Mesh mesh;
+    cricket::BuildTrackMesh(mesh, flown, 9.92f);
+    ASSERT_TRUE(mesh.Valid());
+    ASSERT_GT(mesh.TriangleCount(), 0u);
+    const platform::Bounds bounds = mesh.ComputeBounds();
+    EXPECT_NEAR(bounds.min.z, -8.8f, 0.1f) << "from the bowler's hand";
+    EXPECT_NEAR(bounds.max.z, 9.92f, 0.1f) << "to the stumps' plane";
+    // The projected part is in its own colour.
+    bool projected = false;
+    for (size_t i = 0; i < mesh.positions.size(); ++i)
+        if (mesh.positions[i].z > 9.5f) projected = projected || mesh.colours[i].r > mesh.colours[i].b;
+    EXPECT_TRUE(projected);
+
+    platform::Mesh none;
+    cricket::BuildTrackMesh(none, {Vec3(0.0f)}, 9.92f);
+    EXPECT_EQ(none.TriangleCount(), 0u);
 }
 
 } // namespace
