@@ -1,3 +1,4 @@
+#include "ground/running_rules.h"
 #include "ground_test_support.h"
 #include "platform/animation.h"
 #include "platform/physics.h"
@@ -316,6 +317,28 @@ TEST_F(RunningTest, TheRunningClipsLoadAndLastPastTheirDecisionFrames) {
     EXPECT_TRUE(clips.Get("batsmanRun")->loop);
 }
 
+// A missed stroke is stumped only while its clip is inside the out window: each clip must run on past the
+// window's end, and past the frame the batsman is wound back to, or a batsman who has turned back and
+// regained his ground would still be given out when the clip stops on its last frame.
+TEST_F(RunningTest, StumpableStrokeClipsOutlastTheirOutWindows) {
+    EXPECT_GT(GroundController::LoadStrokeClips(), 0);
+    platform::ClipLibrary& clips = platform::Animations().clips();
+    for (const char* stroke :
+         {"bt6CoverDrive", "bt6LegGlance", "bt6OffDrive", "bt6OnDrive", "bt6StraightDrive", "loftLegSide",
+          "loftOffSide", "loftStraight", "frontFootOffDrive"}) {
+        SCOPED_TRACE(stroke);
+        const running::StumpingWindow window = running::StumpingWindowFor(stroke);
+        ASSERT_GT(window.end, window.start);
+        const auto clip = clips.Get(stroke);
+        ASSERT_NE(clip, nullptr);
+        EXPECT_GT(clip->frameCount, window.end);
+        EXPECT_GT(clip->frameCount, window.returnFrame);
+        // Back in his ground at the clip's end: not out there, out in the middle of the window.
+        EXPECT_FALSE(running::IsStumpOut(stroke, clip->Length()));
+        EXPECT_TRUE(running::IsStumpOut(stroke, 0.5f * (window.start + window.end) * 0.04f));
+    }
+}
+
 TEST_F(RunningTest, ARunRequestLapsesAfterASecond) {
     Hit(true);
     ground->canTakeRun = false; // nothing can start while the request stands
@@ -483,11 +506,13 @@ TEST_F(RunningTest, StumpingOffASpinnerByTheBatsmansWayBack) {
         const char* outcome;
         bool wide = false;
     };
-    // Pace is never stood up to; a cover drive missed leaves him out of his ground on this clip; the lofted
-    // drive's way back has him home before the bails come off; stumped off a wide is a wide and a wicket.
-    const Case cases[] = {{"bt6CoverDrive", "spin", "stumped"},       {"loftStraight", "spin", "dot"},
-                          {"bt6CoverDrive", "fast", "dot"},           {"bt6Defense", "spin", "dot"},
-                          {"bt6CoverDrive", "spin", "stumped", true}, {"loftStraight", "spin", "wide", true}};
+    // Pace is never stood up to; a leg glance missed leaves him out of his ground when the bails come off,
+    // while the cover drive's and the lofted drive's ways back have him home; stumped off a wide is a wide
+    // and a wicket.
+    const Case cases[] = {{"bt6LegGlance", "spin", "stumped"},   {"bt6CoverDrive", "spin", "dot"},
+                          {"loftStraight", "spin", "dot"},       {"bt6CoverDrive", "fast", "dot"},
+                          {"bt6Defense", "spin", "dot"},         {"bt6LegGlance", "spin", "stumped", true},
+                          {"loftStraight", "spin", "wide", true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.stroke << " " << c.bowler);
         SetUp();
