@@ -343,6 +343,8 @@ public:
     static const std::vector<std::string>& UmpireClipNames();
     // The umpire at the bowler's end gives a signal; returns the seconds the code waits for it.
     float PlayUmpireSignal(std::string_view clip, float speed = 1.0f);
+    // Seconds an umpire clip lasts (a fixed pause when it is missing).
+    static float ClipSecondsOrDefault(std::string_view clip);
 
     // A review offer: a countdown on the unscaled clock.
     struct ReviewPanel {
@@ -417,6 +419,18 @@ public:
     void freehitscenario();
     // The umpire's signal of the dead ball (no-ball, wide, four, six) was given.
     bool deadBallSignalGiven = false;
+    // The third umpire: a referred run-out or a stumping appeal waits for the umpire's sign, the replay and
+    // the decision board before its report. Skipping the replay goes straight to the decision.
+    void SkipThirdUmpireRunoutReplay();
+    void ShowThirdUmpireDecisionBoard();
+    // "", "waitForThirdUmpireSignal", "waitForStumpingResult", "showWideSignalBeforeStumpingResult",
+    // "thirdUmpireReplay", "decisionPending", "decisionShown"
+    std::string thirdUmpireStatus;
+    bool stumpingAttempted = false;
+    bool thirdUmpireOut = false; // the decision the board shows
+    double thirdUmpireNextAt = 0;
+    int64_t thirdUmpireReferrals = 0;
+    double thirdUmpireHeldAt = 0; // when the held report was first due
 
     // A delivery still live this long (seconds) after its release is ended as a dead dot ball, so that no
     // fault in the flight can leave the match waiting for its report.

@@ -33,6 +33,12 @@ constexpr double kTrackingShownSeconds = 1.0;
 constexpr float kLongestReplay = 4.0f;
 // Without its clip a signal lasts this long.
 constexpr float kSignalWithoutClip = 2.0f;
+// The third umpire's replay and the two faces of his decision board, seconds of game time.
+constexpr double kThirdUmpireReplaySeconds = 1.0;
+constexpr double kDecisionPendingSeconds = 0.6;
+constexpr double kDecisionShownSeconds = 0.6;
+// Holds a report until the third umpire has decided.
+constexpr double kHeldReport = 1.0e9;
 // The edge review's offer, seconds of real time, and the edge replay's length (game time).
 constexpr double kEdgePanelSeconds = 5.0;
 constexpr double kEdgeCutSceneSeconds = 3.0;
@@ -461,6 +467,21 @@ void GroundController::freehitscenario() {
     PlayUmpireSignal("NoBallFreeHit_New");
 }
 
+// ---- The third umpire
+
+void GroundController::ShowThirdUmpireDecisionBoard() {
+    const double now = platform::Time().time();
+    thirdUmpireStatus = "decisionPending";
+    thirdUmpireNextAt = now + kDecisionPendingSeconds;
+}
+
+void GroundController::SkipThirdUmpireRunoutReplay() {
+    if (thirdUmpireStatus.empty() || thirdUmpireStatus == "decisionShown") return;
+    // Straight to the result.
+    thirdUmpireStatus = "decisionShown";
+    thirdUmpireNextAt = platform::Time().time();
+}
+
 // ---- The frame
 
 void GroundController::UmpireStep() {
@@ -476,6 +497,50 @@ void GroundController::UmpireStep() {
         liveRecording.stumpLineX = Marker(objects_.BallSpotAtStump, ballSpotAtStumpPosition).x;
     }
     if (reported_) return;
+
+    // The third umpire takes a referred run-out and every stumping appeal; the report waits for him.
+    if (thirdUmpireStatus.empty() && !replayMode) {
+        const bool referredRunOut = pending_ == Pending::RunOut && runoutThirdUmpireAppeal;
+        const bool stumpingAppeal =
+            pending_ == Pending::Stumped && stumpingDecided && !(lineFreeHitBall_ || freeHit || overStepBall);
+        if (referredRunOut || stumpingAppeal) {
+            ++thirdUmpireReferrals;
+            thirdUmpireHeldAt = pendingAt_;
+            pendingAt_ = now + kHeldReport;
+            thirdUmpireOut = referredRunOut ? isRunOut : stumped;
+            if (stumpingAppeal) {
+                stumpingAttempted = true;
+                // Off a wide the wide is signalled before the stumping's result; the keeper's appeal goes
+                // to the replay at once.
+                thirdUmpireStatus = wideBall ? "showWideSignalBeforeStumpingResult" : "waitForStumpingResult";
+                thirdUmpireNextAt = wideBall ? now + PlayUmpireSignal("Wide") : now;
+                deadBallSignalGiven = true;
+            } else {
+                // The umpire's sign was given where the run-out was decided.
+                thirdUmpireStatus = "waitForThirdUmpireSignal";
+                thirdUmpireNextAt = now + ClipSecondsOrDefault("3rd Umpire_New");
+            }
+        }
+    }
+    if (!thirdUmpireStatus.empty() && now >= thirdUmpireNextAt) {
+        if (thirdUmpireStatus == "showWideSignalBeforeStumpingResult") {
+            thirdUmpireStatus = "waitForStumpingResult";
+            thirdUmpireNextAt = now;
+        } else if (thirdUmpireStatus == "waitForThirdUmpireSignal" ||
+                   thirdUmpireStatus == "waitForStumpingResult") {
+            thirdUmpireStatus = "thirdUmpireReplay";
+            thirdUmpireNextAt = now + kThirdUmpireReplaySeconds;
+        } else if (thirdUmpireStatus == "thirdUmpireReplay") {
+            ShowThirdUmpireDecisionBoard();
+        } else if (thirdUmpireStatus == "decisionPending") {
+            thirdUmpireStatus = "decisionShown";
+            thirdUmpireNextAt = now + kDecisionShownSeconds;
+        } else if (thirdUmpireStatus == "decisionShown" && pendingAt_ > now) {
+            // The held report goes now (its step comes after this one in the frame), never before it was
+            // first due.
+            pendingAt_ = std::max(now, thirdUmpireHeldAt);
+        }
+    }
 
     // The dead ball's signal, once: the no-ball call after an over-step, wides and boundaries.
     if (!deadBallSignalGiven && umpireStatus.empty()) {
@@ -603,6 +668,10 @@ void GroundController::ResetUmpiring() {
     edgeSavedReport = DeliveryReport{};
     edgeCutSceneEndsAt = 0;
     deadBallSignalGiven = false;
+    thirdUmpireStatus.clear();
+    stumpingAttempted = thirdUmpireOut = false;
+    thirdUmpireNextAt = 0;
+    thirdUmpireHeldAt = 0;
     canShowDRS = canAiGoForDRS = false;
     drsCalledByBattingTeam = drsCalledByUser = 0;
     drsCount = 0;
@@ -654,6 +723,13 @@ int GroundController::LoadUmpireClips() {
         ++loaded;
     }
     return loaded;
+}
+
+float GroundController::ClipSecondsOrDefault(std::string_view clip) {
+    LoadUmpireClips();
+    const std::shared_ptr<const platform::AnimationClip> found =
+        platform::Animations().clips().Get(UmpireClipName(clip));
+    return found ? found->Length() : kSignalWithoutClip;
 }
 
 float GroundController::PlayUmpireSignal(std::string_view clip, float speed) {

@@ -99,14 +99,26 @@ void ReviewPanels::Build() {
         rowValues_[i]->SetBold(true);
     }
     tracking_->SetActive(false);
+
+    // The third umpire's board: the replay, then "DECISION PENDING", then the decision.
+    board_ = AddDecor(*panels_, "ThirdUmpire", "UI/Panel", kCardGreen);
+    board_->Place(Vec2(0.5f, 0.0f), Vec2(0, 150), Vec2(520, 150));
+    AddText(*board_, "Title", "THIRD UMPIRE", 30, Vec2(0.5f, 0.0f), Vec2(0, 34), Vec2(480, 44), kGold)
+        ->SetBold(true);
+    boardBand_ = AddDecor(*board_, "Band", "UI/ButtonRounded", kGreen);
+    boardBand_->Place(Vec2(0.5f, 0.0f), Vec2(0, 100), Vec2(440, 60));
+    boardText_ = AddText(*board_, "Decision", "", 32, Vec2(0.5f, 0.0f), Vec2(0, 100), Vec2(440, 60), kCream);
+    boardText_->SetBold(true);
+    board_->SetActive(false);
 }
 
 void ReviewPanels::Refresh() {
     if (!panels_) return;
     RefreshOffer();
     RefreshTracking();
+    RefreshBoard();
     // Brought over the HUD when a panel opens (a pause screen opened later still covers it).
-    const bool shown = offer_->ActiveSelf() || tracking_->ActiveSelf();
+    const bool shown = offer_->ActiveSelf() || tracking_->ActiveSelf() || board_->ActiveSelf();
     if (shown && !wasShown_) panels_->SetAsLastSibling();
     wasShown_ = shown;
 }
@@ -145,6 +157,20 @@ void ReviewPanels::RefreshTracking() {
         rowValues_[i]->SetText(rowShown ? std::string(ground_.drsRows[i].text) : std::string());
         if (rowShown) rowBands_[i]->SetColor(RowColour(ground_.drsRows[i].colour));
     }
+}
+
+void ReviewPanels::RefreshBoard() {
+    const std::string& status = ground_.thirdUmpireStatus;
+    const bool replay = status == "thirdUmpireReplay" || status == "waitForThirdUmpireSignal" ||
+                        status == "waitForStumpingResult";
+    const bool shown = replay || status == "decisionPending" || status == "decisionShown";
+    board_->SetActive(shown);
+    if (!shown) return;
+    const bool decided = status == "decisionShown";
+    boardText_->SetText(decided  ? (ground_.thirdUmpireOut ? "OUT" : "NOT OUT")
+                        : replay ? "REPLAY"
+                                 : "DECISION PENDING");
+    boardBand_->SetColor(decided ? (ground_.thirdUmpireOut ? kRed : kGreen) : kAmber);
 }
 
 void ReviewPanels::Yes() {

@@ -2,7 +2,8 @@
 
 // The review panels over the ground: the leg-before review offer (the user's Yes and No, or the computer's
 // panel with its status), the edge review offer, the countdown ring of each (real time: it empties while
-// game time stands still), and the ball-tracking rows of the review replay in their colours.
+// game time stands still), the ball-tracking rows of the review replay in their colours, and the third
+// umpire's board.
 //
 // A component beside the ground controller: it reads the controller once a frame and shows what it says;
 // the buttons call the controller's handlers. Widget paths (for taps in tests): "ReviewPanels/Offer/Yes",
@@ -42,6 +43,7 @@ private:
     void Build();
     void RefreshOffer();
     void RefreshTracking();
+    void RefreshBoard();
     void Yes();
     void No();
 
@@ -60,6 +62,9 @@ private:
     platform::Image* tracking_ = nullptr;
     std::array<platform::Image*, 4> rowBands_{};
     std::array<platform::Text*, 4> rowValues_{};
+    platform::Image* board_ = nullptr;
+    platform::Image* boardBand_ = nullptr;
+    platform::Text* boardText_ = nullptr;
     bool wasShown_ = false;
 };
 

@@ -263,6 +263,73 @@ INSTANTIATE_TEST_SUITE_P(
                       EdgeCase{"OutNobodyCanReview", true, false, 0, 2, Answer::Nobody, true, 0, 2}),
     [](const ::testing::TestParamInfo<EdgeCase>& p) { return std::string(p.param.name); });
 
+class ThirdUmpireTest : public UmpireTest, public ::testing::WithParamInterface<bool> {};
+
+// A stumping appeal off a spinner goes to the third umpire: the report waits for his replay and board, and
+// skipping the replay goes straight to the result.
+TEST_P(ThirdUmpireTest, AStumpingAppealWaitsForTheThirdUmpireAndIsReportedOnce) {
+    const bool skip = GetParam();
+    BuildUserBatting();
+    ASSERT_TRUE(RunUntil([&] { return ground->ballReleased; }, 4000));
+    struct Seen {
+        std::string status;
+        bool attempted, out;
+        int64_t referrals;
+    };
+    std::vector<Seen> seen;
+    ground->onDeliveryReported = [&](const DeliveryRecord& record) {
+        records.push_back(record);
+        seen.push_back({ground->thirdUmpireStatus, ground->stumpingAttempted, ground->thirdUmpireOut,
+                        ground->thirdUmpireReferrals});
+    };
+    // He played a cover drive at a spinner and missed; the keeper takes it.
+    ground->action = 10; // the keeper's step is run by hand below
+    ground->currentBowlerType = "spin";
+    ground->shotPlayed = "bt6CoverDrive";
+    ground->ballStatus = "bowling";
+    ground->pauseTheBall = true;
+    ASSERT_TRUE(ground->objects().Batsman->GetComponent<platform::Animator>()->Play("bt6CoverDrive"));
+    const platform::Vec3 keeper = ground->objects().WicketKeeper->Position();
+    const platform::Vec3 at(keeper.x, 0.5f, keeper.z + 0.1f);
+    ground->path.position = at;
+    ground->objects().Ball->SetPosition(at);
+    MatchTexts texts;
+    scene()
+        .CreateObject("ReviewPanelsHolder")
+        ->AddComponent<ReviewPanels>(engine->ui().Root(), *ground, texts);
+    std::set<std::string> states, boards;
+    int framesInReplay = 0;
+    for (int i = 0; i < 400 && records.empty(); ++i) {
+        engine->Frame();
+        match->Pump(*model);
+        ground->WicketKeeperPreBattingActions(0.04f);
+        if (!records.empty()) break;
+        states.insert(ground->thirdUmpireStatus);
+        auto* board = engine->ui().Find<platform::Text>("ReviewPanels/ThirdUmpire/Decision");
+        if (board && board->ActiveInHierarchy()) boards.insert(board->GetText());
+        if (ground->thirdUmpireStatus == "thirdUmpireReplay") {
+            ++framesInReplay;
+            if (skip) ground->SkipThirdUmpireRunoutReplay();
+        }
+    }
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_TRUE(seen[0].attempted);
+    EXPECT_EQ(seen[0].referrals, 1);
+    EXPECT_EQ(seen[0].status, "decisionShown");
+    EXPECT_TRUE(states.count("thirdUmpireReplay"));
+    EXPECT_EQ(framesInReplay > 1, !skip);
+    EXPECT_EQ(states.count("decisionPending"), skip ? 0u : 1u);
+    EXPECT_TRUE(boards.count("REPLAY"));
+    EXPECT_EQ(boards.count("DECISION PENDING"), skip ? 0u : 1u);
+    EXPECT_EQ(records[0].report.isWicket, seen[0].out ? 1 : 0);
+    EXPECT_EQ(records[0].outcome, seen[0].out ? "stumped" : "dot");
+    for (int i = 0; i < 50; ++i)
+        engine->Frame();
+    EXPECT_EQ(ground->reportsSent, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(WatchedOrSkipped, ThirdUmpireTest, ::testing::Bool());
+
 TEST_F(GroundTest, UmpireClipsLoadWithTheLengthsTheCodeWaitsFor) {
     BuildGround({}, false);
     const auto& names = GroundController::UmpireClipNames();
