@@ -39,9 +39,10 @@ void ShowFrameSplit(platform::Ui& ui, const std::string& line) {
     auto* label = ui.Find<platform::Text>("FrameStats");
     if (!label) {
         label = ui.Root().AddChild<platform::Text>("FrameStats");
-        label->Place(platform::Vec2(1.0f, 0.0f), platform::Vec2(-8, 6), platform::Vec2(760, 28));
+        // Top left, clear of the pause button in the other corner.
+        label->Place(platform::Vec2(0.0f, 0.0f), platform::Vec2(8, 6), platform::Vec2(760, 28));
         label->SetFontSize(18);
-        label->SetAlignment(platform::TextAlign::Right);
+        label->SetAlignment(platform::TextAlign::Left);
         label->raycastTarget = false;
     }
     label->SetText(line);

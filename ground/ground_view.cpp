@@ -108,11 +108,12 @@ CameraShot FollowBallShot(const Vec3& ball, const GroundSceneValues& values, flo
 }
 
 CameraShot BoundaryShot(const Vec3& ball, const GroundSceneValues& values, float aspect) {
-    // On the rope a little round from where the ball is going, low, looking back at it.
+    // Inside the rope a little round from where the ball is going, looking out at it with the rope and the
+    // boards behind.
     const Vec3 out = OutwardFrom(values.groundCentre, ball);
     const Vec3 side = TurnAboutY(out, 28.0f);
     CameraShot shot;
-    shot.position = values.groundCentre + side * (values.groundRadius + 2.0f) + Vec3(0.0f, 3.5f, 0.0f);
+    shot.position = values.groundCentre + side * (values.groundRadius - 10.0f) + Vec3(0.0f, 6.0f, 0.0f);
     shot.target = Vec3(ball.x, std::max(0.5f, ball.y), ball.z);
     shot.fieldOfView = FitLens(34.0f, aspect, 55.0f);
     return shot;
@@ -303,7 +304,7 @@ void GroundView::LateUpdate() {
         // A broadcast cuts between cameras; within one camera it pans smoothly with the ball.
         const bool cut = next != shot_ || !placed_;
         current_ =
-            cut ? wanted : BlendShots(current_, wanted, real, next == ShotKind::Broadcast ? 0.6f : 0.35f);
+            cut ? wanted : BlendShots(current_, wanted, real, next == ShotKind::Broadcast ? 0.6f : 0.2f);
         shot_ = next;
         placed_ = true;
     } else {
