@@ -157,6 +157,34 @@ TEST_F(UmpireTest, TheUsersPanelTakesItsTapAndShowsTheTrackingRowsInTheirColours
     EXPECT_FALSE(panels->Tracking()->ActiveSelf());
 }
 
+TEST_F(UmpireTest, TheComputersPanelTakesItsReviewWithTwoSecondsLeft) {
+    BuildUserBatting();
+    ASSERT_TRUE(RunUntil([&] { return ground->action >= 0; }, 2000));
+    ASSERT_TRUE(ReleaseAtThePad());
+    ASSERT_TRUE(RunUntil([&] { return ground->lbwAppeal; }, 400));
+    // The computer plays the user's side too from here on: the appeal is for the computer to review.
+    ground->computerBatsForUser = true;
+    // Given out, pitched outside the line and struck wide of it: the batting computer all but always asks.
+    ground->LBW = ground->umpireOriginalDecision = true;
+    ground->ballInline = false;
+    ground->liveRecording.padPoint.x = 0.3f;
+    CONTROLLER::TeamList[static_cast<size_t>(CONTROLLER::BattingTeamIndex)].noofDRSLeft = 1;
+    ASSERT_TRUE(UntilAppealAnswered());
+    ASSERT_TRUE(ground->DRS.shown);
+    EXPECT_FALSE(ground->DRS.userPanel);
+    ASSERT_TRUE(ground->canAiGoForDRS);
+    EXPECT_EQ(ground->drsCalledByBattingTeam, 1);
+    EXPECT_NE(ground->DRS.status.find(std::string(MatchTexts().GetText(513))), std::string::npos);
+    const double opened = platform::Time().unscaledTime();
+    ASSERT_TRUE(RunUntil([&] { return !ground->DRS.shown; }, 400));
+    EXPECT_NEAR(platform::Time().unscaledTime() - opened, 4.0, 0.1);
+    EXPECT_NE(ground->DRS.status.find(std::string(MatchTexts().GetText(514))), std::string::npos);
+    EXPECT_EQ(ground->reviewsTaken, 1);
+    EXPECT_TRUE(ground->replayMode);
+    ASSERT_TRUE(RunUntil([&] { return !records.empty(); }, 1000));
+    EXPECT_EQ(records.size(), 1u);
+}
+
 class UmpireDeclineTest : public UmpireTest, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(UmpireDeclineTest, DecliningOrLettingTheCountdownRunOutReportsTheBallOnce) {
