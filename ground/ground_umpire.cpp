@@ -498,6 +498,17 @@ void GroundController::UmpireStep() {
     }
     if (reported_) return;
 
+    if (DRS.shown || ReviewSystem.shown) {
+        if (gamePaused) {
+            // The pause screen stops the offer's countdown too.
+            DRS.startedAt += time.unscaledDeltaTime();
+            ReviewSystem.startedAt += time.unscaledDeltaTime();
+            return;
+        }
+        // Game time stays stopped under an open offer, also after a pause ends.
+        time.timeScale = 0.0f;
+    }
+
     // The third umpire takes a referred run-out and every stumping appeal; the report waits for him.
     if (thirdUmpireStatus.empty() && !replayMode) {
         const bool referredRunOut = pending_ == Pending::RunOut && runoutThirdUmpireAppeal;

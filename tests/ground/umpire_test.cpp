@@ -198,6 +198,16 @@ TEST_P(UmpireDeclineTest, DecliningOrLettingTheCountdownRunOutReportsTheBallOnce
     CONTROLLER::TeamList[static_cast<size_t>(CONTROLLER::myTeamIndex)].noofDRSLeft = 1;
     ASSERT_TRUE(UntilAppealAnswered());
     ASSERT_TRUE(ground->DRS.shown);
+    // A pause holds the countdown, and resuming leaves game time stopped under the open offer.
+    ground->GameIsPaused(true);
+    for (int i = 0; i < 250; ++i)
+        engine->Frame();
+    EXPECT_TRUE(ground->DRS.shown);
+    ground->GameIsPaused(false);
+    ASSERT_TRUE(RunUntil([&] { return !ground->gamePaused; }, 200));
+    engine->Frame();
+    EXPECT_TRUE(ground->DRS.shown);
+    EXPECT_EQ(platform::Time().timeScale, 0.0f);
     if (!timeOut) ground->DRSNoBtnClicked();
     // The countdown runs on real time while game time stands still.
     ASSERT_TRUE(RunUntil([&] { return !records.empty(); }, 1000));
