@@ -185,6 +185,36 @@ TEST_F(UmpireTest, TheComputersPanelTakesItsReviewWithTwoSecondsLeft) {
     EXPECT_EQ(records.size(), 1u);
 }
 
+TEST_F(UmpireTest, TheFieldingSidesReviewOfANotOutFollowsTheTracking) {
+    BuildUserBatting();
+    ASSERT_TRUE(RunUntil([&] { return ground->action >= 0; }, 2000));
+    ASSERT_TRUE(ReleaseAtThePad());
+    ASSERT_TRUE(RunUntil([&] { return ground->lbwAppeal; }, 400));
+    // The user's side is the fielding side here, and the appeal was turned down.
+    CONTROLLER::myTeamIndex = CONTROLLER::BowlingTeamIndex;
+    ground->battingBy = "computer";
+    ground->bowlingBy = "user";
+    ground->LBW = ground->umpireOriginalDecision = false;
+    CONTROLLER::TeamList[static_cast<size_t>(CONTROLLER::BowlingTeamIndex)].noofDRSLeft = 1;
+    MatchProfile& profile = *model->services().profile;
+    profile.DeleteKey("drs");
+    ASSERT_TRUE(UntilAppealAnswered());
+    ASSERT_TRUE(ground->DRS.shown);
+    EXPECT_TRUE(ground->DRS.userPanel);
+    EXPECT_EQ(ground->drsCalledByBattingTeam, 0);
+    ground->DRSYesBtnClicked();
+    ASSERT_TRUE(RunUntil([&] { return !records.empty(); }, 1000));
+    ASSERT_EQ(records.size(), 1u);
+    const tracking::Verdict verdict = reportedVerdict[0];
+    EXPECT_EQ(records[0].report.isWicket, verdict.out ? 1 : 0);
+    EXPECT_EQ(reportedStatus[0], verdict.out ? "drsOut" : "drsNotOut");
+    EXPECT_EQ(verdict.overturned, verdict.out);
+    EXPECT_EQ(CONTROLLER::TeamList[static_cast<size_t>(CONTROLLER::BowlingTeamIndex)].noofDRSLeft,
+              1 - verdict.reviewCost);
+    // A not out that stands on the fielding side's review marks the profile once.
+    EXPECT_EQ(profile.HasKey("drs"), !verdict.overturned);
+}
+
 class UmpireDeclineTest : public UmpireTest, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(UmpireDeclineTest, DecliningOrLettingTheCountdownRunOutReportsTheBallOnce) {
