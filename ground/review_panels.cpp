@@ -44,9 +44,8 @@ const char* const kRowLabels[4] = {"DECISION", "PITCHING", "IMPACT", "WICKETS"};
 ReviewPanels::ReviewPanels(platform::Widget& root, GroundController& ground, const MatchTexts& texts)
     : parent_(root), ground_(ground), texts_(texts) {}
 
-ReviewPanels::~ReviewPanels() {
-    if (panels_ && !panels_->IsDestroyed()) panels_->Destroy();
-}
+// The widgets belong to the screen's tree, which clears them with the scene.
+ReviewPanels::~ReviewPanels() = default;
 
 void ReviewPanels::Awake() {
     Build();
