@@ -81,6 +81,11 @@ void ApplyRollingFriction(BallPath& path, float factor, float dt) {
     path.horizontalSpeed = slowed < kRestSpeed ? std::min(path.horizontalSpeed, kRestSpeed) : slowed;
 }
 
+void ApplyGrassResistance(BallPath& path, float dt) {
+    if (path.horizontalSpeed <= kRestSpeed) return;
+    path.horizontalSpeed = std::max(path.horizontalSpeed - kGrassDeceleration * dt, kRestSpeed);
+}
+
 BattingStep BattingBallStep(BallPath& path, int& canBe4or6, const BattingStepInput& input, float dt) {
     BallMovement(path, dt);
     BattingStep step;
@@ -114,11 +119,13 @@ BattingStep BattingBallStep(BallPath& path, int& canBe4or6, const BattingStepInp
 
     if (path.applyBallFiction)
         path.horizontalSpeed = std::max(0.0f, FrictionStep(path.horizontalSpeed, 90.0f, dt));
-    else if (input.groundStroke && !input.keeperEdge)
+    else if (input.groundStroke && !input.keeperEdge) {
         // A ground stroke whose factor was never drawn still rolls to rest, at the one factor the list holds.
         ApplyRollingFriction(
             path, path.speedReduceFactor > 0.0f ? path.speedReduceFactor : kGroundStrokeSpeedReduceFactor,
             dt);
+        ApplyGrassResistance(path, dt);
+    }
 
     if (path.ballNoOfBounce > 3) path.ballProjectileAnglePerSecond = 0.0f;
     // On the ground for good (more than three bounces, or no height profile at all): a ball down to the

@@ -111,6 +111,12 @@ void ApplyRollingFriction(BallPath& path, float factor, float dt);
 float DrawSpeedReduceFactor(platform::Random& random);
 inline constexpr float kGroundStrokeSpeedReduceFactor = 10.0f;
 inline constexpr float kLoftedSpeedReduceFactor = 20.0f;
+// Grass takes a steady share of a rolling ball's speed on top of the proportional friction (units per
+// second per second): a firm drive at 25 reaches a 65 rope in about five seconds, a push at 15 stops within
+// 30. Without it a ground stroke would roll 150 to 250 units and every gap would be a four.
+inline constexpr float kGrassDeceleration = 3.0f;
+// One frame of grass resistance for a ball on the ground, never below the rest speed by itself.
+void ApplyGrassResistance(BallPath& path, float dt);
 
 // Pad contact: the ball bounces back off the pad with `deflection` degrees (I(-20, 20), drawn by the caller
 // so the replay can reuse it), keeps 5 % of its speed, rate x 1.5, H x 0.5, and strong friction from now on.

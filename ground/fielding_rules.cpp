@@ -171,9 +171,19 @@ int NearestFielderIndex(std::span<const Vec3> fielders, std::span<const bool> el
 Vec3 BallPositionAfter(const BallRoll& ball, float seconds) {
     const float t = std::max(0.0f, seconds);
     const float v = std::max(0.0f, ball.horizontalSpeed);
-    const float s = ball.decayPerSecond > 0.0f
-                        ? v * (1.0f - std::exp(-ball.decayPerSecond * t)) / ball.decayPerSecond
-                        : v * t;
+    const float k = ball.decayPerSecond, c = std::max(0.0f, ball.decelerationPerSecond);
+    float s = 0.0f;
+    if (c > 0.0f && k > 0.0f) {
+        // dv/dt = -k v - c: the ball stops at t* = ln(1 + k v / c) / k, having gone (v - c t*) / k.
+        const float stop = std::log(1.0f + k * v / c) / k;
+        const float u = std::min(t, stop);
+        s = (v + c / k) * (1.0f - std::exp(-k * u)) / k - c / k * u;
+    } else if (c > 0.0f) {
+        const float u = std::min(t, v / c);
+        s = v * u - 0.5f * c * u * u;
+    } else {
+        s = k > 0.0f ? v * (1.0f - std::exp(-k * t)) / k : v * t;
+    }
     Vec3 p = AlongHeading(ball.position, ball.ballAngle, s);
     p.y = 0.0f;
     return p;

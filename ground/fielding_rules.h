@@ -135,7 +135,8 @@ struct BallRoll {
     platform::Vec3 position{0.0f};
     float ballAngle = 0.0f;
     float horizontalSpeed = 0.0f;
-    float decayPerSecond = 0.0f; // rolling friction: speed falls by this share per second (0: none)
+    float decayPerSecond = 0.0f;        // rolling friction: speed falls by this share per second (0: none)
+    float decelerationPerSecond = 0.0f; // the grass's steady slowing on top of it (units/s per second)
 };
 // Where the ball will be after `seconds` (ground track only).
 platform::Vec3 BallPositionAfter(const BallRoll& ball, float seconds);

@@ -56,6 +56,40 @@ float Ground(const Vec3& a, const Vec3& b) {
     return std::sqrt(dx * dx + dz * dz);
 }
 
+// From the pick-up to the ball leaving his hand: the pick-up clip's lead, the turn and the throwing clip up
+// to its release.
+constexpr float kGatherSeconds =
+    static_cast<float>(kPickupLeadFrames + kFielderThrowReleaseFrame) * kAnimationFrameSeconds +
+    static_cast<float>(kTurnBeforeThrow);
+// A throw loses pace at its bounce and is taken a little short of the stumps.
+constexpr float kThrowFlightAllowance = 1.15f;
+
+// Seconds from the hit until the fielding side can have the ball back at the nearer set of stumps: a ball in
+// the air first comes down (`flightSeconds`, the fielder closing in meanwhile), then the quickest fielder
+// meets it on its roll, gathers it and throws. The computer batsman weighs this against the time a run takes.
+float BallReturnSeconds(const BallRoll& roll, float flightSeconds, std::span<const Vec3> fielders,
+                        float speed, const Vec3& centre, float limit, const Vec3& strikerPost,
+                        const Vec3& otherPost) {
+    float soonest = std::numeric_limits<float>::infinity();
+    for (const Vec3& start : fielders) {
+        Vec3 at(start.x, 0.0f, start.z);
+        const float toLanding = Ground(at, roll.position);
+        if (flightSeconds > 0.0f && toLanding > 1e-4f) {
+            const float share = std::min(1.0f, speed * flightSeconds / toLanding);
+            at = at + (roll.position - at) * share;
+            at.y = 0.0f;
+        }
+        const Interception ic = InterceptBall(roll, at, speed, centre, limit);
+        // A ball nobody meets inside the field is fetched from where it leaves it.
+        const float meet = ic.reachable ? ic.seconds : std::max(ic.seconds, Ground(at, ic.point) / speed);
+        const float throwLength = std::min(Ground(ic.point, strikerPost), Ground(ic.point, otherPost));
+        const float total =
+            flightSeconds + meet + kGatherSeconds + throwLength / kThrowSpeed * kThrowFlightAllowance;
+        soonest = std::min(soonest, total);
+    }
+    return soonest;
+}
+
 // Distance to the first landing ahead of a ball still in the air on its height profile; 0 on the ground.
 float FirstLandingAhead(const BallPath& p) {
     if (p.ballProjectileAnglePerSecond <= 0.0f || p.horizontalSpeed <= 0.0f) return 0.0f;
@@ -324,7 +358,6 @@ void GroundController::SetActiveFielders() {
         }
     }
     fielderToCatchTheBall = catcher;
-    shortestBallPickupDistance = 1000;
     for (int i : activeFielderNumber) {
         FielderRun& r = f.runs[static_cast<size_t>(i)];
         if (i == catcher) {
@@ -334,33 +367,34 @@ void GroundController::SetActiveFielders() {
         } else {
             setChasePoint(i);
         }
-        const Vec3 at = f.fielders[static_cast<size_t>(i)]->Position();
-        shortestBallPickupDistance = std::min(shortestBallPickupDistance, Ground(at, r.target));
     }
     f.sentAny = !activeFielderNumber.empty();
     nearestFielderIndex = GetNearestFielderIndex(inAir ? ballCatchingSpot : path.position, kUnlimited, false);
-    if (!f.sentAny) {
-        // Nobody in the window: the ball is slowed so that it soon stops, and the nearest fielder fetches it.
-        if (!powerShot) path.speedReduceFactor = kGroundStrokeSpeedReduceFactor;
-        // The pick-up point is where the quickest fielder can meet the ball on its way (for a ball in the
-        // air, where it comes down), not where it leaves the bat.
-        const float decay = powerShot ? 0.0f : path.speedReduceFactor / 100.0f;
-        const BallRoll roll{inAir ? Vec3(ballCatchingSpot.x, 0.0f, ballCatchingSpot.z)
-                                  : Vec3(path.position.x, 0.0f, path.position.z),
-                            path.ballAngle, path.horizontalSpeed, decay};
-        float soonest = std::numeric_limits<float>::infinity();
-        for (platform::GameObject* fielder : f.fielders) {
-            if (!fielder) continue;
-            const Interception ic =
-                InterceptBall(roll, fielder->Position(), fielderSpeed, centre, groundRadius);
-            // A ball nobody can meet inside the rope is picked up at the rope.
-            const float seconds = ic.reachable ? ic.seconds : ic.seconds + 1000.0f;
-            if (seconds < soonest) {
-                soonest = seconds;
-                shortestBallPickupDistance = Ground(fielder->Position(), ic.point);
-            }
-        }
+    // Nobody in the window: the ball is slowed so that it soon stops, and the nearest fielder fetches it.
+    if (!f.sentAny && !powerShot) path.speedReduceFactor = kGroundStrokeSpeedReduceFactor;
+
+    // The batsmen's judgement of the pick-up: how far a fielder runs in the time the fielding side needs to
+    // meet the ball (for a ball in the air, where it comes down), gather it and throw it back to the
+    // stumps. The sent fielders field it; with nobody sent, whoever is quickest to it.
+    const float decay =
+        (path.speedReduceFactor > 0.0f ? path.speedReduceFactor : kGroundStrokeSpeedReduceFactor) / 100.0f;
+    const BallRoll roll{inAir ? Vec3(ballCatchingSpot.x, 0.0f, ballCatchingSpot.z)
+                              : Vec3(path.position.x, 0.0f, path.position.z),
+                        path.ballAngle, path.horizontalSpeed, decay, kGrassDeceleration};
+    std::array<Vec3, kNoOfFielders> candidates{};
+    size_t count = 0;
+    for (int i = 0; i < kNoOfFielders; ++i) {
+        platform::GameObject* fielder = f.fielders[static_cast<size_t>(i)];
+        if (!fielder) continue;
+        if (f.sentAny &&
+            std::find(activeFielderNumber.begin(), activeFielderNumber.end(), i) == activeFielderNumber.end())
+            continue;
+        candidates[count++] = fielder->Position();
     }
+    const float seconds =
+        BallReturnSeconds(roll, inAir ? ballSeconds : 0.0f, std::span<const Vec3>(candidates.data(), count),
+                          fielderSpeed, centre, groundRadius, KeeperPost(), Fielder10Post());
+    shortestBallPickupDistance = std::isfinite(seconds) ? fielderSpeed * seconds : 1000.0f;
 }
 
 // ---- Every frame of the hit phase
@@ -513,18 +547,23 @@ void GroundController::ActivateFielders(float dt) {
     } else if (ballStatus == "shotSuccess") {
         const bool bounced = path.ballNoOfBounce > 0;
         // A lofted hit rolls on under its own friction once it has landed.
-        if (bounced && powerShot && !path.applyBallFiction && path.horizontalSpeed > 0.0f)
+        if (bounced && powerShot && !path.applyBallFiction && path.horizontalSpeed > 0.0f) {
             ApplyRollingFriction(
                 path, path.speedReduceFactor > 0.0f ? path.speedReduceFactor : kLoftedSpeedReduceFactor, dt);
+            ApplyGrassResistance(path, dt);
+        }
         const float decay =
             powerShot && !bounced
                 ? 0.0f
                 : (path.speedReduceFactor > 0.0f ? path.speedReduceFactor : kGroundStrokeSpeedReduceFactor) /
                       100.0f;
-        const BallRoll roll{Vec3(ball.x, 0.0f, ball.z), path.ballAngle, path.horizontalSpeed, decay};
+        const bool onGrass = !path.applyBallFiction && (!powerShot || bounced);
+        const BallRoll roll{Vec3(ball.x, 0.0f, ball.z), path.ballAngle, path.horizontalSpeed, decay,
+                            onGrass ? kGrassDeceleration : 0.0f};
         const float ballAlong = Ground(f.hitOrigin, ball);
-        const float restAlong = ballAlong + (decay > 0.0f ? path.horizontalSpeed / decay
-                                                          : std::numeric_limits<float>::infinity());
+        const float restAlong =
+            ballAlong + (decay > 0.0f ? Ground(roll.position, BallPositionAfter(roll, 1000.0f))
+                                      : std::numeric_limits<float>::infinity());
 
         for (int i = 0; i < kNoOfFielders && !f.caught && f.holder < 0; ++i) {
             platform::GameObject* g = body(i);

@@ -43,6 +43,19 @@ constexpr double kRunOutReportPause = 3.0;
 // The computer stops running once a fielder holds the ball this near the stumps it will be thrown to.
 constexpr float kComputerStopDistance = 45.0f;
 constexpr float kComputerStopDistanceTest = 50.0f;
+// The computer batsman waits this long after his stroke before he judges a run.
+constexpr double kComputerRunWait = 1.0;
+
+// The pick-up distance is how far a fielder runs while the fielding side gets the ball back to the stumps
+// (see SetActiveFielders), so over the fielders' speed it is the moment, counted from the hit, the ball is
+// back. The computer sets off for a run, the first or another, only while what is left of that time is at
+// least what the first run wanted: the pick-up distance beyond `wanted`, less the second it waits after its
+// stroke. For the first run, judged a second after the hit, this is the plain comparison of the distances.
+bool TimeForAnotherRun(double hitAt, float pickupDistance, float wanted, float fielderSpeed, double now) {
+    const float speed = std::max(fielderSpeed, 0.1f);
+    const double backAt = hitAt + pickupDistance / speed;
+    return backAt - now > wanted / speed - kComputerRunWait;
+}
 // The bowler reaches his stumps at this speed after his follow-through, which lasts this long after the
 // contact.
 constexpr float kFielder10Speed = 5.0f;
@@ -377,7 +390,9 @@ void GroundController::CompleteRun() {
     cancelRunArray.ResetCount();
     saveCount = cancelCount = 0;
     if (ComputerBatsNow() && canTakeRun && !ballPickedByFielder && !edgeCatch &&
-        !computerBatsmanNewRunAttempt)
+        !computerBatsmanNewRunAttempt &&
+        TimeForAnotherRun(ballConnectedTiming, shortestBallPickupDistance, computerRunPickupDistance,
+                          fielderSpeed, platform::Time().time()))
         takeRun = true;
 }
 
@@ -487,6 +502,11 @@ void GroundController::RunnerActions(float dt) {
     const auto ready = [](const RunningBody& b) {
         return b.status == "backToCrease" || b.status == "comeToHalt";
     };
+    // A call the computer made while still running the last one is judged again now that it would set off.
+    if (canTakeRun && takeRun && ready(batsman) && ready(runner) && ComputerBatsNow() && !replayMode &&
+        !TimeForAnotherRun(ballConnectedTiming, shortestBallPickupDistance, computerRunPickupDistance,
+                           fielderSpeed, now))
+        takeRun = false;
     if (canTakeRun && takeRun && ready(batsman) && ready(runner)) StartRun();
 
     for (int i = 0; i < 2; ++i)
@@ -533,8 +553,9 @@ void GroundController::LookForRunByComputerBatsman() {
         return;
     }
     const double now = platform::Time().time();
-    if (!edgeCatch && !aiCancelRun && now - shotExecutionTime > 1.0 && !ballPickedByFielder &&
-        shortestBallPickupDistance > computerRunPickupDistance) {
+    if (!edgeCatch && !aiCancelRun && now - shotExecutionTime > kComputerRunWait && !ballPickedByFielder &&
+        TimeForAnotherRun(ballConnectedTiming, shortestBallPickupDistance, computerRunPickupDistance,
+                          fielderSpeed, now)) {
         takeRun = true;
         computerBatsmanNewRunAttempt = false;
     }

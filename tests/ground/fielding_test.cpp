@@ -186,7 +186,10 @@ TEST_F(FieldingTest, AGroundHitIsPickedUpAndThrownIn) {
     DriveAt(k);
     const auto& sent = ground->activeFielderNumber;
     ASSERT_NE(std::find(sent.begin(), sent.end(), k), sent.end());
-    EXPECT_LT(ground->shortestBallPickupDistance, 1.0f); // the ball rolls to where he stands
+    // The batsmen's pick-up measure (a fielder's run for the time until the ball can be back at the stumps):
+    // a soft ball straight at him comes back well inside what the computer wants before it runs.
+    EXPECT_GT(ground->shortestBallPickupDistance, 0.0f);
+    EXPECT_LT(ground->shortestBallPickupDistance, ground->computerRunPickupDistance);
     const size_t before = records.size();
     RunToTheReport(before);
     const DeliveryRecord& d = records.back();
