@@ -1,6 +1,7 @@
 #include "app/game_app.h"
 
 #include "app/app_scenes.h"
+#include "app/stage_moment.h"
 #include "platform/backend.h"
 #include "platform/engine.h"
 #include "platform/scene.h"
@@ -29,6 +30,7 @@ std::unique_ptr<platform::Engine> StartGame(std::unique_ptr<platform::Backend> b
     engine->scenes().Persistent().CreateObject("PlayerProfile")->AddComponent<ProfileOwner>()->Open(*engine);
     RegisterGameScenes(engine->scenes());
     engine->scenes().LoadScene(kPreloaderScene);
+    StartRequestedMoment(*engine);
     return engine;
 }
 

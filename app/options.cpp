@@ -1,5 +1,6 @@
 #include "app/options.h"
 
+#include "app/stage_moment.h"
 #include "platform/files.h"
 #include "platform/resources.h"
 
@@ -20,6 +21,18 @@ CommonOptions ParseCommonOptions(const std::vector<std::string>& args) {
             takeValue(options.dataFolder);
         } else if (arg.rfind("--data=", 0) == 0) {
             options.dataFolder = arg.substr(7);
+        } else if (arg == "--stage" || arg.rfind("--stage=", 0) == 0) {
+            std::string name;
+            if (arg.size() > 7) {
+                name = arg.substr(8);
+            } else if (i + 1 < args.size()) {
+                name = args[++i];
+            }
+            if (ParseStageMoment(name)) {
+                options.stage = name;
+            } else {
+                options.error = "--stage needs catch or review";
+            }
         } else if (arg == "--resources") {
             takeValue(options.resources);
         } else if (arg.rfind("--resources=", 0) == 0) {
@@ -34,6 +47,9 @@ CommonOptions ParseCommonOptions(const std::vector<std::string>& args) {
 void ApplyCommonOptions(const CommonOptions& options) {
     if (options.dataFolder) platform::SetDataFolder(*options.dataFolder);
     if (options.resources) platform::SetResourceRoot(*options.resources);
+    if (options.stage) {
+        if (const auto moment = ParseStageMoment(*options.stage)) RequestStagedMoment(*moment);
+    }
 }
 
 } // namespace cricket

@@ -11,6 +11,7 @@ namespace cricket {
 struct CommonOptions {
     std::optional<std::filesystem::path> dataFolder; // --data DIR
     std::optional<std::filesystem::path> resources;  // --resources DIR
+    std::optional<std::string> stage;                // --stage NAME: a staged moment (app/stage_moment.h)
     std::vector<std::string> rest;                   // what the executable reads itself
     std::string error;                               // set when an option is malformed
 };

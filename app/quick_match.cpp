@@ -59,6 +59,7 @@ bool PrepareQuickMatch() {
 }
 
 void StartQuickMatchAtMenu(platform::Engine& engine) {
+    if (engine.scenes().Persistent().Find("QuickMatch")) return; // asked for twice (--quickmatch --stage)
     engine.scenes().Persistent().CreateObject("QuickMatch")->AddComponent<QuickMatchStarter>();
 }
 

@@ -1,9 +1,12 @@
 #include "app/app_scenes.h"
 #include "app/frame_stats.h"
 #include "app/quick_match.h"
+#include "app/stage_moment.h"
 #include "core/controller/controller.h"
+#include "ground/ground_controller.h"
 #include "platform/engine.h"
 #include "platform/scene.h"
+#include "platform/time.h"
 #include "platform/ui.h"
 #include "tests/common/game_fixture.h"
 
@@ -30,6 +33,46 @@ TEST_F(QuickMatchTest, TheMenuHandsOverToTheGroundWithThePlayerBatting) {
     EXPECT_NE(CONTROLLER::myTeamIndex, CONTROLLER::opponentTeamIndex);
     EXPECT_TRUE(RunUntil([&] { return Showing("MatchCards/BattingCard"); }))
         << "the match opens as one from the menu does";
+}
+
+// Each staged moment is reached on the real ground from the menu, then held with game time stopped and let
+// go again.
+TEST_F(QuickMatchTest, EachStagedMomentHappensOnTheGroundAndIsHeld) {
+    for (const auto moment : {cricket::StageMoment::Catch, cricket::StageMoment::Review}) {
+        SCOPED_TRACE(cricket::StageMomentName(moment));
+        engine.reset();
+        StartTheGame(1.0 / 30.0);
+        const cricket::StageProgress* stage = cricket::StartStagedMoment(*engine, moment, 1.0);
+        ASSERT_TRUE(RunUntil([&] { return stage->held; }, 3000));
+        EXPECT_TRUE(stage->arranged);
+        EXPECT_TRUE(stage->reached);
+        const cricket::GroundController* ground = cricket::GroundController::instance();
+        ASSERT_NE(ground, nullptr);
+        if (moment == cricket::StageMoment::Catch) {
+            ASSERT_GE(ground->fielderToCatchTheBall, 0);
+            EXPECT_EQ(ground->ballResult, "wicket");
+            EXPECT_TRUE(ground->pauseTheBall) << "the ball is in the catcher's hands";
+        } else {
+            EXPECT_EQ(ground->drsCalledByBattingTeam, 1) << "the player's side asked for the review";
+            EXPECT_EQ(ground->umpireStatus, "trackingShown");
+            EXPECT_TRUE(ground->drsRowShown[0]);
+            EXPECT_TRUE(ground->drsRowShown[1]);
+            EXPECT_FALSE(std::string(ground->drsRows[1].text).empty());
+        }
+        const double heldAt = platform::Time().time();
+        engine->RunFrames(5);
+        EXPECT_EQ(platform::Time().time(), heldAt) << "game time stands still while the moment is held";
+        ASSERT_TRUE(RunUntil([&] { return stage->released; }, 120));
+        engine->RunFrames(5);
+        EXPECT_GT(platform::Time().time(), heldAt) << "and goes on after it";
+    }
+}
+
+TEST(StageMomentTest, OnlyTheKnownMomentsAreStaged) {
+    EXPECT_EQ(cricket::ParseStageMoment("catch"), cricket::StageMoment::Catch);
+    EXPECT_EQ(cricket::ParseStageMoment("review"), cricket::StageMoment::Review);
+    for (const char* name : {"", "Catch", "lbw", "catch "})
+        EXPECT_FALSE(cricket::ParseStageMoment(name).has_value()) << name;
 }
 
 TEST(FrameSplitTest, LogicIsTheFrameLessItsDrawingAveragedOverTheReport) {

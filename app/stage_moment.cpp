@@ -1,0 +1,283 @@
+#include "app/stage_moment.h"
+
+#include "app/app_scenes.h"
+#include "app/quick_match.h"
+#include "ground/ball_path.h"
+#include "ground/field_sets.h"
+#include "ground/fielding_rules.h"
+#include "ground/ground_controller.h"
+#include "platform/component.h"
+#include "platform/engine.h"
+#include "platform/game_object.h"
+#include "platform/log.h"
+#include "platform/physics.h"
+#include "platform/scene.h"
+#include "platform/time.h"
+#include "platform/ui.h"
+
+#include <cmath>
+#include <string>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
+namespace cricket {
+namespace {
+
+constexpr const char* kTag = "stage";
+
+std::optional<StageMoment>& Requested() {
+    static std::optional<StageMoment> requested;
+    return requested;
+}
+
+#ifdef __EMSCRIPTEN__
+// clang-format off
+// The page address's ?stage=NAME: 0 none, 1 "catch", 2 "review", -1 a name the game does not know.
+EM_JS(int, cricket_url_stage, (), {
+    try {
+        var value = new URLSearchParams(window.location.search).get("stage");
+        if (!value) return 0;
+        return value === "catch" ? 1 : value === "review" ? 2 : -1;
+    } catch (e) {
+        return 0;
+    }
+});
+// clang-format on
+#endif
+
+float GroundDistance(const platform::Vec3& a, const platform::Vec3& b) {
+    return std::hypot(a.x - b.x, a.z - b.z);
+}
+
+// Runs beside the ground: arranges the first delivery of the quick match, watches for the moment, and holds
+// it. Lives in the persistent scene so it sees the ground scene arrive.
+class MomentStager : public platform::Component {
+public:
+    void Configure(platform::Engine& engine, StageMoment moment, double holdSeconds) {
+        engine_ = &engine;
+        moment_ = moment;
+        holdSeconds_ = holdSeconds;
+    }
+    const StageProgress& progress() const { return progress_; }
+
+    void Update() override {
+        if (progress_.released) return;
+        const platform::Scene* scene = platform::Scenes().Active();
+        if (!scene || scene->name() != kGroundScene) return;
+        GroundController* ground = GroundController::instance();
+        if (!ground) return;
+        // The batting and bowling cards before the first ball are passed as the player would pass them.
+        if (!progress_.arranged) {
+            for (const char* path : kCardContinues) {
+                const platform::Widget* button = engine_->ui().Find(path);
+                if (button && button->ActiveInHierarchy()) engine_->ui().Tap(path);
+            }
+        }
+        if (progress_.held) {
+            Hold();
+            return;
+        }
+        if (moment_ == StageMoment::Catch) {
+            StageCatch(*ground);
+        } else {
+            StageReview(*ground);
+        }
+    }
+
+private:
+    // ---- The catch: the computer's stroke, turned into a lofted hit that comes down on an outfielder.
+    void StageCatch(GroundController& g) {
+        if (!progress_.arranged) {
+            g.computerBatsForUser = true;
+            if (g.action == 3 && !contactForced_) ForceContactAtTheBat(g);
+            if (g.action == 4) LoftAtAnOutfielder(g);
+            return;
+        }
+        if (!progress_.reached && catcher_ >= 0 && g.FielderAction(catcher_) == "catched") {
+            progress_.reached = true;
+            reachedAt_ = platform::Time().time();
+            platform::LogInfo(kTag, "fielder ", catcher_ + 1, " has taken the catch");
+        }
+        // A moment into the celebration, before the ball is reported and the next one comes.
+        if (progress_.reached && platform::Time().time() >= reachedAt_ + 0.3) StartHold();
+    }
+
+    // The bat meets the ball as it reaches the striker, whether or not the computer's stroke was timed.
+    void ForceContactAtTheBat(GroundController& g) {
+        platform::GameObject* batObject = g.objects().BatCollider;
+        if (!batObject) return;
+        if (g.path.position.z < batObject->Position().z - 0.6f) return;
+        platform::Collider* bat = batObject->GetComponent<platform::Collider>();
+        if (!bat) return;
+        contactForced_ = true;
+        g.OnCustomTriggerEnter(*bat);
+    }
+
+    // The fielder standing nearest kCatcherOut from the bat (an outfielder, inside the rope).
+    static int ChooseCatcher(GroundController& g) {
+        int best = -1;
+        float bestGap = 1e9f;
+        for (int i = 0; i < kNoOfFielders; ++i) {
+            const float out = GroundDistance(g.FielderPosition(i), kFieldBattingOrigin);
+            if (out < 18.0f) continue; // the keeper and the close catchers
+            const float gap = std::fabs(out - kCatcherOut);
+            if (gap < bestGap) {
+                bestGap = gap;
+                best = i;
+            }
+        }
+        return best;
+    }
+
+    void LoftAtAnOutfielder(GroundController& g) {
+        progress_.arranged = true;
+        catcher_ = ChooseCatcher(g);
+        if (catcher_ < 0) {
+            platform::LogWarning(kTag, "no outfielder to catch the ball; the hit goes where it goes");
+            return;
+        }
+        // No edge, whatever the stroke drew: a clean lofted hit whose catching spot (one unit short of its
+        // landing) is where the fielder stands, high enough for him to wait under it.
+        g.edgeCatch = false;
+        g.slipShot = false;
+        g.topEdge = false;
+        BallPath& path = g.path;
+        const platform::Vec3 at = g.FielderPosition(catcher_);
+        const float distance = GroundDistance(path.position, at);
+        path.ballAngle = HeadingTo(path.position, at);
+        path.horizontalSpeed = 22.0f;
+        path.ballProjectileAngle = 180.0f;
+        path.ballProjectileAnglePerSecond = 180.0f * path.horizontalSpeed / (distance + 1.0f);
+        path.ballProjectileHeight = 14.0f;
+        path.ballNoOfBounce = 0;
+        g.powerShot = true;
+        g.SetActiveFielders();
+        platform::LogInfo(kTag, "the hit is lofted at fielder ", catcher_ + 1, ", ",
+                          static_cast<int>(distance), " units out");
+    }
+
+    // ---- The review: the ball on the pad, given out, reviewed by the player's side.
+    void StageReview(GroundController& g) {
+        if (!progress_.arranged) {
+            if (g.ballReleased && !g.replayMode) AimAtThePad(g);
+            return;
+        }
+        // The umpire's finger goes up.
+        if (g.lbwAppeal && g.umpireStatus.empty() && !givenOut_) {
+            givenOut_ = true;
+            g.LBW = g.umpireOriginalDecision = true;
+        }
+        if (g.DRS.shown && g.DRS.userPanel && !reviewed_) {
+            reviewed_ = true;
+            platform::LogInfo(kTag, "the player's side reviews the leg-before");
+            g.DRSYesBtnClicked();
+        }
+        if (!progress_.reached && g.umpireStatus == "trackingShown") {
+            progress_.reached = true;
+            reachedAt_ = platform::Time().time();
+            platform::LogInfo(kTag, "the tracking is shown");
+        }
+        if (progress_.reached && platform::Time().time() >= reachedAt_ + 0.3) StartHold();
+    }
+
+    // The delivery just released is pitched in line two units short of the striker's front pad and turned
+    // onto it; the striker lets it go.
+    void AimAtThePad(GroundController& g) {
+        const platform::GameObject* pad = g.objects().RightLowerLeg;
+        if (!pad) return;
+        progress_.arranged = true;
+        const platform::Vec3 target = pad->Position();
+        const platform::Vec3 release = g.path.position;
+        const platform::Vec3 spot(0.1f, 0.06f, target.z - 2.0f);
+        BowlingParametersInput in;
+        in.releasePoint = release;
+        in.spot = spot;
+        in.bowlingSpeed = 5.0f;
+        const BowlingParameters p = FindBowlingParameters(in);
+        g.path = ReleasePath(p, release, 0.0f);
+        const float onToPad = std::atan2(target.z - spot.z, target.x - spot.x) / platform::kDegToRad;
+        g.spinValue = onToPad - p.ballAngle;
+        g.swingValue = 0.0f;
+        g.IsFullTossBall = false;
+        g.ballHeightAtStump = p.ballHeightAtStump;
+        g.ballSpotAtStumpPosition = p.ballSpotAtStump;
+        if (g.objects().BallSpotAtStump) g.objects().BallSpotAtStump->SetPosition(p.ballSpotAtStump);
+        g.shotPlayed.clear();
+        // When the ground has already kept the release for the review's replay, it keeps this one instead.
+        if (g.liveRecording.released) {
+            g.liveRecording.releasePath = g.path;
+            g.liveRecording.spinValue = g.spinValue;
+            g.liveRecording.fullToss = false;
+            g.liveRecording.stumpLineX = p.ballSpotAtStump.x;
+        }
+        platform::LogInfo(kTag, "the delivery is turned onto the striker's pad");
+    }
+
+    // ---- The hold: game time stopped, the picture kept, for a while of real time.
+    void StartHold() {
+        progress_.held = true;
+        holdEndsAt_ = platform::Time().unscaledTime() + holdSeconds_;
+        platform::LogInfo(kTag, "holding the ", StageMomentName(moment_), " for ", holdSeconds_, " s");
+        Hold();
+    }
+
+    void Hold() {
+        if (platform::Time().unscaledTime() >= holdEndsAt_) {
+            progress_.released = true;
+            platform::Time().timeScale = 1.0f;
+            return;
+        }
+        platform::Time().timeScale = 0.0f;
+    }
+
+    static constexpr float kCatcherOut = 45.0f;
+    static constexpr const char* kCardContinues[] = {"MatchCards/BattingCard/Continue",
+                                                     "MatchCards/BowlingCard/Continue"};
+    platform::Engine* engine_ = nullptr;
+    StageMoment moment_ = StageMoment::Catch;
+    double holdSeconds_ = 20.0;
+    StageProgress progress_;
+    bool contactForced_ = false;
+    bool givenOut_ = false, reviewed_ = false;
+    int catcher_ = -1;
+    double reachedAt_ = 0, holdEndsAt_ = 0;
+};
+
+} // namespace
+
+std::optional<StageMoment> ParseStageMoment(std::string_view name) {
+    if (name == "catch") return StageMoment::Catch;
+    if (name == "review") return StageMoment::Review;
+    return std::nullopt;
+}
+
+const char* StageMomentName(StageMoment moment) {
+    return moment == StageMoment::Catch ? "catch" : "review";
+}
+
+void RequestStagedMoment(StageMoment moment) {
+    Requested() = moment;
+}
+
+void StartRequestedMoment(platform::Engine& engine) {
+#ifdef __EMSCRIPTEN__
+    const int fromPage = cricket_url_stage();
+    if (fromPage == 1) Requested() = StageMoment::Catch;
+    if (fromPage == 2) Requested() = StageMoment::Review;
+    if (fromPage < 0) platform::LogWarning(kTag, "unknown ?stage= (catch or review); playing as usual");
+#endif
+    const std::optional<StageMoment> moment = Requested();
+    Requested().reset();
+    if (moment) StartStagedMoment(engine, *moment);
+}
+
+const StageProgress* StartStagedMoment(platform::Engine& engine, StageMoment moment, double holdSeconds) {
+    StartQuickMatchAtMenu(engine);
+    auto* stager = engine.scenes().Persistent().CreateObject("StagedMoment")->AddComponent<MomentStager>();
+    stager->Configure(engine, moment, holdSeconds);
+    return &stager->progress();
+}
+
+} // namespace cricket
