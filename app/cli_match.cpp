@@ -38,14 +38,6 @@ struct MatchOptions {
 // The made-up match's default length: a quick match's longest choice.
 constexpr int kSyntheticOvers = 10;
 
-template <typename T>
-bool ReadNumber(const std::string& text, T& out, T min, T max) {
-    const auto value = platform::ParseWholeNumber<T>(text);
-    if (!value || *value < min || *value > max) return false;
-    out = *value;
-    return true;
-}
-
 bool ParseOptions(const std::vector<std::string>& args, MatchOptions& o, std::ostream& err) {
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -57,18 +49,18 @@ bool ParseOptions(const std::vector<std::string>& args, MatchOptions& o, std::os
         } else if (arg == "--teams" && hasValue) {
             o.teams = args[++i];
         } else if (arg == "--overs" && hasValue) {
-            if (!ReadNumber(args[++i], o.overs, 1, 50)) {
+            if (!platform::ParseWholeNumberIn(args[++i], o.overs, 1, 50)) {
                 err << "match: --overs needs a whole number from 1 to 50, not '" << args[i] << "'\n";
                 return false;
             }
             o.oversGiven = true;
         } else if (arg == "--seed" && hasValue) {
-            if (!ReadNumber<uint64_t>(args[++i], o.seed, 0, UINT64_MAX)) {
+            if (!platform::ParseWholeNumberIn<uint64_t>(args[++i], o.seed, 0, UINT64_MAX)) {
                 err << "match: --seed needs a whole number, not '" << args[i] << "'\n";
                 return false;
             }
         } else if (arg == "--mode" && hasValue) {
-            if (!ReadNumber(args[++i], o.mode, 0, 3)) {
+            if (!platform::ParseWholeNumberIn(args[++i], o.mode, 0, 3)) {
                 err << "match: --mode needs a limited-overs mode from 0 to 3, not '" << args[i] << "'\n";
                 return false;
             }
@@ -367,21 +359,8 @@ MatchCard GroundMatchCard(const GroundRunResult& run, const GameModel& model) {
         }
         card.innings.push_back(std::move(innings));
     }
-    if (model.MatchOver() && card.innings.size() == 2) {
-        const InningsCard& first = card.innings[0];
-        const InningsCard& second = card.innings[1];
-        if (second.runs > first.runs) {
-            const int margin = CONTROLLER::totalWickets - second.wickets;
-            card.result =
-                second.batting + " won by " + std::to_string(margin) + (margin == 1 ? " wicket" : " wickets");
-        } else if (second.runs < first.runs) {
-            const int margin = first.runs - second.runs;
-            card.result =
-                first.batting + " won by " + std::to_string(margin) + (margin == 1 ? " run" : " runs");
-        } else {
-            card.result = "Match tied";
-        }
-    }
+    if (model.MatchOver() && card.innings.size() == 2)
+        card.result = TwoInningsResult(card.innings[0], card.innings[1], CONTROLLER::totalWickets);
     return card;
 }
 

@@ -34,14 +34,6 @@ struct RealismOptions {
     bool json = false;
 };
 
-template <typename T>
-bool ReadNumber(const std::string& text, T& out, T min, T max) {
-    const auto value = platform::ParseWholeNumber<T>(text);
-    if (!value || *value < min || *value > max) return false;
-    out = *value;
-    return true;
-}
-
 bool ParseOptions(const std::vector<std::string>& args, RealismOptions& o, std::ostream& err) {
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -49,17 +41,17 @@ bool ParseOptions(const std::vector<std::string>& args, RealismOptions& o, std::
         if (arg == "--json") {
             o.json = true;
         } else if (arg == "--matches" && hasValue) {
-            if (!ReadNumber(args[++i], o.matches, 1, 10000)) {
+            if (!platform::ParseWholeNumberIn(args[++i], o.matches, 1, 10000)) {
                 err << "realism: --matches needs a whole number from 1 to 10000, not '" << args[i] << "'\n";
                 return false;
             }
         } else if (arg == "--overs" && hasValue) {
-            if (!ReadNumber(args[++i], o.overs, 1, 50)) {
+            if (!platform::ParseWholeNumberIn(args[++i], o.overs, 1, 50)) {
                 err << "realism: --overs needs a whole number from 1 to 50, not '" << args[i] << "'\n";
                 return false;
             }
         } else if (arg == "--seed" && hasValue) {
-            if (!ReadNumber<uint64_t>(args[++i], o.seed, 0, UINT64_MAX - 10000)) {
+            if (!platform::ParseWholeNumberIn<uint64_t>(args[++i], o.seed, 0, UINT64_MAX - 10000)) {
                 err << "realism: --seed needs a whole number, not '" << args[i] << "'\n";
                 return false;
             }
@@ -73,7 +65,7 @@ bool ParseOptions(const std::vector<std::string>& args, RealismOptions& o, std::
             o.teams = args[++i];
         } else if (arg == "--run-distance" && hasValue) {
             int distance = 0;
-            if (!ReadNumber(args[++i], distance, 0, 100)) {
+            if (!platform::ParseWholeNumberIn(args[++i], distance, 0, 100)) {
                 err << "realism: --run-distance needs a whole number of units from 0 to 100, not '" << args[i]
                     << "'\n";
                 return false;

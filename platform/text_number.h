@@ -18,4 +18,13 @@ std::optional<T> ParseWholeNumber(std::string_view text) {
     return value;
 }
 
+// The same, kept only when it lies in [min, max]; `out` is left alone otherwise.
+template <typename T>
+bool ParseWholeNumberIn(std::string_view text, T& out, T min, T max) {
+    const std::optional<T> value = ParseWholeNumber<T>(text);
+    if (!value || *value < min || *value > max) return false;
+    out = *value;
+    return true;
+}
+
 } // namespace platform

@@ -91,4 +91,16 @@ void WriteMatchCardText(const MatchCard& card, std::ostream& out) {
     out << "Result: " << (card.result ? *card.result : std::string("match not finished")) << "\n";
 }
 
+std::string TwoInningsResult(const InningsCard& first, const InningsCard& second, int totalWickets) {
+    if (second.runs > first.runs) {
+        const int margin = totalWickets - second.wickets;
+        return second.batting + " won by " + std::to_string(margin) + (margin == 1 ? " wicket" : " wickets");
+    }
+    if (second.runs < first.runs) {
+        const int margin = first.runs - second.runs;
+        return first.batting + " won by " + std::to_string(margin) + (margin == 1 ? " run" : " runs");
+    }
+    return "Match tied";
+}
+
 } // namespace cricket

@@ -1,6 +1,7 @@
 #include "core/replay/match_replay.h"
 
 #include "core/controller/controller.h"
+#include "core/replay/match_card.h"
 #include "core/rules/scoring_rules.h"
 #include "core/save/auto_save.h"
 #include "platform/log.h"
@@ -327,21 +328,8 @@ MatchCard MatchReplay::Card() const {
         innings.fallOfWickets = fallOfWickets_[static_cast<size_t>(i)];
         card.innings.push_back(std::move(innings));
     }
-    if (MatchOver() && card.innings.size() == 2) {
-        const InningsCard& first = card.innings[0];
-        const InningsCard& second = card.innings[1];
-        if (second.runs > first.runs) {
-            const int margin = CONTROLLER::totalWickets - second.wickets;
-            card.result =
-                second.batting + " won by " + std::to_string(margin) + (margin == 1 ? " wicket" : " wickets");
-        } else if (second.runs < first.runs) {
-            const int margin = first.runs - second.runs;
-            card.result =
-                first.batting + " won by " + std::to_string(margin) + (margin == 1 ? " run" : " runs");
-        } else {
-            card.result = "Match tied";
-        }
-    }
+    if (MatchOver() && card.innings.size() == 2)
+        card.result = TwoInningsResult(card.innings[0], card.innings[1], CONTROLLER::totalWickets);
     return card;
 }
 
