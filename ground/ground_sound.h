@@ -9,7 +9,7 @@
 
 // The ground's sounds: the crowd's murmur under the whole match, the bat on the ball, the ball into the
 // stumps, the fielders' appeal, the umpire's call and the crowd's cheer at a boundary and roar at a wicket.
-// The clips are ours (tools/make_sounds.py and scripts/make_ground_sounds.py write them into
+// The clips are ours (tools/make_sounds.py and tools/make_ground_sounds.py write them into
 // resources/Audio); they play through the engine's sound device, silent where there is none.
 namespace cricket {
 

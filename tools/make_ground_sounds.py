@@ -1,26 +1,19 @@
 #!/usr/bin/env python3
 """Synthesises the ground's own sound clips into resources/Audio as 16-bit mono WAV files.
 
-The bat's knock and the cheer come from tools/make_sounds.py; these are the rest of a match's sounds: the ball
+The bat's knock and the cheer come from make_sounds.py beside this file, whose envelope and writer are shared; these are the rest of a match's sounds: the ball
 breaking the stumps, the crowd's murmur between balls (a seamless loop), the roar at a wicket, the fielders'
 appeal and the umpire's call. Voices are a buzzing source through formant resonators, as a throat and mouth
 shape a vowel; everything else is filtered noise and partials. Fixed seeds: the same bytes on every run.
-    scripts/make_ground_sounds.py [OUTPUT_FOLDER]
+    tools/make_ground_sounds.py [OUTPUT_FOLDER]
 """
 import math
 import os
 import random
-import struct
 import sys
-import wave
 
-RATE = 22050
-
-
-def envelope(t, attack, decay):
-    if t < attack:
-        return t / attack
-    return math.exp(-(t - attack) / decay)
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from make_sounds import RATE, envelope, write  # noqa: E402
 
 
 class Resonator:
@@ -201,19 +194,6 @@ def umpire_out():
         last = raw
         burst.append(high * envelope(i / RATE, 0.001, 0.012) * 0.6)
     return samples + [0.0] * gap + burst
-
-
-def write(folder, name, samples):
-    peak = max(1e-9, max(abs(s) for s in samples))
-    scale = 0.85 * 32767 / peak
-    path = os.path.join(folder, name + ".wav")
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with wave.open(path, "wb") as w:
-        w.setnchannels(1)
-        w.setsampwidth(2)
-        w.setframerate(RATE)
-        w.writeframes(b"".join(struct.pack("<h", int(round(s * scale))) for s in samples))
-    print(f"wrote {path} ({len(samples) / RATE:.2f} s)")
 
 
 def main():
