@@ -87,12 +87,12 @@ public:
     }
 
 private:
-    // ---- The catch: the computer's stroke, turned into a lofted hit that comes down on an outfielder.
+    // ---- The catch: the computer's stroke, turned into a lofted hit that comes down on a fielder.
     void StageCatch(GroundController& g) {
         if (!progress_.arranged) {
             g.computerBatsForUser = true;
             if (g.action == 3 && !contactForced_) ForceContactAtTheBat(g);
-            if (g.action == 4) LoftAtAnOutfielder(g);
+            if (g.action == 4) LoftAtAFielder(g);
             return;
         }
         if (!progress_.reached && catcher_ >= 0 && g.FielderAction(catcher_) == "catched") {
@@ -115,13 +115,14 @@ private:
         g.OnCustomTriggerEnter(*bat);
     }
 
-    // The fielder standing nearest kCatcherOut from the bat (an outfielder, inside the rope).
+    // The fielder standing nearest kCatcherOut from the bat: one in the ring, so the camera keeps the square,
+    // the catcher and the side running to him in view.
     static int ChooseCatcher(GroundController& g) {
         int best = -1;
         float bestGap = 1e9f;
         for (int i = 0; i < kNoOfFielders; ++i) {
             const float out = GroundDistance(g.FielderPosition(i), kFieldBattingOrigin);
-            if (out < 18.0f) continue; // the keeper and the close catchers
+            if (out < kCatcherOut - 6.0f) continue; // too close to wait under a lofted ball
             const float gap = std::fabs(out - kCatcherOut);
             if (gap < bestGap) {
                 bestGap = gap;
@@ -131,11 +132,11 @@ private:
         return best;
     }
 
-    void LoftAtAnOutfielder(GroundController& g) {
+    void LoftAtAFielder(GroundController& g) {
         progress_.arranged = true;
         catcher_ = ChooseCatcher(g);
         if (catcher_ < 0) {
-            platform::LogWarning(kTag, "no outfielder to catch the ball; the hit goes where it goes");
+            platform::LogWarning(kTag, "no fielder placed to catch the ball; the hit goes where it goes");
             return;
         }
         // No edge, whatever the stroke drew: a clean lofted hit whose catching spot (one unit short of its
@@ -150,7 +151,7 @@ private:
         path.horizontalSpeed = 22.0f;
         path.ballProjectileAngle = 180.0f;
         path.ballProjectileAnglePerSecond = 180.0f * path.horizontalSpeed / (distance + 1.0f);
-        path.ballProjectileHeight = 14.0f;
+        path.ballProjectileHeight = 7.0f;
         path.ballNoOfBounce = 0;
         g.powerShot = true;
         g.SetActiveFielders();
@@ -177,7 +178,8 @@ private:
         if (!progress_.reached && g.umpireStatus == "trackingShown") {
             progress_.reached = true;
             reachedAt_ = platform::Time().time();
-            platform::LogInfo(kTag, "the tracking is shown");
+            platform::LogInfo(kTag, "the tracking is shown: ", g.drsRows[0].text, ", ", g.drsRows[1].text,
+                              ", ", g.drsRows[2].text, ", ", g.drsRows[3].text);
         }
         if (progress_.reached && platform::Time().time() >= reachedAt_ + 0.3) StartHold();
     }
@@ -185,9 +187,14 @@ private:
     // The delivery just released is pitched in line two units short of the striker's front pad and turned
     // onto it; the striker lets it go.
     void AimAtThePad(GroundController& g) {
-        const platform::GameObject* pad = g.objects().RightLowerLeg;
-        if (!pad) return;
+        const platform::GameObject* pad = g.objects().LeftLowerLeg;
+        platform::GameObject* striker = g.objects().Batsman;
+        if (!pad || !striker) return;
         progress_.arranged = true;
+        // He has shuffled across in front of his stumps, so the ball meets the pad in line.
+        platform::Vec3 stand = striker->Position();
+        stand.x -= pad->Position().x - kPadInLineX;
+        striker->SetPosition(stand);
         const platform::Vec3 target = pad->Position();
         const platform::Vec3 release = g.path.position;
         const platform::Vec3 spot(0.1f, 0.06f, target.z - 2.0f);
@@ -232,7 +239,8 @@ private:
         platform::Time().timeScale = 0.0f;
     }
 
-    static constexpr float kCatcherOut = 45.0f;
+    static constexpr float kCatcherOut = 22.0f;
+    static constexpr float kPadInLineX = 0.03f;
     static constexpr const char* kCardContinues[] = {"MatchCards/BattingCard/Continue",
                                                      "MatchCards/BowlingCard/Continue"};
     platform::Engine* engine_ = nullptr;

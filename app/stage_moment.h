@@ -12,7 +12,7 @@ namespace cricket {
 // A developer's start-up shortcut that sets up one moment of play on the real ground, so that it can be
 // looked at (and photographed) without playing until it happens: the window's --stage NAME, the page's
 // ?stage=NAME. The quick match starts (app/quick_match.h) and its first delivery is arranged:
-//   "catch"   the computer bats for the player's side and its hit is lofted straight at an outfielder, who
+//   "catch"   the computer bats for the player's side and its hit is lofted straight at a ring fielder, who
 //             catches it; the moment is held while the side celebrates.
 //   "review"  the ball is turned onto the striker's pad, the umpire gives it out, the player's side reviews,
 //             and the replay runs with its tracking; the moment is held on the tracked path and its rows.
