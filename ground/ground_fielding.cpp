@@ -61,30 +61,49 @@ float Ground(const Vec3& a, const Vec3& b) {
 constexpr float kGatherSeconds =
     static_cast<float>(kPickupLeadFrames + kFielderThrowReleaseFrame) * kAnimationFrameSeconds +
     static_cast<float>(kTurnBeforeThrow);
+// A fielder sent to chase a hit stands this long before his first stride: he reads the ball off the bat.
+constexpr double kFielderReactionSeconds = 0.35;
 // A throw loses pace at its bounce and is taken a little short of the stumps.
 constexpr float kThrowFlightAllowance = 1.15f;
 
 // Seconds from the hit until the fielding side can have the ball back at the nearer set of stumps: a ball in
 // the air first comes down (`flightSeconds`, the fielder closing in meanwhile), then the quickest fielder
 // meets it on its roll, gathers it and throws. The computer batsman weighs this against the time a run takes.
+// The rolling ball's speed after `seconds` under its friction and the grass.
+float SpeedAfter(const BallRoll& roll, float seconds) {
+    const float k = roll.decayPerSecond, c = roll.decelerationPerSecond;
+    const float v = k > 0.0f ? (roll.horizontalSpeed + c / k) * std::exp(-k * seconds) - c / k
+                             : roll.horizontalSpeed - c * seconds;
+    return std::max(v, 0.0f);
+}
+
 float BallReturnSeconds(const BallRoll& roll, float flightSeconds, std::span<const Vec3> fielders,
                         float speed, const Vec3& centre, float limit, const Vec3& strikerPost,
                         const Vec3& otherPost) {
+    // A ball on the ground has rolled on while the fielders read it; one in the air has not landed yet.
+    const float standing = static_cast<float>(kFielderReactionSeconds);
+    const float lost = std::max(0.0f, standing - flightSeconds);
+    BallRoll rolled = roll;
+    if (lost > 0.0f) {
+        rolled.position = BallPositionAfter(roll, lost);
+        rolled.horizontalSpeed = SpeedAfter(roll, lost);
+    }
+    const float closing = std::max(0.0f, flightSeconds - standing);
     float soonest = std::numeric_limits<float>::infinity();
     for (const Vec3& start : fielders) {
         Vec3 at(start.x, 0.0f, start.z);
-        const float toLanding = Ground(at, roll.position);
-        if (flightSeconds > 0.0f && toLanding > 1e-4f) {
-            const float share = std::min(1.0f, speed * flightSeconds / toLanding);
-            at = at + (roll.position - at) * share;
+        const float toLanding = Ground(at, rolled.position);
+        if (closing > 0.0f && toLanding > 1e-4f) {
+            const float share = std::min(1.0f, speed * closing / toLanding);
+            at = at + (rolled.position - at) * share;
             at.y = 0.0f;
         }
-        const Interception ic = InterceptBall(roll, at, speed, centre, limit);
+        const Interception ic = InterceptBall(rolled, at, speed, centre, limit);
         // A ball nobody meets inside the field is fetched from where it leaves it.
         const float meet = ic.reachable ? ic.seconds : std::max(ic.seconds, Ground(at, ic.point) / speed);
         const float throwLength = std::min(Ground(ic.point, strikerPost), Ground(ic.point, otherPost));
-        const float total =
-            flightSeconds + meet + kGatherSeconds + throwLength / kThrowSpeed * kThrowFlightAllowance;
+        const float total = std::max(flightSeconds, standing) + meet + kGatherSeconds +
+                            throwLength / kThrowSpeed * kThrowFlightAllowance;
         soonest = std::min(soonest, total);
     }
     return soonest;
@@ -765,11 +784,13 @@ void GroundController::ActivateFielders(float dt) {
         }
     }
 
-    // Legs: every fielder moves towards his target at his speed.
+    // Legs: every fielder moves towards his target at his speed; a chaser only once he has read the hit.
+    const bool reading = ballStatus == "shotSuccess" && now < ballConnectedTiming + kFielderReactionSeconds;
     for (int i = 0; i < kNoOfFielders; ++i) {
         platform::GameObject* g = body(i);
         if (!g) continue;
         FielderRun& r = f.runs[static_cast<size_t>(i)];
+        if (reading && r.action == "goForChase") continue;
         const bool arrived = StepTowards(g, r, dt, centre, r.action == "goingToBoundary" ? walkLimit : limit);
         if (arrived && r.action == "goingToBoundary" && ballOnboundaryLine) {
             MoveToCollectBallAfterBoundary(i, true, false);

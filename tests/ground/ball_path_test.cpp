@@ -1,4 +1,5 @@
 #include "ground/ball_path.h"
+#include "ground/fielding_rules.h"
 #include "platform/random.h"
 
 #include <cmath>
@@ -483,6 +484,63 @@ TEST(AfterTheBat, FrictionNeverTakesTheBallBelowTheRestSpeedByItself) {
     path.horizontalSpeed = 10.0f;
     ApplyRollingFriction(path, 10.0f, 0.1f);
     EXPECT_FLOAT_EQ(path.horizontalSpeed, 9.9f);
+}
+
+// A ground stroke on grass: how long it takes to reach a 65-unit rope, and where it stops, from the frame
+// steps, beside the fielders' prediction of the same roll.
+TEST(AfterTheBat, GrassSlowsAGroundStrokeToARealisticRoll) {
+    struct Case {
+        const char* what;
+        float speed;
+        float minStop, maxStop;     // where it comes to rest along its track
+        float minToRope, maxToRope; // seconds to 65 units; 0 when it never gets there
+    };
+    const Case cases[] = {
+        {"a push", 8.0f, 5.0f, 15.0f, 0.0f, 0.0f},
+        {"a soft drive", 15.0f, 20.0f, 30.0f, 0.0f, 0.0f},
+        {"a firm drive", 25.0f, 65.0f, 80.0f, 4.0f, 6.0f},
+    };
+    constexpr float kDt = 1.0f / 60.0f;
+    for (const Case& c : cases) {
+        BallPath path = Hit(270.0f, c.speed, 3.0f, 0.0f);
+        path.ballProjectileAnglePerSecond = 0.0f;
+        path.ballNoOfBounce = 4;
+        path.speedReduceFactor = kGroundStrokeSpeedReduceFactor;
+        const Vec3 start = path.position;
+        BattingStepInput in;
+        in.groundRadius = 1000.0f;
+        in.groundStroke = true;
+        int canBe4or6 = 4;
+        float toRope = 0.0f;
+        int frames = 0;
+        for (; frames < 60 * 30 && !BattingBallStep(path, canBe4or6, in, kDt).stopped; ++frames)
+            if (toRope == 0.0f && std::fabs(path.position.z - start.z) >= 65.0f)
+                toRope = static_cast<float>(frames + 1) * kDt;
+        const float stop = std::fabs(path.position.z - start.z);
+        EXPECT_GE(stop, c.minStop) << c.what;
+        EXPECT_LE(stop, c.maxStop) << c.what;
+        if (c.maxToRope > 0.0f) {
+            EXPECT_GE(toRope, c.minToRope) << c.what;
+            EXPECT_LE(toRope, c.maxToRope) << c.what;
+        } else {
+            EXPECT_EQ(toRope, 0.0f) << c.what;
+        }
+        // The fielders read the same roll: their predicted resting point is the stepped one within a unit.
+        const BallRoll roll{Vec3(start.x, 0.0f, start.z), 270.0f, c.speed,
+                            kGroundStrokeSpeedReduceFactor / 100.0f, kGrassDeceleration};
+        const Vec3 rest = BallPositionAfter(roll, 60.0f);
+        EXPECT_NEAR(std::hypot(rest.x - start.x, rest.z - start.z), stop, 1.0f) << c.what;
+    }
+}
+
+TEST(AfterTheBat, GrassNeverTakesTheBallBelowTheRestSpeedByItself) {
+    BallPath path;
+    path.horizontalSpeed = 0.45f;
+    ApplyGrassResistance(path, 0.1f);
+    EXPECT_FLOAT_EQ(path.horizontalSpeed, kRestSpeed);
+    path.horizontalSpeed = 0.2f;
+    ApplyGrassResistance(path, 0.1f);
+    EXPECT_FLOAT_EQ(path.horizontalSpeed, 0.2f);
 }
 
 TEST(AfterTheBat, SpeedReduceFactorIsTen) {
