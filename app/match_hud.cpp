@@ -268,11 +268,15 @@ void MatchHud::Refresh() {
         return;
     }
     const bool userBats = ground_.battingBy == "user" && !ground_.computerBatsForUser;
-    const bool bowlingShown =
-        preview_ == Preview::Bowling || (preview_ == Preview::None && ground_.PlayerBowlsWithMeters() &&
-                                         !ground_.bowlingInterfaceHidden && ground_.action != -10);
-    const bool battingShown =
-        preview_ == Preview::Batting || (preview_ == Preview::None && userBats && ground_.action != -10);
+    // While an appeal, a review or the third umpire decides, the ball is dead and the screen belongs to the
+    // decision: no meters over the tracking rows or the replay.
+    const bool deciding =
+        ground_.replayMode || !ground_.umpireStatus.empty() || !ground_.thirdUmpireStatus.empty();
+    const bool bowlingShown = preview_ == Preview::Bowling ||
+                              (preview_ == Preview::None && ground_.PlayerBowlsWithMeters() &&
+                               !ground_.bowlingInterfaceHidden && ground_.action != -10 && !deciding);
+    const bool battingShown = preview_ == Preview::Batting ||
+                              (preview_ == Preview::None && userBats && ground_.action != -10 && !deciding);
     everything_ = preview_ != Preview::None;
     RefreshBowling(bowlingShown);
     RefreshBatting(battingShown);

@@ -5,6 +5,7 @@
 #include "tests/ground/ground_test_support.h"
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -151,6 +152,23 @@ TEST_F(MatchHudTest, TheHudShowsWhatTheGroundSaysAndItsButtonsCallTheGround) {
     }
     EXPECT_TRUE(ui().Tap("GroundHud/LoftRing"));
     EXPECT_FALSE(ground->GetPowerIconStatus());
+
+    // An appeal, a review or the third umpire clears the batting controls off the screen until it is over.
+    for (const auto& [umpire, third, replay] :
+         {std::tuple{"waitForReview", "", false}, std::tuple{"", "thirdUmpireReplay", false},
+          std::tuple{"", "", true}}) {
+        SCOPED_TRACE(std::string(umpire) + third);
+        ground->umpireStatus = umpire;
+        ground->thirdUmpireStatus = third;
+        ground->replayMode = replay;
+        hud.Refresh();
+        EXPECT_FALSE(ui().Find("GroundHud/Timing")->ActiveInHierarchy());
+    }
+    ground->umpireStatus.clear();
+    ground->thirdUmpireStatus.clear();
+    ground->replayMode = false;
+    hud.Refresh();
+    EXPECT_TRUE(ui().Find("GroundHud/Timing")->ActiveInHierarchy());
     ground->battingBy = "computer";
 
     // The finger's trail is drawn from where it started to where it is now.
