@@ -15,6 +15,7 @@
 #include "platform/time.h"
 #include "platform/ui.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -108,7 +109,9 @@ private:
     void ForceContactAtTheBat(GroundController& g) {
         platform::GameObject* batObject = g.objects().BatCollider;
         if (!batObject) return;
-        if (g.path.position.z < batObject->Position().z - 0.6f) return;
+        // Within the next frame's flight of the bat (frames are long on a slow page), or at it already.
+        const float reach = std::max(0.6f, g.path.horizontalSpeed * platform::Time().deltaTime() * 1.5f);
+        if (g.path.position.z < batObject->Position().z - reach) return;
         platform::Collider* bat = batObject->GetComponent<platform::Collider>();
         if (!bat) return;
         contactForced_ = true;
@@ -139,8 +142,9 @@ private:
             platform::LogWarning(kTag, "no fielder placed to catch the ball; the hit goes where it goes");
             return;
         }
-        // No edge, whatever the stroke drew: a clean lofted hit whose catching spot (one unit short of its
-        // landing) is where the fielder stands, high enough for him to wait under it.
+        // No edge, whatever the stroke drew: a clean lofted hit that comes down two units beyond the
+        // fielder, so that it passes him at a catchable height and is still in the air a frame later even on
+        // a slow page; he steps back to its catching spot.
         g.edgeCatch = false;
         g.slipShot = false;
         g.topEdge = false;
@@ -148,10 +152,10 @@ private:
         const platform::Vec3 at = g.FielderPosition(catcher_);
         const float distance = GroundDistance(path.position, at);
         path.ballAngle = HeadingTo(path.position, at);
-        path.horizontalSpeed = 22.0f;
+        path.horizontalSpeed = 10.0f;
         path.ballProjectileAngle = 180.0f;
-        path.ballProjectileAnglePerSecond = 180.0f * path.horizontalSpeed / (distance + 1.0f);
-        path.ballProjectileHeight = 7.0f;
+        path.ballProjectileAnglePerSecond = 180.0f * path.horizontalSpeed / (distance + 2.0f);
+        path.ballProjectileHeight = 7.5f;
         path.ballNoOfBounce = 0;
         g.powerShot = true;
         g.SetActiveFielders();
