@@ -142,12 +142,14 @@ protected:
         }
     }
 
+    enum class Answer { Yes, No, Wait };
+
     // A ball the player leaves that turns onto his front pad; the umpire gives it out and the player
-    // answers the review offer with a tap on Yes or on No.
-    BallAction LeftOntoThePad(bool accept) {
+    // answers the review offer with a tap on Yes or on No, or lets its countdown run out.
+    BallAction LeftOntoThePad(Answer answer) {
         BallAction a;
         a.leave = true;
-        a.extra = [this, accept] {
+        a.extra = [this, answer] {
             if (!state_.turned && ground->ballReleased && !ground->liveRecording.released)
                 state_.turned = TurnOntoThePad();
             if (state_.turned && ground->lbwAppeal && !state_.forced) {
@@ -155,19 +157,23 @@ protected:
                 state_.forced = true;
             }
             if (state_.answered || !ground->DRS.shown || !ground->DRS.userPanel) return;
-            auto* button = engine->ui().Find(accept ? "ReviewPanels/Offer/Yes" : "ReviewPanels/Offer/No");
+            Answered& seen = answer == Answer::Yes ? accepted : answer == Answer::No ? declined : waited;
+            seen.delivery = ground->deliveriesAsked;
+            seen.reviewsLeft =
+                CONTROLLER::TeamList[static_cast<size_t>(CONTROLLER::BattingTeamIndex)].noofDRSLeft;
+            seen.reviewsTaken = ground->reviewsTaken;
+            if (seen.openedAt < 0) seen.openedAt = platform::Time().unscaledTime();
+            seen.closedAt = platform::Time().unscaledTime();
+            if (answer == Answer::Wait) return;
+            auto* button =
+                engine->ui().Find(answer == Answer::Yes ? "ReviewPanels/Offer/Yes" : "ReviewPanels/Offer/No");
             platform::Input& input = engine->input();
             // He reads the offer for a moment, then taps.
             if (button && button->ActiveInHierarchy() && ++state_.offerFrames >= 10 &&
                 !input.HasPendingEvents()) {
                 input.Tap(button->ScreenRect().Center());
                 state_.answered = true;
-                ++(accept ? yesTaps : noTaps);
-                Answered& answer = accept ? accepted : declined;
-                answer.delivery = ground->deliveriesAsked;
-                answer.reviewsLeft =
-                    CONTROLLER::TeamList[static_cast<size_t>(CONTROLLER::BattingTeamIndex)].noofDRSLeft;
-                answer.reviewsTaken = ground->reviewsTaken;
+                ++(answer == Answer::Yes ? yesTaps : noTaps);
             }
         };
         return a;
@@ -236,6 +242,8 @@ protected:
     struct Answered {
         int64_t delivery = -1, reviewsTaken = 0;
         int reviewsLeft = 0;
+        // Real time (seconds) when the offer was first and last seen open.
+        double openedAt = -1.0, closedAt = -1.0;
     };
 
     const Reported* ReportOf(int64_t delivery) const {
@@ -247,7 +255,7 @@ protected:
     int swipes = 0, taps = 0, runPresses = 0, yesTaps = 0, noTaps = 0;
     int framesPlayed = 0;
     std::vector<Reported> reported;
-    Answered accepted, declined;
+    Answered accepted, declined, waited;
     std::set<std::string> thirdUmpireStates, thirdUmpireBoards;
 
 private:
@@ -265,7 +273,7 @@ private:
 };
 
 TEST_F(UserMatchTest, ThePlayerBatsAndBowlsAWholeMatchByTouch) {
-    BuildMatch(1);
+    BuildMatch(2);
     std::vector<BallAction> script(6);
     script[0].swipe = {-120.0f, 120.0f}; // the covers
     script[1].swipe = {0.0f, 150.0f};    // straight, lofted
@@ -281,15 +289,18 @@ TEST_F(UserMatchTest, ThePlayerBatsAndBowlsAWholeMatchByTouch) {
     script[2].framesBeforeAngleTap = 12;
     script[3].spotDrag = {-60.0f, 20.0f};
     script[4].framesBeforeSpeedTap = 24; // the meter's far end: a front-foot no-ball
-    // In the chase: a review asked for, one turned down, then pushes for a run until one is referred.
+    // In the chase: a review asked for, one turned down, pushes for a run until one is referred, and an
+    // offer left to run out.
     auto plan = [this](BallAction& a) {
         if (ground->battingBy != "user") return;
         if (yesTaps == 0)
-            a = LeftOntoThePad(true);
+            a = LeftOntoThePad(Answer::Yes);
         else if (noTaps == 0)
-            a = LeftOntoThePad(false);
+            a = LeftOntoThePad(Answer::No);
         else if (ground->thirdUmpireReferrals == 0)
             a = PushedForATightRun();
+        else if (waited.delivery < 0)
+            a = LeftOntoThePad(Answer::Wait);
     };
     ASSERT_TRUE(Play(script, 60000, plan)) << records.size() << " deliveries reported";
 
@@ -315,10 +326,10 @@ TEST_F(UserMatchTest, ThePlayerBatsAndBowlsAWholeMatchByTouch) {
     userBatted = mine.currentMatchBalls;
     userBowled = theirs.currentMatchBalls;
     EXPECT_GE(userBatted, 1);
-    EXPECT_EQ(userBowled, 6) << "frames " << framesPlayed << " taps " << taps << " swipes " << swipes
-                             << " records " << records.size() << " balls " << mine.currentMatchBalls << "/"
-                             << theirs.currentMatchBalls << " runs " << mine.currentMatchScores << "/"
-                             << theirs.currentMatchScores;
+    EXPECT_EQ(userBowled, 12) << "frames " << framesPlayed << " taps " << taps << " swipes " << swipes
+                              << " records " << records.size() << " balls " << mine.currentMatchBalls << "/"
+                              << theirs.currentMatchBalls << " runs " << mine.currentMatchScores << "/"
+                              << theirs.currentMatchScores;
     // Every ball the player faced was swiped at, and every one he bowled took his two taps.
     EXPECT_EQ(swiped, swipes);
     EXPECT_GE(taps, 2 * userBowled);
@@ -348,6 +359,14 @@ TEST_F(UserMatchTest, ThePlayerBatsAndBowlsAWholeMatchByTouch) {
     EXPECT_EQ(no->record.report.wicketType, 2);
     EXPECT_EQ(no->reviewsTaken, declined.reviewsTaken);
     EXPECT_EQ(no->battingReviewsLeft, declined.reviewsLeft);
+    // So does the one whose countdown ran out, after the countdown's real time while the game stood still.
+    const Reported* timedOut = ReportOf(waited.delivery);
+    ASSERT_NE(timedOut, nullptr);
+    EXPECT_EQ(timedOut->record.outcome, "lbw");
+    EXPECT_EQ(timedOut->record.report.wicketType, 2);
+    EXPECT_EQ(timedOut->reviewsTaken, waited.reviewsTaken);
+    EXPECT_EQ(timedOut->battingReviewsLeft, waited.reviewsLeft);
+    EXPECT_NEAR(waited.closedAt - waited.openedAt, ground->DRS.seconds, 0.1);
 
     // The tight run at the bowler's end went upstairs: the report waited for the replay and the board.
     const Reported* referred = nullptr;
