@@ -43,7 +43,7 @@ struct Reported {
     int64_t delivery = 0;
     std::string umpireStatus, thirdUmpireStatus;
     int64_t reviewsTaken = 0, thirdUmpireReferrals = 0;
-    bool thirdUmpireOut = false;
+    bool thirdUmpireOut = false, runOutReferred = false;
     tracking::Verdict verdict;
     int battingReviewsLeft = 0;
     bool userBatting = false;
@@ -72,6 +72,8 @@ protected:
             r.reviewsTaken = ground->reviewsTaken;
             r.thirdUmpireReferrals = ground->thirdUmpireReferrals;
             r.thirdUmpireOut = ground->thirdUmpireOut;
+            r.runOutReferred = ground->runoutThirdUmpireAppeal && !ground->thirdUmpireStatus.empty();
+            if (r.runOutReferred && ground->battingBy == "user") ++runOutsReferred;
             r.verdict = ground->drsVerdict;
             r.battingReviewsLeft =
                 CONTROLLER::TeamList[static_cast<size_t>(CONTROLLER::BattingTeamIndex)].noofDRSLeft;
@@ -252,7 +254,7 @@ protected:
         return nullptr;
     }
 
-    int swipes = 0, taps = 0, runPresses = 0, yesTaps = 0, noTaps = 0;
+    int swipes = 0, taps = 0, runPresses = 0, yesTaps = 0, noTaps = 0, runOutsReferred = 0;
     int framesPlayed = 0;
     std::vector<Reported> reported;
     Answered accepted, declined, waited;
@@ -297,7 +299,7 @@ TEST_F(UserMatchTest, ThePlayerBatsAndBowlsAWholeMatchByTouch) {
             a = LeftOntoThePad(Answer::Yes);
         else if (noTaps == 0)
             a = LeftOntoThePad(Answer::No);
-        else if (ground->thirdUmpireReferrals == 0)
+        else if (runOutsReferred == 0)
             a = PushedForATightRun();
         else if (waited.delivery < 0)
             a = LeftOntoThePad(Answer::Wait);
@@ -370,11 +372,15 @@ TEST_F(UserMatchTest, ThePlayerBatsAndBowlsAWholeMatchByTouch) {
 
     // The tight run at the bowler's end went upstairs: the report waited for the replay and the board.
     const Reported* referred = nullptr;
-    for (const Reported& r : reported)
-        if (!r.thirdUmpireStatus.empty() && r.userBatting) referred = &r;
+    int64_t referralsBefore = 0;
+    for (const Reported& r : reported) {
+        if (r.runOutReferred && r.userBatting && !referred) referred = &r;
+        if (!referred) referralsBefore = r.thirdUmpireReferrals;
+    }
     ASSERT_NE(referred, nullptr);
+    EXPECT_EQ(runOutsReferred, 1);
     EXPECT_EQ(referred->thirdUmpireStatus, "decisionShown");
-    EXPECT_EQ(referred->thirdUmpireReferrals, 1);
+    EXPECT_EQ(referred->thirdUmpireReferrals, referralsBefore + 1);
     EXPECT_TRUE(thirdUmpireStates.count("thirdUmpireReplay"));
     EXPECT_TRUE(thirdUmpireBoards.count("REPLAY"));
     EXPECT_EQ(referred->record.outcome, referred->thirdUmpireOut ? "run out" : "runs");
