@@ -291,18 +291,18 @@ TEST_F(UserMatchTest, ThePlayerBatsAndBowlsAWholeMatchByTouch) {
     script[2].framesBeforeAngleTap = 12;
     script[3].spotDrag = {-60.0f, 20.0f};
     script[4].framesBeforeSpeedTap = 24; // the meter's far end: a front-foot no-ball
-    // In the chase: a review asked for, one turned down, pushes for a run until one is referred, and an
-    // offer left to run out.
+    // In the chase: a review asked for, one turned down, an offer left to run out, then pushes for a run
+    // until one is referred.
     auto plan = [this](BallAction& a) {
         if (ground->battingBy != "user") return;
         if (yesTaps == 0)
             a = LeftOntoThePad(Answer::Yes);
         else if (noTaps == 0)
             a = LeftOntoThePad(Answer::No);
-        else if (runOutsReferred == 0)
-            a = PushedForATightRun();
         else if (waited.delivery < 0)
             a = LeftOntoThePad(Answer::Wait);
+        else if (runOutsReferred == 0)
+            a = PushedForATightRun();
     };
     ASSERT_TRUE(Play(script, 60000, plan)) << records.size() << " deliveries reported";
 
