@@ -45,16 +45,20 @@ constexpr float kComputerStopDistance = 45.0f;
 constexpr float kComputerStopDistanceTest = 50.0f;
 // The computer batsman waits this long after his stroke before he judges a run.
 constexpr double kComputerRunWait = 1.0;
+// Once running, the computer turns for another run only with this long left before the ball can be back: a
+// run takes about three seconds, turn included.
+constexpr double kAnotherRunSeconds = 3.0;
 
 // The pick-up distance is how far a fielder runs while the fielding side gets the ball back to the stumps
 // (see SetActiveFielders), so over the fielders' speed it is the moment, counted from the hit, the ball is
-// back. The computer sets off for a run, the first or another, only while what is left of that time is at
-// least what the first run wanted: the pick-up distance beyond `wanted`, less the second it waits after its
-// stroke. For the first run, judged a second after the hit, this is the plain comparison of the distances.
-bool TimeForAnotherRun(double hitAt, float pickupDistance, float wanted, float fielderSpeed, double now) {
+// back. The first run wants what is left of that time to exceed the pick-up distance the computer asks for,
+// less the second it waits after its stroke (judged a second after the hit, this is the plain comparison of
+// the distances); another run, with the batsmen already going, wants the time a run takes.
+bool TimeForAnotherRun(double hitAt, float pickupDistance, float wanted, float fielderSpeed, double now,
+                       bool another) {
     const float speed = std::max(fielderSpeed, 0.1f);
     const double backAt = hitAt + pickupDistance / speed;
-    return backAt - now > wanted / speed - kComputerRunWait;
+    return backAt - now > (another ? kAnotherRunSeconds : wanted / speed - kComputerRunWait);
 }
 // The bowler reaches his stumps at this speed after his follow-through, which lasts this long after the
 // contact.
@@ -392,7 +396,7 @@ void GroundController::CompleteRun() {
     if (ComputerBatsNow() && canTakeRun && !ballPickedByFielder && !edgeCatch &&
         !computerBatsmanNewRunAttempt &&
         TimeForAnotherRun(ballConnectedTiming, shortestBallPickupDistance, computerRunPickupDistance,
-                          fielderSpeed, platform::Time().time()))
+                          fielderSpeed, platform::Time().time(), runsCompleted() > 0))
         takeRun = true;
 }
 
@@ -505,7 +509,7 @@ void GroundController::RunnerActions(float dt) {
     // A call the computer made while still running the last one is judged again now that it would set off.
     if (canTakeRun && takeRun && ready(batsman) && ready(runner) && ComputerBatsNow() && !replayMode &&
         !TimeForAnotherRun(ballConnectedTiming, shortestBallPickupDistance, computerRunPickupDistance,
-                           fielderSpeed, now))
+                           fielderSpeed, now, runsCompleted() > 0))
         takeRun = false;
     if (canTakeRun && takeRun && ready(batsman) && ready(runner)) StartRun();
 
@@ -555,7 +559,7 @@ void GroundController::LookForRunByComputerBatsman() {
     const double now = platform::Time().time();
     if (!edgeCatch && !aiCancelRun && now - shotExecutionTime > kComputerRunWait && !ballPickedByFielder &&
         TimeForAnotherRun(ballConnectedTiming, shortestBallPickupDistance, computerRunPickupDistance,
-                          fielderSpeed, now)) {
+                          fielderSpeed, now, runsCompleted() > 0)) {
         takeRun = true;
         computerBatsmanNewRunAttempt = false;
     }
