@@ -89,12 +89,13 @@ void ReviewPanels::Build() {
         const float y = 40.0f + 70.0f * static_cast<float>(i);
         auto* row = tracking_->AddChild<platform::Widget>("Row" + std::to_string(i));
         row->Place(Vec2(0.5f, 0.0f), Vec2(0, y), Vec2(400, 60));
-        AddText(*row, "Label", kRowLabels[i], 22, Vec2(0.0f, 0.5f), Vec2(80, 0), Vec2(160, 56), kCream)
+        // Place() pins the pivot to the anchor: the label fills the row's left end and the band its right,
+        // side by side.
+        AddText(*row, "Label", kRowLabels[i], 22, Vec2(0.0f, 0.5f), Vec2(10, 0), Vec2(165, 56), kCream)
             ->SetAlignment(platform::TextAlign::Left);
         rowBands_[i] = AddDecor(*row, "Band", "UI/ButtonRounded", kGreen);
-        rowBands_[i]->Place(Vec2(1.0f, 0.5f), Vec2(-110, 0), Vec2(210, 50));
-        rowValues_[i] =
-            AddText(*row, "Value", "", 24, Vec2(1.0f, 0.5f), Vec2(-110, 0), Vec2(210, 50), kCream);
+        rowBands_[i]->Place(Vec2(1.0f, 0.5f), Vec2(-10, 0), Vec2(210, 50));
+        rowValues_[i] = AddText(*row, "Value", "", 24, Vec2(1.0f, 0.5f), Vec2(-10, 0), Vec2(210, 50), kCream);
         rowValues_[i]->SetBold(true);
     }
     tracking_->SetActive(false);

@@ -152,6 +152,15 @@ TEST_F(UmpireTest, TheUsersPanelTakesItsTapAndShowsTheTrackingRowsInTheirColours
     ASSERT_NE(pitching, nullptr);
     EXPECT_EQ(pitching->GetText(), std::string(ground->drsRows[1].text));
     EXPECT_FALSE(pitching->GetText().empty());
+    // Each row's name stands beside its coloured band, not under it.
+    for (int row = 0; row < 4; ++row) {
+        const std::string path = "ReviewPanels/Tracking/Row" + std::to_string(row);
+        auto* label = engine->ui().Find<platform::Text>(path + "/Label");
+        auto* rowBand = engine->ui().Find<platform::Image>(path + "/Band");
+        ASSERT_TRUE(label && rowBand) << path;
+        EXPECT_FALSE(label->ScreenRect().Intersects(rowBand->ScreenRect())) << path;
+        EXPECT_TRUE(panels->Tracking()->ScreenRect().Contains(label->ScreenRect().Center())) << path;
+    }
     ASSERT_TRUE(RunUntil([&] { return !records.empty(); }, 1000));
     engine->Frame();
     EXPECT_FALSE(panels->Tracking()->ActiveSelf());
