@@ -80,6 +80,14 @@ public:
             Hold();
             return;
         }
+        // The next ball is being set up and the moment never came (a catch put down, a ball called dead):
+        // play goes on as usual.
+        if (progress_.arranged && !progress_.reached && ground->action == 0) {
+            platform::LogWarning(kTag, "the staged ", StageMomentName(moment_),
+                                 " did not happen on its delivery; playing on");
+            progress_.released = true;
+            return;
+        }
         if (moment_ == StageMoment::Catch) {
             StageCatch(*ground);
         } else {

@@ -23,7 +23,8 @@ enum class StageMoment { Catch, Review };
 std::optional<StageMoment> ParseStageMoment(std::string_view name);
 const char* StageMomentName(StageMoment moment);
 
-// What the stage has reached so far (for the tests and the log).
+// What the stage has reached so far (for the tests and the log); `released` without `reached` means the
+// moment did not happen on its delivery and play went on.
 struct StageProgress {
     bool arranged = false; // the delivery was arranged
     bool reached = false;  // the moment happened (the catch taken, the tracking shown)

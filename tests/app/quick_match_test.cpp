@@ -1,5 +1,6 @@
 #include "app/app_scenes.h"
 #include "app/frame_stats.h"
+#include "app/options.h"
 #include "app/quick_match.h"
 #include "app/stage_moment.h"
 #include "core/controller/controller.h"
@@ -9,6 +10,9 @@
 #include "platform/time.h"
 #include "platform/ui.h"
 #include "tests/common/game_fixture.h"
+
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -73,6 +77,30 @@ TEST(StageMomentTest, OnlyTheKnownMomentsAreStaged) {
     EXPECT_EQ(cricket::ParseStageMoment("review"), cricket::StageMoment::Review);
     for (const char* name : {"", "Catch", "lbw", "catch "})
         EXPECT_FALSE(cricket::ParseStageMoment(name).has_value()) << name;
+}
+
+TEST(StageMomentTest, TheStartUpOptionNamesOneMomentOrIsRefused) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string stage; // empty: none
+        bool error;
+    };
+    const Case cases[] = {
+        {{"--stage", "review", "--headless"}, "review", false},
+        {{"--stage=catch"}, "catch", false},
+        {{"--stage"}, "", true},
+        {{"--stage="}, "", true},
+        {{"--stage", "lbw"}, "", true},
+        {{"--headless"}, "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.front());
+        const cricket::CommonOptions options = cricket::ParseCommonOptions(c.args);
+        EXPECT_EQ(options.stage.value_or(""), c.stage);
+        EXPECT_EQ(!options.error.empty(), c.error) << options.error;
+    }
+    const cricket::CommonOptions options = cricket::ParseCommonOptions({"--stage", "review", "--headless"});
+    EXPECT_EQ(options.rest, std::vector<std::string>{"--headless"}) << "the rest is left to the executable";
 }
 
 TEST(FrameSplitTest, LogicIsTheFrameLessItsDrawingAveragedOverTheReport) {
