@@ -61,8 +61,9 @@ float Ground(const Vec3& a, const Vec3& b) {
 constexpr float kGatherSeconds =
     static_cast<float>(kPickupLeadFrames + kFielderThrowReleaseFrame) * kAnimationFrameSeconds +
     static_cast<float>(kTurnBeforeThrow);
-// A fielder sent to chase a hit stands this long before his first stride: he reads the ball off the bat.
-constexpr double kFielderReactionSeconds = 0.35;
+// A fielder sent to chase a hit stands this long before he is going at his speed: he reads the ball off the
+// bat and gets going from a standing start (about a quarter of a second each).
+constexpr double kFielderReactionSeconds = 0.5;
 // A throw loses pace at its bounce and is taken a little short of the stumps.
 constexpr float kThrowFlightAllowance = 1.15f;
 
