@@ -204,19 +204,7 @@ int GroundController::LoadFielderClips(platform::ClipLibrary& library) {
     int loaded = 0;
     for (const std::string& clip : kFielderClips) {
         const std::string name = FielderClipName(clip);
-        if (library.Contains(name)) {
-            ++loaded;
-            continue;
-        }
-        const std::shared_ptr<const platform::AnimationClip> found = library.Get("Ground/" + name);
-        if (!found) {
-            platform::LogWarning(kTag, "fielder clip \"", name, "\" is missing from Animations/Ground");
-            continue;
-        }
-        platform::AnimationClip copy = *found;
-        copy.name = name;
-        library.Register(std::move(copy));
-        ++loaded;
+        loaded += RegisterGroundClip(library, name, name) ? 1 : 0;
     }
     return loaded;
 }

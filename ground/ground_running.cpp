@@ -98,21 +98,8 @@ void PlayClip(platform::GameObject* object, std::string_view clip, float speed =
 int GroundController::LoadRunningClips() {
     platform::ClipLibrary& library = platform::Animations().clips();
     int loaded = 0;
-    for (std::string_view name : kRunningClips) {
-        if (library.Contains(name)) {
-            ++loaded;
-            continue;
-        }
-        const auto clip = library.Get("Ground/Running_" + std::string(name));
-        if (!clip) {
-            platform::LogWarning(kTag, "running clip \"", name, "\" is missing from Animations/Ground");
-            continue;
-        }
-        platform::AnimationClip copy = *clip;
-        copy.name = std::string(name);
-        library.Register(std::move(copy));
-        ++loaded;
-    }
+    for (std::string_view name : kRunningClips)
+        loaded += RegisterGroundClip(library, "Running_" + std::string(name), name) ? 1 : 0;
     return loaded;
 }
 

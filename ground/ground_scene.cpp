@@ -513,23 +513,23 @@ const std::vector<std::string>& GroundClipNames() {
     return kClipNames;
 }
 
+bool RegisterGroundClip(platform::ClipLibrary& library, std::string_view file, std::string_view name) {
+    if (library.Contains(name)) return true;
+    const std::shared_ptr<const platform::AnimationClip> clip = library.Get("Ground/" + std::string(file));
+    if (!clip) {
+        platform::LogWarning("ground", "clip \"", name, "\" is missing from Animations/Ground (", file, ")");
+        return false;
+    }
+    platform::AnimationClip copy = *clip;
+    copy.name = std::string(name);
+    library.Register(std::move(copy));
+    return true;
+}
+
 int LoadGroundClips(platform::ClipLibrary& library) {
     int loaded = 0;
-    for (const std::string& name : kClipNames) {
-        if (library.Contains(name)) {
-            ++loaded;
-            continue;
-        }
-        const std::shared_ptr<const platform::AnimationClip> clip = library.Get("Ground/" + name);
-        if (!clip) {
-            platform::LogWarning("ground", "clip \"" + name + "\" is missing from Animations/Ground");
-            continue;
-        }
-        platform::AnimationClip copy = *clip;
-        copy.name = name;
-        library.Register(std::move(copy));
-        ++loaded;
-    }
+    for (const std::string& name : kClipNames)
+        loaded += RegisterGroundClip(library, name, name) ? 1 : 0;
     return loaded;
 }
 

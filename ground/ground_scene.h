@@ -150,6 +150,9 @@ const std::vector<std::string>& GroundClipNames();
 // Reads the ground's clips from "Animations/Ground/<name>" and registers them under their bare names, so
 // an animator plays "Tundra_fastPaceBowling01". Returns how many were loaded (each failure is logged).
 int LoadGroundClips(platform::ClipLibrary& library);
+// One clip of "Animations/Ground/<file>" registered under `name` (kept when a clip of that name is already
+// there). False, with a log line, when the file is missing.
+bool RegisterGroundClip(platform::ClipLibrary& library, std::string_view file, std::string_view name);
 
 // ---- Players ----------------------------------------------------------------------------------------------
 

@@ -717,21 +717,7 @@ int GroundController::LoadUmpireClips() {
     platform::ClipLibrary& library = platform::Animations().clips();
     int loaded = 0;
     for (const std::string& clip : kUmpireClips) {
-        const std::string name = UmpireClipName(clip);
-        if (library.Contains(name)) {
-            ++loaded;
-            continue;
-        }
-        const std::shared_ptr<const platform::AnimationClip> found =
-            library.Get("Ground/Umpire_" + WithoutSpaces(clip));
-        if (!found) {
-            platform::LogWarning(kTag, "umpire clip \"", clip, "\" is missing from Animations/Ground");
-            continue;
-        }
-        platform::AnimationClip copy = *found;
-        copy.name = name;
-        library.Register(std::move(copy));
-        ++loaded;
+        loaded += RegisterGroundClip(library, "Umpire_" + WithoutSpaces(clip), UmpireClipName(clip)) ? 1 : 0;
     }
     return loaded;
 }
