@@ -207,30 +207,7 @@ private:
         platform::Vec3 stand = striker->Position();
         stand.x -= pad->Position().x - kPadInLineX;
         striker->SetPosition(stand);
-        const platform::Vec3 target = pad->Position();
-        const platform::Vec3 release = g.path.position;
-        const platform::Vec3 spot(0.1f, 0.06f, target.z - 2.0f);
-        BowlingParametersInput in;
-        in.releasePoint = release;
-        in.spot = spot;
-        in.bowlingSpeed = 5.0f;
-        const BowlingParameters p = FindBowlingParameters(in);
-        g.path = ReleasePath(p, release, 0.0f);
-        const float onToPad = std::atan2(target.z - spot.z, target.x - spot.x) / platform::kDegToRad;
-        g.spinValue = onToPad - p.ballAngle;
-        g.swingValue = 0.0f;
-        g.IsFullTossBall = false;
-        g.ballHeightAtStump = p.ballHeightAtStump;
-        g.ballSpotAtStumpPosition = p.ballSpotAtStump;
-        if (g.objects().BallSpotAtStump) g.objects().BallSpotAtStump->SetPosition(p.ballSpotAtStump);
-        g.shotPlayed.clear();
-        // When the ground has already kept the release for the review's replay, it keeps this one instead.
-        if (g.liveRecording.released) {
-            g.liveRecording.releasePath = g.path;
-            g.liveRecording.spinValue = g.spinValue;
-            g.liveRecording.fullToss = false;
-            g.liveRecording.stumpLineX = p.ballSpotAtStump.x;
-        }
+        g.AimReleasedBallAtPad(*pad, 5.0f);
         platform::LogInfo(kTag, "the delivery is turned onto the striker's pad");
     }
 

@@ -221,10 +221,10 @@ public:
     platform::Vec3 FielderPosition(int fielderIndex);
     std::string_view FielderAction(int fielderIndex);
 
-    std::vector<int> activeFielderNumber;          // fielders sent after this hit
-    std::vector<std::string> activeFielderAction;  // each one's action, parallel to activeFielderNumber
-    std::vector<bool> fielderSetChasePoint;        // each one was given a chase point
-    std::vector<float> fielderBallDiffInAngle;     // each one's bearing off the hit
+    std::vector<int> activeFielderNumber;         // fielders sent after this hit
+    std::vector<std::string> activeFielderAction; // each one's action, parallel to activeFielderNumber
+    std::vector<bool> fielderSetChasePoint;       // each one was given a chase point
+    std::vector<float> fielderBallDiffInAngle;    // each one's bearing off the hit
     std::array<float, kNoOfFielders> fielderAngle{}, fielderDistance{}; // bearing and distance from the bat
     platform::Vec3 ballCatchingSpot{0.0f};
     float ballPreCatchingDistance = 1.0f;
@@ -337,6 +337,10 @@ public:
     void playDrsAnimation(std::string_view clip, bool notOut, float speed = 1.0f);
     void drsOut();
     void drsNotOut();
+    // Re-aims the ball just released so that it pitches in line two units short of `pad` and turns onto it,
+    // at `bowlingSpeed`, the striker leaving it (a leg-before set up on purpose: staged pictures and tests).
+    // A release already recorded for the review's replay is recorded again as this ball.
+    void AimReleasedBallAtPad(const platform::GameObject& pad, float bowlingSpeed);
     // Umpire clips are files "Animations/Ground/Umpire_<clip>" (spaces dropped) played as "Umpire_<clip>".
     static int LoadUmpireClips();
     static std::string UmpireClipName(std::string_view clip);
@@ -387,10 +391,10 @@ public:
         platform::Vec3 padPoint{0.0f};
     };
     DeliveryRecording liveRecording, replayRecording;
-    double umpireWaitUntil = 0;   // game time of the next step of the signal or the tracking display
-    bool drsResultOut = false;    // the final signal ends in drsOut
-    float replaySeconds = 0;      // game time the review replay has flown
-    float replayPitchX = 0;       // x where the replayed ball pitched
+    double umpireWaitUntil = 0; // game time of the next step of the signal or the tracking display
+    bool drsResultOut = false;  // the final signal ends in drsOut
+    float replaySeconds = 0;    // game time the review replay has flown
+    float replayPitchX = 0;     // x where the replayed ball pitched
 
     // The caught-behind edge review at the keeper's catch. Returns true when it took the ball over (a review
     // offered, or a not-out given with no review possible); false leaves the catch to be reported as out.

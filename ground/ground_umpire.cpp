@@ -722,6 +722,32 @@ int GroundController::LoadUmpireClips() {
     return loaded;
 }
 
+void GroundController::AimReleasedBallAtPad(const platform::GameObject& pad, float speed) {
+    const platform::Vec3 target = pad.Position();
+    const platform::Vec3 release = path.position;
+    const platform::Vec3 spot(0.1f, 0.06f, target.z - 2.0f);
+    BowlingParametersInput in;
+    in.releasePoint = release;
+    in.spot = spot;
+    in.bowlingSpeed = speed;
+    const BowlingParameters p = cricket::FindBowlingParameters(in);
+    path = ReleasePath(p, release, 0.0f);
+    const float onToPad = std::atan2(target.z - spot.z, target.x - spot.x) / platform::kDegToRad;
+    spinValue = onToPad - p.ballAngle;
+    swingValue = 0.0f;
+    IsFullTossBall = false;
+    ballHeightAtStump = p.ballHeightAtStump;
+    ballSpotAtStumpPosition = p.ballSpotAtStump;
+    if (objects_.BallSpotAtStump) objects_.BallSpotAtStump->SetPosition(p.ballSpotAtStump);
+    shotPlayed.clear();
+    if (liveRecording.released) {
+        liveRecording.releasePath = path;
+        liveRecording.spinValue = spinValue;
+        liveRecording.fullToss = false;
+        liveRecording.stumpLineX = p.ballSpotAtStump.x;
+    }
+}
+
 float GroundController::ClipSecondsOrDefault(std::string_view clip) {
     LoadUmpireClips();
     const std::shared_ptr<const platform::AnimationClip> found =

@@ -38,26 +38,7 @@ protected:
             return false;
         const platform::GameObject* pad = ground->objects().RightLowerLeg;
         if (!pad) return false;
-        const platform::Vec3 target = pad->Position();
-        const platform::Vec3 release = ground->path.position;
-        // Pitched in line, two units short of the pad, and turned onto it.
-        const platform::Vec3 spot(0.1f, 0.06f, target.z - 2.0f);
-        BowlingParametersInput in;
-        in.releasePoint = release;
-        in.spot = spot;
-        in.bowlingSpeed = 5.0f;
-        const BowlingParameters p = FindBowlingParameters(in);
-        ground->path = ReleasePath(p, release, 0.0f);
-        const float onToPad = std::atan2(target.z - spot.z, target.x - spot.x) / platform::kDegToRad;
-        ground->spinValue = onToPad - p.ballAngle;
-        ground->swingValue = 0.0f;
-        ground->IsFullTossBall = false;
-        ground->ballHeightAtStump = p.ballHeightAtStump;
-        ground->ballSpotAtStumpPosition = p.ballSpotAtStump;
-        if (ground->objects().BallSpotAtStump)
-            ground->objects().BallSpotAtStump->SetPosition(p.ballSpotAtStump);
-        // The striker lets it go.
-        ground->shotPlayed.clear();
+        ground->AimReleasedBallAtPad(*pad, 5.0f);
         return true;
     }
 

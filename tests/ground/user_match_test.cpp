@@ -209,24 +209,8 @@ protected:
     bool TurnOntoThePad() {
         const platform::GameObject* pad = ground->objects().RightLowerLeg;
         if (!pad) return false;
-        const platform::Vec3 target = pad->Position();
-        const platform::Vec3 release = ground->path.position;
-        const platform::Vec3 spot(0.1f, 0.06f, target.z - 2.0f);
-        BowlingParametersInput in;
-        in.releasePoint = release;
-        in.spot = spot;
-        in.bowlingSpeed = 4.0f; // slow enough not to pass through the pad between two frames
-        const BowlingParameters p = FindBowlingParameters(in);
-        ground->path = ReleasePath(p, release, 0.0f);
-        const float onToPad = std::atan2(target.z - spot.z, target.x - spot.x) / platform::kDegToRad;
-        ground->spinValue = onToPad - p.ballAngle;
-        ground->swingValue = 0.0f;
-        ground->IsFullTossBall = false;
-        ground->ballHeightAtStump = p.ballHeightAtStump;
-        ground->ballSpotAtStumpPosition = p.ballSpotAtStump;
-        if (ground->objects().BallSpotAtStump)
-            ground->objects().BallSpotAtStump->SetPosition(p.ballSpotAtStump);
-        ground->shotPlayed.clear();
+        // Slow enough not to pass through the pad between two frames.
+        ground->AimReleasedBallAtPad(*pad, 4.0f);
         return true;
     }
 
