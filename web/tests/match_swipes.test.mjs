@@ -53,7 +53,9 @@ test("phone: a quick match batted by swipes moves the score", async () => {
   const from = { x: screen.width * 0.55, y: screen.height * 0.72 };
   const to = { x: screen.width * 0.3, y: screen.height * 0.45 };
 
-  const deadline = Date.now() + 150000;
+  // A slow machine (two cores, software GL) plays a ball in half a minute or more, and a few dot balls in
+  // a row are ordinary cricket: the limit is the thirty balls below, with a generous time to reach it.
+  const deadline = Date.now() + 600000;
   let balls = 0;
   let score = "0/0";
   while (balls < 3 || score === "0/0") {
