@@ -50,7 +50,7 @@ TEST(CliTextsTest, MistakesAreReported) {
     };
     for (const Case& c : {Case{{"--lang", "XX", "1"}, 2, "--lang needs"}, Case{{"--lang"}, 2, "--lang needs"},
                           Case{{"many"}, 2, "unknown argument"}, Case{{"-1"}, 1, "no text -1"},
-                          Case{{"647"}, 1, "no text 647"}, Case{{"12", "100000"}, 1, "no text 100000"}}) {
+                          Case{{"900"}, 1, "no text 900"}, Case{{"12", "100000"}, 1, "no text 100000"}}) {
         const CliRun run = Texts(c.args);
         EXPECT_EQ(run.code, c.code) << c.args[0];
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
