@@ -3,6 +3,7 @@
 #include "localisation/composite_texts.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 namespace cricket::textid {
 
@@ -140,6 +141,16 @@ const std::vector<int>& UsedTextNumbers() {
                                  PowerUpgraded,
                                  DoubleRewardsWon,
                                  FreeSpinWon};
+        // The match controls' texts, section by section as in the header.
+        used.insert(used.end(), std::initializer_list<int>{});  // match HUD
+
+        used.insert(used.end(), std::initializer_list<int>{});  // ball feedback
+
+        used.insert(used.end(), std::initializer_list<int>{});  // guide, pause and settings
+
+        used.insert(used.end(), std::initializer_list<int>{});  // menu words
+
+        used.insert(used.end(), std::initializer_list<int>{});  // words that fit
         for (int n = ChaseLevelFirst; n <= ChaseLevelLast; ++n)
             used.push_back(n);
         for (int n = TeamNameFirst; n <= TeamNameLast; ++n)

@@ -180,8 +180,18 @@ inline constexpr int TeamNameLast = 439;
 inline constexpr int AchievementNameFirst = 313;
 inline constexpr int AchievementGoalFirst = 328;
 
+// Match HUD: controls, meters and their hints (647 to 685).
+
+// Ball-by-ball feedback: banners and the over strip (687 to 715).
+
+// First-match guide, pause and settings panels (717 to 765).
+
+// Menu: wallet, cards and the match pages' mended words (767 to 795).
+
+// Words that fit: the language picker and other short labels (797 to 805).
+
 // The highest text number the game uses; every language resource has at least kTextCount lines.
-inline constexpr int kHighestTextNumber = 646;
+inline constexpr int kHighestTextNumber = 806;
 inline constexpr int kTextCount = kHighestTextNumber + 1;
 
 // Every text number the game reads, the parts of the composite labels included, in increasing order.
