@@ -31,8 +31,10 @@ constexpr float kContactVolumeCentreY = 0.47f;
 // The batsman steps across at most this far from his guard to meet the line.
 constexpr float kLongestStepAcross = 1.2f;
 constexpr float kDefensiveVolume = 0.6f;
-// A swipe is read once the ball is this far down the pitch (one made earlier waits until then).
-constexpr float kSwipeReadZ = 2.5f;
+// A finger still on the glass when the ball is this far down the pitch is read as the swipe then: the
+// player is late and still dragging, and waiting for the finger to lift would let the stroke window pass.
+// A swipe that ended earlier keeps its own moment.
+constexpr float kHeldTouchReadZ = 2.5f;
 
 bool TestMatch() {
     return CONTROLLER::PlayModeSelected == 7;
@@ -113,6 +115,9 @@ void GroundController::ResetBatting() {
     strokeContactFrame = -1;
     shotExecuted_ = false;
     touchActive_ = pendingSwipe_ = false;
+    touchPointer_ = -1;
+    pendingStrike_ = strikeRequested_ = strokeMomentTaken_ = false;
+    ballTrack_.clear();
     batMissesThisBall_ = false;
     strokeLength_ = strokeFrame_ = 0;
     if (shotVariables.optimalShotTable.empty()) shotVariables.InitShotVariables();
@@ -155,8 +160,10 @@ void GroundController::GetTheShot(platform::Vec2 start, platform::Vec2 end, bool
 void GroundController::ShotSelected(bool isPower, int SelectedAngle) {
     powerKeyDown = isPower;
     touchDeviceShotInput = true;
+    strokeMomentTaken_ = true;
     swipeSector = SelectedAngle;
-    // The needle stops at the swipe: the grade is the last frame's.
+    // The needle stops at the swipe. A swipe from the screen was graded at its own moment just before
+    // (StopNeedleAt); a direct call keeps the grade of the last frame.
     updateBattingTimingMeterNeedle = false;
     const ShotDirection f = SectorFlags(SelectedAngle, currentBatsmanHand == "left");
     upArrowKeyDown = f.up;
@@ -166,12 +173,12 @@ void GroundController::ShotSelected(bool isPower, int SelectedAngle) {
 }
 
 void GroundController::GetBattingInput() {
-    bool strikeKey = false;
     if (UserBats()) {
         if (platform::Engine* engine = platform::Engine::Current()) {
             const platform::Input& in = engine->input();
             const bool left = currentBatsmanHand == "left";
-            if (!touchDeviceShotInput) {
+            // The keys give the direction until a swipe or the S key has chosen the stroke.
+            if (!touchDeviceShotInput && !strikeRequested_ && !pendingStrike_) {
                 upArrowKeyDown = in.GetKey(platform::Key::Up);
                 downArrowKeyDown = in.GetKey(platform::Key::Down);
                 const bool l = in.GetKey(platform::Key::Left), r = in.GetKey(platform::Key::Right);
@@ -179,33 +186,37 @@ void GroundController::GetBattingInput() {
                 rightArrowKeyDown = left ? l : r;
                 powerKeyDown = in.GetKey(platform::Key::A);
             }
-            strikeKey = in.GetKey(platform::Key::S);
+            ReadStrikeKey(in);
             ReadSwipe(in);
         }
     }
     if (action != 3) return;
-    const float ballZ = path.position.z;
-    if (UserBats() && pendingSwipe_ && !touchDeviceShotInput && ballZ > kSwipeReadZ && !replayMode) {
-        pendingSwipe_ = false;
-        // Screen y grows downwards; a swipe's direction is read with y up.
-        GetTheShot(platform::Vec2(touchStart_.x, -touchStart_.y), platform::Vec2(touchEnd_.x, -touchEnd_.y),
-                   loftToggle);
-    }
-    if (ballZ > shotActivationMaxLimit && !batsmanTriggeredShot) {
+    if (path.position.z > shotActivationMaxLimit && !batsmanTriggeredShot) {
         batsmanTriggeredShot = true;
         shotPlayed.assign(kLeaveStroke);
         batsmanAnimation.assign(kLeaveStroke);
         CanShowCountDown = false;
         return;
     }
-    if (!canMakeShot || batsmanTriggeredShot) return;
-    if (UserBats() && !strikeKey && !touchDeviceShotInput) return;
+    TriggerStroke();
+}
+
+void GroundController::TriggerStroke() {
+    if (action != 3 || !canMakeShot || batsmanTriggeredShot) return;
+    if (UserBats() && !strikeRequested_ && !touchDeviceShotInput) return;
     batsmanTriggeredShot = true;
-    // The key that plays the stroke stops the needle as a swipe does, so the grade is of that moment.
     if (UserBats()) updateBattingTimingMeterNeedle = false;
     powerShot = powerKeyDown;
     if (UserBats() && !powerKeyDown) powerShot = loftToggle;
     ChooseStrokeNow();
+}
+
+void GroundController::ReadStrikeKey(const platform::Input& in) {
+    // From the run-up on: the same key skips replays and closes cards between the balls.
+    if (action != 2 && action != 3) return;
+    if (!in.GetKeyDown(platform::Key::S) || strikeRequested_ || pendingStrike_ || strokeMomentTaken_) return;
+    pendingStrike_ = true;
+    strikeKeyAt_ = in.KeyTime(platform::Key::S);
 }
 
 void GroundController::ReadSwipe(const platform::Input& in) {
@@ -214,15 +225,81 @@ void GroundController::ReadSwipe(const platform::Input& in) {
             // A press on a button of the HUD (the power ring, Run) is not a swipe.
             if (PointerOnControl(p.position)) continue;
             touchActive_ = true;
-            touchStart_ = p.position;
-        } else if (p.phase == platform::PointerPhase::Ended && touchActive_) {
+            touchPointer_ = p.id;
+            touchStart_ = touchEnd_ = p.position;
+            touchBeganAt_ = p.time;
+        } else if (!touchActive_ || p.id != touchPointer_) {
+            continue;
+        } else if (p.phase == platform::PointerPhase::Ended) {
             touchActive_ = false;
             touchEnd_ = p.position;
+            swipeEndedAt_ = p.time;
             pendingSwipe_ = true;
         } else if (p.phase == platform::PointerPhase::Canceled) {
             touchActive_ = false;
+        } else {
+            touchEnd_ = p.position;
         }
     }
+}
+
+float GroundController::BallZAt(double time) const {
+    if (ballTrack_.empty()) return path.position.z;
+    if (time <= ballTrack_.front().time) return ballTrack_.front().z;
+    for (size_t i = 1; i < ballTrack_.size(); ++i) {
+        const BallSample& a = ballTrack_[i - 1];
+        const BallSample& b = ballTrack_[i];
+        if (time > b.time) continue;
+        const double span = b.time - a.time;
+        const float f = span > 1e-9 ? static_cast<float>((time - a.time) / span) : 1.0f;
+        return a.z + (b.z - a.z) * f;
+    }
+    return ballTrack_.back().z;
+}
+
+void GroundController::StopNeedleAt(double time) {
+    strokeMomentTaken_ = true;
+    updateBattingTimingMeterNeedle = true;
+    const float z = path.position.z;
+    path.position.z = BallZAt(time);
+    UpdateBattingTimingMeter();
+    path.position.z = z;
+    updateBattingTimingMeterNeedle = false;
+}
+
+void GroundController::TakeStrokeMoments() {
+    if (!UserBats() || replayMode || !ballReleased) return;
+    const double now = platform::Time().unscaledTime();
+    const float z = path.position.z;
+    const float before = ballTrack_.empty() ? z : ballTrack_.back().z;
+    const double beforeAt = ballTrack_.empty() ? now : ballTrack_.back().time;
+    ballTrack_.push_back({now, z});
+    if (strokeMomentTaken_ || touchDeviceShotInput || strikeRequested_ || batsmanTriggeredShot) {
+        pendingSwipe_ = pendingStrike_ = false;
+        return;
+    }
+    if (pendingSwipe_) {
+        pendingSwipe_ = false;
+        StopNeedleAt(swipeEndedAt_);
+        // Screen y grows downwards; a swipe's direction is read with y up.
+        GetTheShot(platform::Vec2(touchStart_.x, -touchStart_.y), platform::Vec2(touchEnd_.x, -touchEnd_.y),
+                   loftToggle);
+    } else if (pendingStrike_) {
+        pendingStrike_ = false;
+        StopNeedleAt(strikeKeyAt_);
+        strikeRequested_ = true;
+    } else if (touchActive_ && before <= kHeldTouchReadZ && z > kHeldTouchReadZ) {
+        // The moment the ball passed the mark, between the two frames.
+        const double at = beforeAt + (now - beforeAt) * static_cast<double>((kHeldTouchReadZ - before) /
+                                                                            std::max(z - before, 1e-6f));
+        if (touchBeganAt_ <= at) {
+            touchActive_ = false;
+            StopNeedleAt(at);
+            GetTheShot(platform::Vec2(touchStart_.x, -touchStart_.y),
+                       platform::Vec2(touchEnd_.x, -touchEnd_.y), loftToggle);
+        }
+    }
+    TriggerStroke();
 }
 
 void GroundController::ChooseStrokeNow() {
@@ -382,6 +459,9 @@ void GroundController::ComputerBattingAtRelease() {
 
 void GroundController::BattingAtRelease() {
     releasePoint_ = path.position;
+    // The needle starts here: a swipe made before the release is graded as at the release.
+    ballTrack_.clear();
+    ballTrack_.push_back({platform::Time().unscaledTime(), path.position.z});
     updateBattingTimingMeterNeedle = UserBats();
     if (!UserBats()) ComputerBattingAtRelease();
 }

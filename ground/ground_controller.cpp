@@ -413,6 +413,7 @@ void GroundController::Update() {
         UpdateBattingTimingMeter();
         WicketKeeperPreBattingActions(dt);
         if (!pauseTheBall) BowlingBallMovement(dt);
+        TakeStrokeMoments();
         ScanForBoundaryOrSix();
         ActivateBowler();
         break;
@@ -609,6 +610,9 @@ void GroundController::SendReport(const DeliveryReport& report, std::string_view
         record.firstBounce = ballTimingFirstBounceDistance;
         record.contactFrame = strokeContactFrame;
         record.swipeSector = swipeSector;
+        record.timingText = timingText;
+        record.timingMeter = battingTimingMeter;
+        record.swung = UserBats() && strokeMomentTaken_ && batsmanMadeShot && shotPlayed != kLeaveStroke;
         onDeliveryReported(record);
     }
 

@@ -87,6 +87,13 @@ struct DeliveryRecord {
     float firstBounce = 0; // the hit's distance to its first landing
     int contactFrame = -1; // frame of the stroke clip at the moment of contact
     int swipeSector = -1;  // the sector of the player's swipe, -1 when there was none
+    // The timing meter's grade of the stroke (localised text ids, "541 - 542" for two), empty when none was
+    // graded, and the needle's value it was read at.
+    std::string timingText;
+    float timingMeter = 0;
+    // The player's side swung at the ball: a swipe or the S key gave the stroke's moment and the stroke
+    // was played (a ball that passed before the stroke could start, or a swipe made too late, is not).
+    bool swung = false;
 };
 
 // The scene objects the controller finds by name at creation.
@@ -297,6 +304,16 @@ public:
     void FindBatsmanCanMakeShot();
     void ExecuteTheShot();
     void UpdateBattingTimingMeter();
+    // The ball's z at `time` (engine real-time clock): between the frames that bracket it, linearly, from
+    // the release on; the release point before it, the latest frame's z after it.
+    float BallZAt(double time) const;
+    // The needle stops at the ball's place at `time` and the grade is read there.
+    void StopNeedleAt(double time);
+    // After the ball's move of the frame: the swipe or S press of the frame is graded at its own moment,
+    // and a touch still held when the ball passes kHeldTouchReadZ is read then.
+    void TakeStrokeMoments();
+    // A swipe or the S key gave this ball's stroke its moment (the needle stopped there).
+    bool StrokeMomentTaken() const { return strokeMomentTaken_; }
     float GetBattingAbility() const;
     float StrikerConfidence() const;
     bool CanProduceEdge();
@@ -786,6 +803,8 @@ private:
     void PlaceBatsmanForStance();
     void BattingAtRelease();
     void ReadSwipe(const platform::Input& input);
+    void ReadStrikeKey(const platform::Input& input);
+    void TriggerStroke();
     struct Fielding;
     Fielding& FieldingState();
     int FieldSetInForce();
@@ -826,9 +845,22 @@ private:
     bool runUpByClip_ = false; // the run-up clip plays and its events freeze the spot and release the ball
     platform::Animator* batsmanAnimator_ = nullptr;
     bool shotExecuted_ = false;
-    // A swipe of the player's finger, held until the ball is far enough on its way to be played.
+    // A swipe of the player's finger: its press, its latest point and its release with their moments. A
+    // finished swipe waits for the frame's ball move to be graded at its release.
     bool touchActive_ = false, pendingSwipe_ = false;
     platform::Vec2 touchStart_{0.0f}, touchEnd_{0.0f};
+    int touchPointer_ = -1;
+    double touchBeganAt_ = 0, swipeEndedAt_ = 0;
+    // The S key's press, waiting for the frame's ball move to be graded; and the stroke it asked for.
+    bool pendingStrike_ = false, strikeRequested_ = false;
+    double strikeKeyAt_ = 0;
+    bool strokeMomentTaken_ = false;
+    // The ball's z at each frame since the release, with the frame's real-time clock.
+    struct BallSample {
+        double time = 0;
+        float z = 0;
+    };
+    std::vector<BallSample> ballTrack_;
     std::unique_ptr<Fielding> fielding_;
     bool previousBallFineLegBoundary_ = false;
     platform::Vec3 releasePoint_{0.0f};

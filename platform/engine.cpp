@@ -149,8 +149,9 @@ void Engine::Frame(double realSeconds) {
     s.input.SetScreenSize(screen);
     s.ui.SetScreenSize(screen);
     backend_->PollEvents(s.input);
-    s.input.BeginFrame();
     time.BeginFrame(realSeconds);
+    // Events without a time of their own are dated by this frame's real-time clock.
+    s.input.BeginFrame(time.unscaledTime());
     s.scenes.SetInFrame(true);
 
     s.ui.ProcessInput(s.input);

@@ -40,6 +40,11 @@ std::string_view KeyName(Key key) {
 }
 
 void Input::BeginFrame() {
+    BeginFrame(frameTime_);
+}
+
+void Input::BeginFrame(double frameTime) {
+    if (std::isfinite(frameTime)) frameTime_ = frameTime;
     ApplyQueuedEvents();
     textEntry_.BeginFrame(*this);
 }
@@ -122,7 +127,8 @@ bool Input::ApplyPointer(const Event& event) {
     Pointer* pointer = FindLivePointer(event.id);
     if (event.phase == PointerPhase::Began) {
         if (!pointer) {
-            pointers_.push_back({event.id, PointerPhase::Began, event.position, Vec2(0.0f, 0.0f)});
+            pointers_.push_back(
+                {event.id, PointerPhase::Began, event.position, Vec2(0.0f, 0.0f), TimeOf(event)});
             return true;
         }
         if (ChangedThisFrame(pointer->phase)) return false;
@@ -138,6 +144,7 @@ bool Input::ApplyPointer(const Event& event) {
     if (ChangedThisFrame(pointer->phase)) return false;
     pointer->delta += event.position - pointer->position;
     pointer->position = event.position;
+    pointer->time = TimeOf(event);
     if (event.phase == PointerPhase::Ended || event.phase == PointerPhase::Canceled) {
         pointer->phase = event.phase;
     } else if (pointer->delta != Vec2(0.0f, 0.0f)) {
@@ -153,12 +160,14 @@ bool Input::ApplyKey(const Event& event) {
         if (keyUp_[index]) return false;
         keyHeld_[index] = true;
         keyDown_[index] = true;
+        keyTime_[index] = TimeOf(event);
         return true;
     }
     if (!keyHeld_[index]) return true; // released a key pressed before the game had focus
     if (keyDown_[index]) return false;
     keyHeld_[index] = false;
     keyUp_[index] = true;
+    keyTime_[index] = TimeOf(event);
     return true;
 }
 
@@ -170,6 +179,13 @@ bool Input::GetKeyDown(Key key) const {
 }
 bool Input::GetKeyUp(Key key) const {
     return ValidKey(key) && keyUp_[static_cast<size_t>(key)];
+}
+double Input::KeyTime(Key key) const {
+    return ValidKey(key) ? keyTime_[static_cast<size_t>(key)] : 0.0;
+}
+
+double Input::TimeOf(const Event& event) const {
+    return event.time >= 0.0 && std::isfinite(event.time) ? event.time : frameTime_;
 }
 
 void Input::SetScreenSize(int width, int height) {
@@ -196,7 +212,7 @@ size_t Input::FirstFreeFrameFor(int pointerId) const {
     return 0;
 }
 
-void Input::InjectPointer(int id, PointerPhase phase, Vec2 position) {
+void Input::InjectPointer(int id, PointerPhase phase, Vec2 position, double time) {
     if (id < 0 || !IsFinite(position)) {
         LogWarning(kTag, "pointer event refused: id ", id, " at ", position.x, ", ", position.y);
         return;
@@ -206,10 +222,11 @@ void Input::InjectPointer(int id, PointerPhase phase, Vec2 position) {
     event.id = id;
     event.phase = phase;
     event.position = position;
+    event.time = time;
     Queue(0, std::move(event));
 }
 
-void Input::InjectKey(Key key, bool down) {
+void Input::InjectKey(Key key, bool down, double time) {
     if (!ValidKey(key)) {
         LogWarning(kTag, "key ", static_cast<int>(key), " out of range; ignored");
         return;
@@ -218,6 +235,7 @@ void Input::InjectKey(Key key, bool down) {
     event.type = EventType::Key;
     event.key = key;
     event.down = down;
+    event.time = time;
     Queue(0, std::move(event));
 }
 
@@ -287,6 +305,17 @@ void Input::Swipe(Vec2 from, Vec2 to, int frames, int pointerId) {
     event.position = to;
     event.phase = PointerPhase::Ended;
     Queue(first + static_cast<size_t>(frames) + 1, event);
+}
+
+void EventClock::FrameRead(double backendNow, double engineNow) {
+    engineAtFrame_ = engineNow;
+    backendAtFrame_ = backendNow;
+    read_ = true;
+}
+
+double EventClock::ToEngine(double backendTime) const {
+    if (!read_ || !std::isfinite(backendTime)) return kAtFrame;
+    return std::max(0.0, engineAtFrame_ + (backendTime - backendAtFrame_));
 }
 
 } // namespace platform

@@ -18,7 +18,16 @@
 // Everything arrives through the Inject* functions, from a backend (GLFW, the browser) or from a test: the
 // events are queued and take effect at the next BeginFrame(), which the engine calls once at the start of
 // each frame. Between two BeginFrame() calls the state seen by the game never changes.
+//
+// Event times: every event carries the moment it happened, in seconds on the engine's real-time clock
+// (GameTime::unscaledTime(), the sum of the frames' real seconds). A frame applies the events that happened
+// since the previous one, so their times lie between the two frames' clocks, and a game rule that must know
+// where something was at the moment of a touch (the ball under the timing needle) can interpolate between
+// them. An event injected without a time (kAtFrame) takes the time of the frame that applies it.
 namespace platform {
+
+// "No time given": the event is dated by the frame that applies it. Any negative time means the same.
+inline constexpr double kAtFrame = -1.0;
 
 enum class PointerPhase { Began, Moved, Stationary, Ended, Canceled };
 
@@ -29,6 +38,9 @@ struct Pointer {
     Vec2 position{0.0f, 0.0f};
     // Movement since the previous frame, in screen pixels (zero in the frame the pointer began).
     Vec2 delta{0.0f, 0.0f};
+    // When the last event applied to it happened (engine clock, seconds): its press in the frame it began,
+    // its release in the frame it ended.
+    double time = 0.0;
 };
 
 // The mouse is pointer 0 while a button is held; backends give touches ids from 1 up.
@@ -57,6 +69,11 @@ public:
     // same frame (a quick tap that began and ended between two frames) is carried to the next frame, so the
     // game sees every Began and every Ended.
     void BeginFrame();
+    // The same, for a frame whose real-time clock reads `frameTime` (the engine passes
+    // GameTime::unscaledTime() of the frame); events without a time of their own are dated with it.
+    void BeginFrame(double frameTime);
+    // The clock of the frame now applied.
+    double FrameTime() const { return frameTime_; }
 
     // --- State of the current frame ---
     const std::vector<Pointer>& Pointers() const { return pointers_; }
@@ -69,6 +86,8 @@ public:
     // True only in the frame the key went down / came up.
     bool GetKeyDown(Key key) const;
     bool GetKeyUp(Key key) const;
+    // When the key last went down or came up (engine clock, seconds); 0 before its first change.
+    double KeyTime(Key key) const;
 
     // The device back key, true for one frame per press. Backends map Escape on desktop and the browser's
     // back to it; a raw Escape key press is not a back press by itself.
@@ -91,8 +110,10 @@ public:
     Vec2 ScreenSize() const { return screenSize_; }
 
     // --- Injection (backends and tests) ---
-    void InjectPointer(int id, PointerPhase phase, Vec2 position);
-    void InjectKey(Key key, bool down);
+    // `time`: when the event happened on the engine's clock (see EventClock for a backend's own clock);
+    // kAtFrame dates it by the frame that applies it.
+    void InjectPointer(int id, PointerPhase phase, Vec2 position, double time = kAtFrame);
+    void InjectKey(Key key, bool down, double time = kAtFrame);
     void InjectBack();
     void InjectText(std::string_view utf8);
     void InjectMousePosition(Vec2 position);
@@ -119,6 +140,7 @@ private:
         Vec2 position{0.0f, 0.0f};
         Key key = Key::A;
         bool down = false;
+        double time = kAtFrame;
         std::string text;
     };
     using Batch = std::vector<Event>;
@@ -129,12 +151,15 @@ private:
     // Applies one event; returns false when it must wait for the next frame.
     bool ApplyPointer(const Event& event);
     bool ApplyKey(const Event& event);
+    double TimeOf(const Event& event) const;
     Pointer* FindLivePointer(int id);
 
     std::vector<Pointer> pointers_;
     std::array<bool, kKeyCount> keyHeld_{};
     std::array<bool, kKeyCount> keyDown_{};
     std::array<bool, kKeyCount> keyUp_{};
+    std::array<double, kKeyCount> keyTime_{};
+    double frameTime_ = 0.0;
     bool backPressed_ = false;
     std::string text_;
     Vec2 mousePosition_{0.0f, 0.0f};
@@ -142,6 +167,21 @@ private:
     // pending_[0] is applied by the next BeginFrame(), pending_[1] by the one after, and so on.
     std::vector<Batch> pending_;
     TextEntry textEntry_;
+};
+
+// A backend's own clock (glfwGetTime, the browser's performance clock) mapped onto the engine's, so that
+// the events it reports carry engine times. The backend calls FrameRead where it reads its clock for a
+// frame, with what the engine's clock will read in that frame (its clock now plus the frame's seconds).
+class EventClock {
+public:
+    void FrameRead(double backendNow, double engineNow);
+    // A reading of the backend's clock as engine time; kAtFrame before the first frame.
+    double ToEngine(double backendTime) const;
+
+private:
+    bool read_ = false;
+    double backendAtFrame_ = 0.0;
+    double engineAtFrame_ = 0.0;
 };
 
 } // namespace platform

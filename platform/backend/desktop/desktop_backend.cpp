@@ -7,6 +7,7 @@
 #include "platform/engine.h"
 #include "platform/input.h"
 #include "platform/log.h"
+#include "platform/time.h"
 
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
@@ -112,6 +113,7 @@ struct DesktopBackend::Window {
     // Set while PollEvents runs, so the callbacks can feed it.
     Input* input = nullptr;
     Engine* engine = nullptr;
+    const EventClock* clock = nullptr;
     bool mouseDown = false;
     Vec2 mouse{0.0f, 0.0f};
 };
@@ -153,6 +155,7 @@ bool DesktopBackend::Init(Engine& engine) {
     window_ = std::make_unique<Window>();
     window_->handle = handle;
     window_->engine = &engine;
+    window_->clock = &eventClock_;
     glfwSetWindowUserPointer(handle, window_.get());
     glfwMakeContextCurrent(handle);
     glfwSwapInterval(options_.vsync ? 1 : 0);
@@ -160,12 +163,14 @@ bool DesktopBackend::Init(Engine& engine) {
     glfwSetMouseButtonCallback(handle, [](GLFWwindow* w, int button, int action, int) {
         auto* self = static_cast<Window*>(glfwGetWindowUserPointer(w));
         if (!self->input || button != GLFW_MOUSE_BUTTON_LEFT) return;
+        // GLFW gives no event times: the moment the callback runs stands for it.
+        const double at = self->clock->ToEngine(glfwGetTime());
         if (action == GLFW_PRESS && !self->mouseDown) {
             self->mouseDown = true;
-            self->input->InjectPointer(kMousePointerId, PointerPhase::Began, self->mouse);
+            self->input->InjectPointer(kMousePointerId, PointerPhase::Began, self->mouse, at);
         } else if (action == GLFW_RELEASE && self->mouseDown) {
             self->mouseDown = false;
-            self->input->InjectPointer(kMousePointerId, PointerPhase::Ended, self->mouse);
+            self->input->InjectPointer(kMousePointerId, PointerPhase::Ended, self->mouse, at);
         }
     });
     glfwSetCursorPosCallback(handle, [](GLFWwindow* w, double x, double y) {
@@ -173,7 +178,9 @@ bool DesktopBackend::Init(Engine& engine) {
         self->mouse = Vec2(static_cast<float>(x), static_cast<float>(y));
         if (!self->input) return;
         self->input->InjectMousePosition(self->mouse);
-        if (self->mouseDown) self->input->InjectPointer(kMousePointerId, PointerPhase::Moved, self->mouse);
+        if (self->mouseDown)
+            self->input->InjectPointer(kMousePointerId, PointerPhase::Moved, self->mouse,
+                                       self->clock->ToEngine(glfwGetTime()));
     });
     glfwSetKeyCallback(handle, [](GLFWwindow* w, int key, int scancode, int action, int mods) {
         OnKey(w, key, scancode, action, mods);
@@ -216,7 +223,7 @@ void DesktopBackend::OnKey(void* w, int glfwKey, int, int action, int) {
     Key key{};
     if (!MapKey(glfwKey, key)) return;
     const bool down = action == GLFW_PRESS;
-    self->input->InjectKey(key, down);
+    self->input->InjectKey(key, down, self->clock->ToEngine(glfwGetTime()));
     // Escape is the device's back key.
     if (key == Key::Escape && down) self->input->InjectBack();
 }
@@ -232,9 +239,11 @@ double DesktopBackend::FrameSeconds() {
     const double now = window_ ? glfwGetTime() : 0.0;
     const double last = lastTime_;
     lastTime_ = now;
-    if (last < 0.0) return 1.0 / 60.0;
     // A stall (a dragged window, a breakpoint) must not become one huge step of game time.
-    return std::clamp(now - last, 0.0, 0.1);
+    const double seconds = last < 0.0 ? 1.0 / 60.0 : std::clamp(now - last, 0.0, 0.1);
+    // The engine's clock takes these seconds at the start of the frame they are read for.
+    eventClock_.FrameRead(now, Time().unscaledTime() + seconds);
+    return seconds;
 }
 
 void DesktopBackend::Draw(Engine& engine) {

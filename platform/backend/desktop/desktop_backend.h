@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/backend.h"
+#include "platform/input.h"
 #include "platform/ui.h"
 
 #include <cstdint>
@@ -69,6 +70,8 @@ private:
     std::unique_ptr<FreeTypeTextRasteriser> text_;
     Engine* engine_ = nullptr;
     double lastTime_ = -1.0;
+    // Dates the events: the backend's clock as the engine's.
+    EventClock eventClock_;
     int64_t framesDrawn_ = 0;
     double drawSeconds_ = 0.0;
     bool capture_ = false;

@@ -9,6 +9,7 @@
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/services.h"
+#include "platform/time.h"
 
 #include <algorithm>
 #include <cmath>
@@ -334,24 +335,26 @@ void WebBackend::OnTouch(int eventType, const void* raw) {
     if (!engine_) return;
     const auto* event = static_cast<const EmscriptenTouchEvent*>(raw);
     Input& input = engine_->input();
+    // The event's own time stamp (milliseconds on the page's performance clock, as the frame clock).
+    const double time = eventClock_.ToEngine(event->timestamp / 1000.0);
     for (int i = 0; i < event->numTouches && i < 32; ++i) {
         const EmscriptenTouchPoint& touch = event->touches[i];
         if (!touch.isChanged) continue;
         const Vec2 at(static_cast<float>(touch.clientX), static_cast<float>(touch.clientY));
         switch (eventType) {
         case EMSCRIPTEN_EVENT_TOUCHSTART:
-            input.InjectPointer(TouchId(touch.identifier, true), PointerPhase::Began, at);
+            input.InjectPointer(TouchId(touch.identifier, true), PointerPhase::Began, at, time);
             break;
         case EMSCRIPTEN_EVENT_TOUCHMOVE:
             if (const int id = TouchId(touch.identifier, false); id > 0)
-                input.InjectPointer(id, PointerPhase::Moved, at);
+                input.InjectPointer(id, PointerPhase::Moved, at, time);
             break;
         case EMSCRIPTEN_EVENT_TOUCHEND:
         case EMSCRIPTEN_EVENT_TOUCHCANCEL:
             if (const int id = TouchId(touch.identifier, false); id > 0) {
                 input.InjectPointer(
                     id, eventType == EMSCRIPTEN_EVENT_TOUCHEND ? PointerPhase::Ended : PointerPhase::Canceled,
-                    at);
+                    at, time);
                 touchIds_.erase(touch.identifier);
             }
             break;
@@ -365,22 +368,23 @@ void WebBackend::OnMouse(int eventType, const void* raw) {
     if (!engine_) return;
     const auto* event = static_cast<const EmscriptenMouseEvent*>(raw);
     Input& input = engine_->input();
+    const double time = eventClock_.ToEngine(event->timestamp / 1000.0);
     const Vec2 at(static_cast<float>(event->clientX), static_cast<float>(event->clientY));
     switch (eventType) {
     case EMSCRIPTEN_EVENT_MOUSEDOWN:
         if (event->button != 0 || mouseDown_) return;
         mouseDown_ = true;
         input.InjectMousePosition(at);
-        input.InjectPointer(kMousePointerId, PointerPhase::Began, at);
+        input.InjectPointer(kMousePointerId, PointerPhase::Began, at, time);
         break;
     case EMSCRIPTEN_EVENT_MOUSEMOVE:
         input.InjectMousePosition(at);
-        if (mouseDown_) input.InjectPointer(kMousePointerId, PointerPhase::Moved, at);
+        if (mouseDown_) input.InjectPointer(kMousePointerId, PointerPhase::Moved, at, time);
         break;
     case EMSCRIPTEN_EVENT_MOUSEUP:
         if (event->button != 0 || !mouseDown_) return;
         mouseDown_ = false;
-        input.InjectPointer(kMousePointerId, PointerPhase::Ended, at);
+        input.InjectPointer(kMousePointerId, PointerPhase::Ended, at, time);
         break;
     default:
         break;
@@ -399,7 +403,7 @@ bool WebBackend::OnKey(int eventType, const void* raw) {
     Key key{};
     if (!MapCode(event->code, key)) return false;
     if (down && event->repeat) return true;
-    input.InjectKey(key, down);
+    input.InjectKey(key, down, eventClock_.ToEngine(event->timestamp / 1000.0));
     // Escape is the back key for players with a keyboard, as on the desktop.
     if (key == Key::Escape && down) input.InjectBack();
     // Keys the game reads must not scroll the page or move the focus; shortcuts stay the browser's.
@@ -442,9 +446,11 @@ double WebBackend::FrameSeconds() {
     const double now = emscripten_get_now() / 1000.0;
     const double last = lastTime_;
     lastTime_ = now;
-    if (last < 0.0) return 1.0 / 60.0;
     // A tab in the background gets no frames: coming back must not be one huge step of game time.
-    return std::clamp(now - last, 0.0, 0.1);
+    const double seconds = last < 0.0 ? 1.0 / 60.0 : std::clamp(now - last, 0.0, 0.1);
+    // The engine's clock takes these seconds at the start of the frame they are read for.
+    eventClock_.FrameRead(now, Time().unscaledTime() + seconds);
+    return seconds;
 }
 
 void WebBackend::MeasureCanvas() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/backend.h"
+#include "platform/input.h"
 #include "platform/ui.h"
 
 #include <cstdint>
@@ -72,6 +73,8 @@ private:
     int framebufferWidth_ = 0;
     int framebufferHeight_ = 0;
     double lastTime_ = -1.0;
+    // Dates the events: the backend's clock as the engine's.
+    EventClock eventClock_;
     int64_t framesDrawn_ = 0;
     int fontEpoch_ = 0;
     uint64_t textEntryRevision_ = 0;
