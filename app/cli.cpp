@@ -84,8 +84,12 @@ const std::vector<CliCommand>& CliCommands() {
          RunProfile},
         {"teams", "teams [--json] [WorldCupSeries|NplIndia|NplPak|NplAus]",
          "lists the shipped teams and squads of every team file", RunTeams},
-        {"ground", "ground --overs N --seed S [--json]",
-         "the computer bowls N overs on the simulated ground at a batsman who leaves every ball", RunGround},
+        {"ground", "ground --overs N --seed S [--swipes 1,3,8] [--swipe-timing BAND] [--json]",
+         "the computer bowls N overs on the simulated ground; the computer bats, or the player's side swipes "
+         "the given sectors (1 to 8) in turn, and with --swipe-timing each swipe is let go with the timing "
+         "needle in the middle of BAND (too-early, early, good, perfect, slightly-late, late, too-late); "
+         "each ball's report carries its timing grade",
+         RunGround},
         {"texts", "texts [--lang CODE] [--label] [NUMBER...] | --languages | --check",
          "prints localised texts by number in one of the nine languages, or checks every language's texts",
          RunTexts},

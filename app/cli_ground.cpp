@@ -1,10 +1,14 @@
 #include "app/cli_ground.h"
 
 #include "core/controller/controller.h"
+#include "ground/batting_timing.h"
 #include "ground/ground_match_runner.h"
 #include "ground/shot_table.h"
+#include "localisation/languages.h"
+#include "localisation/localization_data.h"
 #include "platform/json.h"
 #include "platform/log.h"
+#include "platform/prefs.h"
 #include "platform/text_number.h"
 
 #include <algorithm>
@@ -22,6 +26,7 @@ struct GroundCliOptions {
     uint64_t seed = 1;
     bool json = false;
     std::vector<int> swipes; // the user's side swipes these sectors in turn
+    std::string swipeTiming; // the user's side swipes with the needle in the middle of this band
 };
 
 template <typename T>
@@ -63,6 +68,16 @@ bool ParseOptions(const std::vector<std::string>& args, GroundCliOptions& option
                 err << "ground: --swipes needs sectors 1 to 8 separated by commas, not '" << text << "'\n";
                 return false;
             }
+        } else if (arg == "--swipe-timing" && hasValue) {
+            const std::string& text = args[++i];
+            TimingBand band{};
+            if (!TimingBandByName(text, band)) {
+                err << "ground: --swipe-timing needs one of too-early, early, good, perfect, slightly-late, "
+                       "late, too-late, not '"
+                    << text << "'\n";
+                return false;
+            }
+            options.swipeTiming = text;
         } else if (arg == "--seed" && hasValue) {
             const std::string& text = args[++i];
             if (!ParseWhole(text, options.seed)) {
@@ -77,7 +92,32 @@ bool ParseOptions(const std::vector<std::string>& args, GroundCliOptions& option
     return true;
 }
 
-platform::JsonValue ReportJson(const DeliveryRecord& d) {
+// The timing grade as the meter shows it in English: "541 - 542" is "Early - Good".
+class GradeTexts {
+public:
+    GradeTexts() : texts_(store_) { texts_.loadLocalizationData(kEnglish); }
+    std::string Text(const std::string& ids) const {
+        std::string out;
+        size_t start = 0;
+        while (start < ids.size()) {
+            const size_t end = ids.find(" - ", start);
+            const std::string part = ids.substr(start, end == std::string::npos ? end : end - start);
+            int id = 0;
+            const std::string& text = ParseWhole(part, id) ? texts_.getText(id) : part;
+            if (!out.empty()) out += " - ";
+            out += text.empty() ? part : text;
+            if (end == std::string::npos) break;
+            start = end + 3;
+        }
+        return out;
+    }
+
+private:
+    platform::MemoryPrefStore store_;
+    LocalizationData texts_;
+};
+
+platform::JsonValue ReportJson(const DeliveryRecord& d, const GradeTexts& grades) {
     const DeliveryReport& r = d.report;
     platform::JsonValue report = platform::JsonValue::Array();
     for (const int value : {r.validBall, r.canCountBall, r.runsScored, r.extraRun, r.batsmanID, r.isWicket,
@@ -104,6 +144,11 @@ platform::JsonValue ReportJson(const DeliveryRecord& d) {
     ball.Set("keeper", d.keeperStatus);
     ball.Set("stroke", d.stroke);
     ball.Set("batContact", d.batContact);
+    if (!d.timingText.empty()) {
+        ball.Set("grade", grades.Text(d.timingText));
+        ball.Set("meter", std::round(static_cast<double>(d.timingMeter) * 10.0) / 10.0);
+    }
+    ball.Set("swung", d.swung);
     if (d.batContact) {
         ball.Set("hitAngle", static_cast<double>(d.ballAngle));
         ball.Set("firstBounce", static_cast<double>(d.firstBounce));
@@ -113,7 +158,7 @@ platform::JsonValue ReportJson(const DeliveryRecord& d) {
     return ball;
 }
 
-void PrintReport(std::ostream& out, int number, const DeliveryRecord& d) {
+void PrintReport(std::ostream& out, int number, const DeliveryRecord& d, const GradeTexts& grades) {
     const DeliveryReport& r = d.report;
     out << number << ". " << d.outcome;
     if (d.overStep) out << " (no-ball)";
@@ -123,6 +168,7 @@ void PrintReport(std::ostream& out, int number, const DeliveryRecord& d) {
     out << "  " << d.bowlerType << " " << d.bowlerSide << ", speed " << d.bowlingSpeed;
     if (!d.stroke.empty()) out << "  " << d.stroke;
     if (d.swipeSector >= 0) out << " swipe " << d.swipeSector;
+    if (d.swung) out << " (" << grades.Text(d.timingText) << ")";
     if (d.batContact) {
         out << " hit " << static_cast<int>(d.ballAngle) << " deg";
         if (d.edgeCatch) out << " (keeper edge)";
@@ -155,18 +201,27 @@ int RunGround(const std::vector<std::string>& args, std::ostream& out, std::ostr
     run.seed = options.seed;
     // The computer bats for both sides here: a run shows strokes, not a batsman leaving every ball.
     // With --swipes the user's side swipes instead, sector by sector.
-    run.computerBatsBoth = options.swipes.empty();
+    // With --swipe-timing it swipes every ball with the needle in the middle of that band.
+    run.computerBatsBoth = options.swipes.empty() && options.swipeTiming.empty();
     run.userSwipes = options.swipes;
+    run.swipeTiming = options.swipeTiming;
+    const GradeTexts grades;
     GroundMatchRunner runner(run);
     int number = 0;
-    if (!options.json) runner.onDelivery = [&](const DeliveryRecord& d) { PrintReport(out, ++number, d); };
+    if (!options.json)
+        runner.onDelivery = [&](const DeliveryRecord& d) { PrintReport(out, ++number, d, grades); };
     const GroundRunResult result = runner.Run();
     platform::SetMinLogLevel(platform::LogLevel::Info);
 
     std::map<std::string, int> outcomes;
     int noBalls = 0, wides = 0, freeHits = 0, appeals = 0, strokes = 0, contacts = 0, fours = 0, sixes = 0;
-    int swipesMet = 0, swipesLanded = 0;
+    int swipesMet = 0, swipesLanded = 0, swung = 0;
+    std::map<std::string, int> gradesOfSwings;
     for (const DeliveryRecord& d : result.deliveries) {
+        if (d.swung) {
+            ++swung;
+            ++gradesOfSwings[grades.Text(d.timingText)];
+        }
         if (d.swipeSector > 0 && d.batContact && !d.edgeCatch && !d.slipShot) {
             ++swipesMet;
             swipesLanded += SwipeLanded(d);
@@ -189,7 +244,7 @@ int RunGround(const std::vector<std::string>& args, std::ostream& out, std::ostr
         doc.Set("seed", options.seed);
         platform::JsonValue balls = platform::JsonValue::Array();
         for (const DeliveryRecord& d : result.deliveries)
-            balls.Append(ReportJson(d));
+            balls.Append(ReportJson(d, grades));
         doc.Set("deliveries", balls);
         platform::JsonValue summary = platform::JsonValue::Object();
         summary.Set("deliveriesAsked", result.deliveriesAsked);
@@ -210,6 +265,13 @@ int RunGround(const std::vector<std::string>& args, std::ostream& out, std::ostr
         if (!options.swipes.empty()) {
             summary.Set("swipesMet", swipesMet);
             summary.Set("swipesLandedInSector", swipesLanded);
+        }
+        if (!options.swipes.empty() || !options.swipeTiming.empty()) {
+            summary.Set("swung", swung);
+            platform::JsonValue gradeCounts = platform::JsonValue::Object();
+            for (const auto& [grade, count] : gradesOfSwings)
+                gradeCounts.Set(grade, count);
+            summary.Set("grades", gradeCounts);
         }
         platform::JsonValue kinds = platform::JsonValue::Object();
         for (const auto& [kind, count] : outcomes)
@@ -236,6 +298,12 @@ int RunGround(const std::vector<std::string>& args, std::ostream& out, std::ostr
             << " sixes, " << result.keeperEdges << " keeper edges\n";
         if (!options.swipes.empty())
             out << swipesLanded << " of " << swipesMet << " swiped hits went into their sector\n";
+        if (!options.swipes.empty() || !options.swipeTiming.empty()) {
+            out << swung << " balls swung at, graded";
+            for (const auto& [grade, count] : gradesOfSwings)
+                out << " " << count << " " << grade << ";";
+            out << "\n";
+        }
         out << result.frames << " frames, " << result.gameSeconds << " s of game time\n";
     }
     if (!consistent) {

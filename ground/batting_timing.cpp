@@ -79,6 +79,75 @@ TimingGrade GradeTiming(float m, float p) {
     return g;
 }
 
+std::string_view TimingBandName(TimingBand band) {
+    switch (band) {
+    case TimingBand::TooEarly:
+        return "too-early";
+    case TimingBand::Early:
+        return "early";
+    case TimingBand::Good:
+        return "good";
+    case TimingBand::Perfect:
+        return "perfect";
+    case TimingBand::SlightlyLate:
+        return "slightly-late";
+    case TimingBand::Late:
+        return "late";
+    case TimingBand::TooLate:
+        return "too-late";
+    }
+    return "perfect";
+}
+
+bool TimingBandByName(std::string_view name, TimingBand& band) {
+    for (const TimingBand b : kTimingBands) {
+        if (TimingBandName(b) != name) continue;
+        band = b;
+        return true;
+    }
+    return false;
+}
+
+std::string_view TimingBandText(TimingBand band) {
+    switch (band) {
+    case TimingBand::TooEarly:
+        return "540";
+    case TimingBand::Early:
+        return "541";
+    case TimingBand::Good:
+        return "541 - 542";
+    case TimingBand::Perfect:
+        return "539";
+    case TimingBand::SlightlyLate:
+        return "545";
+    case TimingBand::Late:
+        return "544";
+    case TimingBand::TooLate:
+        return "543";
+    }
+    return "539";
+}
+
+float TimingBandMiddle(TimingBand band, float p) {
+    switch (band) {
+    case TimingBand::TooEarly:
+        return (-100.0f - 65.0f) / 2.0f;
+    case TimingBand::Early:
+        return (-65.0f - 30.0f) / 2.0f;
+    case TimingBand::Good:
+        return (-30.0f - p) / 2.0f;
+    case TimingBand::Perfect:
+        return 0.0f;
+    case TimingBand::SlightlyLate:
+        return (p + 30.0f) / 2.0f;
+    case TimingBand::Late:
+        return (30.0f + 65.0f) / 2.0f;
+    case TimingBand::TooLate:
+        return (65.0f + 100.0f) / 2.0f;
+    }
+    return 0.0f;
+}
+
 StrokeTiming TimeStroke(float length, float frame, float horizontalSpeed) {
     StrokeTiming t;
     const float speed = horizontalSpeed > 0.0f ? horizontalSpeed : 1.0f;

@@ -43,6 +43,25 @@ struct TimingGrade {
 };
 TimingGrade GradeTiming(float meter, float btmPerfectValue);
 
+// The meter's seven bands, from the ball still near the bowler to the ball past the batsman.
+enum class TimingBand { TooEarly, Early, Good, Perfect, SlightlyLate, Late, TooLate };
+inline constexpr TimingBand kTimingBands[] = {
+    TimingBand::TooEarly,     TimingBand::Early, TimingBand::Good,   TimingBand::Perfect,
+    TimingBand::SlightlyLate, TimingBand::Late,  TimingBand::TooLate};
+// "too-early", "early", "good", "perfect", "slightly-late", "late", "too-late" (the command line's names).
+std::string_view TimingBandName(TimingBand band);
+// The band of a name; false for any other text.
+bool TimingBandByName(std::string_view name, TimingBand& band);
+// The grade's text ids the band shows (as GradeTiming gives them).
+std::string_view TimingBandText(TimingBand band);
+// The middle of the band's meter values for the perfect half-width `btmPerfectValue`; the outer bands end
+// at the meter's ends, -100 and 100.
+float TimingBandMiddle(TimingBand band, float btmPerfectValue);
+// The ball's z at which the needle shows `meter` (the inverse of MeterValue inside the meter).
+inline float BallZForMeter(float meter) {
+    return meter / 100.0f * 5.0f;
+}
+
 // ---- The stroke's clock -----------------------------------------------------------------------------------
 
 struct StrokeTiming {

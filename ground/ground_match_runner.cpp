@@ -3,9 +3,11 @@
 #include "core/controller/controller.h"
 #include "core/game_model.h"
 #include "core/headless_match_services.h"
+#include "ground/batting_timing.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
+#include "platform/input.h"
 #include "platform/log.h"
 #include "platform/random.h"
 #include "platform/scene.h"
@@ -61,6 +63,65 @@ public:
 
 private:
     bool hold_;
+};
+
+// The user's finger, timed to the needle: each ball it presses on the screen and lets go at the moment the
+// ball reaches the z that puts the needle in the middle of the chosen band. The ball's next frames are flown
+// ahead on a copy of its path (the flight is pure and the headless frame step is fixed), so the release is
+// dated inside the frame it falls in, as a phone dates its touch events.
+class TimedSwiper {
+public:
+    TimedSwiper(TimingBand band, std::vector<int> sectors, double frameSeconds)
+        : band_(band), sectors_(std::move(sectors)), frameSeconds_(frameSeconds) {}
+
+    // Before each frame.
+    void Step(GroundController& ground, platform::Input& input) {
+        if (ground.battingBy != "user" || ground.computerBatsForUser) return;
+        if (ground.deliveriesAsked != ball_) {
+            ball_ = ground.deliveriesAsked;
+            pressed_ = released_ = false;
+        }
+        if (released_ || ground.action != 3 || ground.pauseTheBall || ground.batsmanTriggeredShot) return;
+        const float target =
+            BallZForMeter(TimingBandMiddle(band_, static_cast<float>(ground.btmPerfectValue)));
+        const float z = ground.path.position.z;
+        const float dt = static_cast<float>(std::min(frameSeconds_, platform::GameTime::kMaximumDeltaTime)) *
+                         std::max(0.0f, platform::Time().timeScale);
+        BallPath ahead = ground.path;
+        BowlingBallStep(ahead, ground.spinValue, dt);
+        const float next = ahead.position.z;
+        BowlingBallStep(ahead, ground.spinValue, dt);
+        const float afterNext = ahead.position.z;
+        const platform::Vec2 from(640.0f, 300.0f);
+        // The finger goes down a frame before it lifts, as a quick flick across the glass.
+        if (!pressed_ && afterNext >= target) {
+            pressed_ = true;
+            input.InjectPointer(kFinger, platform::PointerPhase::Began, from);
+        }
+        if (next < target && z < target) return;
+        const double now = platform::Time().unscaledTime();
+        const float f = next > z ? std::clamp((target - z) / (next - z), 0.0f, 1.0f) : 1.0f;
+        const double at = now + frameSeconds_ * static_cast<double>(f);
+        if (!pressed_) {
+            pressed_ = true;
+            input.InjectPointer(kFinger, platform::PointerPhase::Began, from, at);
+        }
+        const int sector = sectors_.empty() ? 1 : sectors_[swipes_++ % sectors_.size()];
+        const float a = SwipeSectorCentre(sector) * platform::kDegToRad;
+        // Screen y grows downwards.
+        const platform::Vec2 to = from + platform::Vec2(120.0f * std::cos(a), -120.0f * std::sin(a));
+        input.InjectPointer(kFinger, platform::PointerPhase::Ended, to, at);
+        released_ = true;
+    }
+
+private:
+    static constexpr int kFinger = 1;
+    TimingBand band_;
+    std::vector<int> sectors_;
+    double frameSeconds_;
+    int64_t ball_ = -1;
+    size_t swipes_ = 0;
+    bool pressed_ = false, released_ = false;
 };
 
 } // namespace
@@ -226,10 +287,16 @@ GroundRunResult GroundMatchRunner::Run() {
     };
     int64_t swipedFor = -1;
     size_t nextSwipe = 0;
+    TimingBand band = TimingBand::Perfect;
+    const bool timed = !options_.swipeTiming.empty() && TimingBandByName(options_.swipeTiming, band);
+    if (!options_.swipeTiming.empty() && !timed)
+        platform::LogWarning(kTag, "no timing band \"", options_.swipeTiming, "\"; the swipes are not timed");
+    TimedSwiper swiper(band, options_.userSwipes, options_.frameSeconds);
     while (!done() && result.frames < options_.maxFrames) {
         GroundController& ground = *wiring.ground;
+        if (timed) swiper.Step(ground, engine.input());
         // A scripted swipe once the ball is on its way, as a player's finger would make it.
-        if (!options_.userSwipes.empty() && ground.battingBy == "user" && ground.action == 3 &&
+        if (!timed && !options_.userSwipes.empty() && ground.battingBy == "user" && ground.action == 3 &&
             ground.path.position.z > 2.5f && swipedFor != ground.deliveriesAsked) {
             swipedFor = ground.deliveriesAsked;
             const int sector = options_.userSwipes[nextSwipe++ % options_.userSwipes.size()];

@@ -42,6 +42,11 @@ struct GroundRunOptions {
     bool computerMissRule = true;
     // The user's side bats by swiping these sectors (1 to 8) in turn, one swipe a ball, instead of leaving.
     std::vector<int> userSwipes;
+    // With `swipeTiming` set the user's side swipes every ball with its finger on the screen (the sectors
+    // of `userSwipes` in turn, straight back when none), releasing the swipe at the moment the timing
+    // needle stands in the middle of that band: the moment is worked out from the ball's path and given
+    // to the swipe's events as their time, before the stroke window opens if the band is early.
+    std::string swipeTiming; // a TimingBandName, empty for none
     // CONTROLLER::difficultyMode for the match: "easy", "medium" or "hard".
     std::string difficulty = "medium";
     // CONTROLLER::PlayModeSelected: a limited-overs mode, 0 to 3 (what the match pays depends on it).
