@@ -71,8 +71,8 @@ private:
 // dated inside the frame it falls in, as a phone dates its touch events.
 class TimedSwiper {
 public:
-    TimedSwiper(TimingBand band, std::vector<int> sectors, double frameSeconds)
-        : band_(band), sectors_(std::move(sectors)), frameSeconds_(frameSeconds) {}
+    TimedSwiper(TimingBand band, std::vector<int> sectors, double frameSeconds, bool strikeKey)
+        : band_(band), sectors_(std::move(sectors)), frameSeconds_(frameSeconds), strikeKey_(strikeKey) {}
 
     // Before each frame.
     void Step(GroundController& ground, platform::Input& input) {
@@ -94,7 +94,7 @@ public:
         const float afterNext = ahead.position.z;
         const platform::Vec2 from(640.0f, 300.0f);
         // The finger goes down a frame before it lifts, as a quick flick across the glass.
-        if (!pressed_ && afterNext >= target) {
+        if (!pressed_ && !strikeKey_ && afterNext >= target) {
             pressed_ = true;
             input.InjectPointer(kFinger, platform::PointerPhase::Began, from);
         }
@@ -102,6 +102,12 @@ public:
         const double now = platform::Time().unscaledTime();
         const float f = next > z ? std::clamp((target - z) / (next - z), 0.0f, 1.0f) : 1.0f;
         const double at = now + frameSeconds_ * static_cast<double>(f);
+        released_ = true;
+        if (strikeKey_) {
+            input.InjectKey(platform::Key::S, true, at);
+            input.InjectKey(platform::Key::S, false, at);
+            return;
+        }
         if (!pressed_) {
             pressed_ = true;
             input.InjectPointer(kFinger, platform::PointerPhase::Began, from, at);
@@ -111,7 +117,6 @@ public:
         // Screen y grows downwards.
         const platform::Vec2 to = from + platform::Vec2(120.0f * std::cos(a), -120.0f * std::sin(a));
         input.InjectPointer(kFinger, platform::PointerPhase::Ended, to, at);
-        released_ = true;
     }
 
 private:
@@ -121,6 +126,7 @@ private:
     double frameSeconds_;
     int64_t ball_ = -1;
     size_t swipes_ = 0;
+    bool strikeKey_ = false;
     bool pressed_ = false, released_ = false;
 };
 
@@ -291,7 +297,7 @@ GroundRunResult GroundMatchRunner::Run() {
     const bool timed = !options_.swipeTiming.empty() && TimingBandByName(options_.swipeTiming, band);
     if (!options_.swipeTiming.empty() && !timed)
         platform::LogWarning(kTag, "no timing band \"", options_.swipeTiming, "\"; the swipes are not timed");
-    TimedSwiper swiper(band, options_.userSwipes, options_.frameSeconds);
+    TimedSwiper swiper(band, options_.userSwipes, options_.frameSeconds, options_.timedStrikeKey);
     while (!done() && result.frames < options_.maxFrames) {
         GroundController& ground = *wiring.ground;
         if (timed) swiper.Step(ground, engine.input());

@@ -47,6 +47,8 @@ struct GroundRunOptions {
     // needle stands in the middle of that band: the moment is worked out from the ball's path and given
     // to the swipe's events as their time, before the stroke window opens if the band is early.
     std::string swipeTiming; // a TimingBandName, empty for none
+    // The same moments given by presses of the S key instead of swipes (no arrow keys: a defensive stroke).
+    bool timedStrikeKey = false;
     // CONTROLLER::difficultyMode for the match: "easy", "medium" or "hard".
     std::string difficulty = "medium";
     // CONTROLLER::PlayModeSelected: a limited-overs mode, 0 to 3 (what the match pays depends on it).

@@ -58,6 +58,37 @@ TEST(CliGroundTest, ScriptedSwipesLandInTheirSectors) {
     EXPECT_EQ(summary["swipesLandedInSector"].AsInt(), summary["swipesMet"].AsInt());
 }
 
+// --swipe-timing: every ball the player's side swings at carries the band's grade as the meter shows it;
+// a band that is not one of the seven is refused.
+TEST(CliGroundTest, TimedSwipesReportTheirGradeInEnglish) {
+    struct Case {
+        const char* band;
+        const char* grade;
+    };
+    for (const Case c :
+         {Case{"good", "Early - Good"}, Case{"perfect", "Perfect!"}, Case{"too-late", "Too late"}}) {
+        std::string json, err;
+        ASSERT_EQ(RunGroundCli({"ground", "--overs", "1", "--seed", "6", "--swipe-timing", c.band, "--json"},
+                               json, err),
+                  0)
+            << err;
+        const platform::JsonValue doc = platform::JsonValue::Parse(json);
+        const platform::JsonValue balls = doc["deliveries"];
+        int swung = 0;
+        for (size_t i = 0; i < balls.Size(); ++i) {
+            if (!balls.At(i)["swung"].AsBool()) continue;
+            ++swung;
+            EXPECT_EQ(balls.At(i)["grade"].AsText(), c.grade) << c.band << " ball " << i;
+        }
+        EXPECT_GE(swung, 6) << c.band;
+        EXPECT_EQ(doc["summary"]["swung"].AsInt(), swung);
+        EXPECT_EQ(doc["summary"]["grades"][c.grade].AsInt(), swung);
+    }
+    std::string out, err;
+    EXPECT_EQ(RunGroundCli({"ground", "--overs", "1", "--swipe-timing", "on-time"}, out, err), 2);
+    EXPECT_NE(err.find("--swipe-timing"), std::string::npos);
+}
+
 // The same seed plays the same match: everything but the wall time is the same.
 TEST(CliGroundTest, AMatchOnTheGroundIsTheSameForTheSameSeed) {
     std::string first, second, err;

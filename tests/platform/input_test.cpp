@@ -299,4 +299,40 @@ TEST(InputBackAndText, BackIsOneFramePerPressAndTextIsPerFrame) {
     EXPECT_FALSE(input.GetKeyDown(Key::Escape)); // back is not a key press
 }
 
+// Events carry the moment they happened; an event given no time takes its frame's clock. A release that
+// has to wait a frame (a tap quicker than one frame) keeps its own time.
+TEST(InputEventTimes, EventsKeepTheirOwnTimesAndUntimedOnesTakeTheirFrames) {
+    Input input;
+    input.InjectPointer(1, PointerPhase::Began, {10, 10}, 0.51);
+    input.InjectPointer(1, PointerPhase::Ended, {30, 10}, 0.52);
+    input.InjectKey(Key::S, true);
+    input.BeginFrame(0.54);
+    ASSERT_NE(input.FindPointer(1), nullptr);
+    EXPECT_DOUBLE_EQ(input.FindPointer(1)->time, 0.51);
+    EXPECT_DOUBLE_EQ(input.KeyTime(Key::S), 0.54);
+    EXPECT_DOUBLE_EQ(input.FrameTime(), 0.54);
+    input.InjectKey(Key::S, false, 0.55);
+    input.BeginFrame(0.58);
+    ASSERT_NE(input.FindPointer(1), nullptr);
+    EXPECT_EQ(input.FindPointer(1)->phase, PointerPhase::Ended);
+    EXPECT_DOUBLE_EQ(input.FindPointer(1)->time, 0.52);
+    EXPECT_TRUE(input.GetKeyUp(Key::S));
+    EXPECT_DOUBLE_EQ(input.KeyTime(Key::S), 0.55);
+    // A frame with no clock of its own keeps the last one.
+    input.InjectPointer(2, PointerPhase::Began, {5, 5});
+    input.BeginFrame();
+    EXPECT_DOUBLE_EQ(input.FindPointer(2)->time, 0.58);
+}
+
+// A backend's clock is carried onto the engine's by the reading of each frame.
+TEST(InputEventTimes, TheEventClockMapsABackendsClockOntoTheEngines) {
+    platform::EventClock clock;
+    EXPECT_LT(clock.ToEngine(12.0), 0.0); // no frame read yet: dated by the frame that applies it
+    clock.FrameRead(100.0, 2.0);
+    EXPECT_DOUBLE_EQ(clock.ToEngine(100.25), 2.25);
+    EXPECT_DOUBLE_EQ(clock.ToEngine(99.9), 1.9);
+    clock.FrameRead(100.5, 2.1); // a stall: the engine took less than the backend's half second
+    EXPECT_DOUBLE_EQ(clock.ToEngine(100.52), 2.12);
+}
+
 } // namespace
