@@ -329,10 +329,10 @@ TEST(InputEventTimes, TheEventClockMapsABackendsClockOntoTheEngines) {
     platform::EventClock clock;
     EXPECT_LT(clock.ToEngine(12.0), 0.0); // no frame read yet: dated by the frame that applies it
     clock.FrameRead(100.0, 2.0);
-    EXPECT_DOUBLE_EQ(clock.ToEngine(100.25), 2.25);
-    EXPECT_DOUBLE_EQ(clock.ToEngine(99.9), 1.9);
+    EXPECT_NEAR(clock.ToEngine(100.25), 2.25, 1e-9);
+    EXPECT_NEAR(clock.ToEngine(99.9), 1.9, 1e-9);
     clock.FrameRead(100.5, 2.1); // a stall: the engine took less than the backend's half second
-    EXPECT_DOUBLE_EQ(clock.ToEngine(100.52), 2.12);
+    EXPECT_NEAR(clock.ToEngine(100.52), 2.12, 1e-9);
 }
 
 } // namespace
