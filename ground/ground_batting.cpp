@@ -191,6 +191,9 @@ void GroundController::GetBattingInput() {
         GetTheShot(platform::Vec2(touchStart_.x, -touchStart_.y), platform::Vec2(touchEnd_.x, -touchEnd_.y),
                    loftToggle);
     }
+    // Past the last point a stroke can start, the ball is on the batsman: the pitching spot and the
+    // full-toss marker have done their work and leave the picture.
+    if (ballZ > shotActivationMaxLimit) HideBowlingSpot();
     if (ballZ > shotActivationMaxLimit && !batsmanTriggeredShot) {
         batsmanTriggeredShot = true;
         shotPlayed.assign(kLeaveStroke);
