@@ -27,7 +27,7 @@ namespace {
 
 void PrintUsage() {
     std::cout << "usage: cricket [--data DIR] [--resources DIR] [--headless] [--size WxH] [--frames N]\n"
-              << "               [--report PATH]... [--quickmatch] [--stage catch|review] [--stats]\n\n"
+              << "               [--report PATH]... [--quickmatch] [--stage NAME] [--stats]\n\n"
               << "Starts " << cricket::GameInfo::title << " in a window"
 #ifndef CRICKET_HAVE_DESKTOP
               << " (this build has none: it always runs headless)"
@@ -41,8 +41,9 @@ void PrintUsage() {
               << "                 the widget at PATH comes into view, and 'hidden PATH' when it leaves it,\n"
               << "                 for scripts that click it\n"
               << "  --quickmatch   straight from the menu to a quick match, the player's side batting\n"
-              << "  --stage NAME   a quick match whose first ball is arranged to show a catch or a review,\n"
-              << "                 held still for a picture\n"
+              << "  --stage NAME   a quick match whose first ball is arranged to show a moment, held still\n"
+              << "                 for a picture: catch, review, bowling (the player's meters and spot)\n"
+              << "                 or batting (the player's swipe and its grade)\n"
               << "  --stats        every two seconds, the frame time split into logic and drawing (window)\n";
 }
 

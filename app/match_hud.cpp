@@ -2,8 +2,10 @@
 
 #include "core/controller/controller.h"
 #include "core/match_services.h"
+#include "ground/bowling_controls.h"
 #include "ground/ground_controller.h"
 #include "ground/player_controls.h"
+#include "localisation/text_ids.h"
 #include "modes/menu/menu_style.h"
 #include "platform/game_object.h"
 #include "platform/time.h"
@@ -46,6 +48,47 @@ constexpr double kTrailFadeSeconds = 0.45;
 constexpr int kTrailDots = 40;
 // Screens at least this wide (reference units) have the controls side by side in one row.
 constexpr float kRowLayoutWidth = 900.0f;
+// On a wide screen the bowler runs in up the middle: the panels keep to the two sides of a column this
+// wide (reference units) about the centre, so his run-up and the pitch stay in view.
+constexpr float kRunUpColumn = 300.0f;
+// The widest a side panel gets on a wide screen.
+constexpr float kSidePanelWidth = 520.0f;
+// On an upright phone the run-up comes up from the bottom of the screen: the meters go to the top, under
+// the chase's line and the free-hit sign, over the stands.
+constexpr float kUprightPanelsTop = 148.0f;
+
+// English letters in capitals (the HUD's style); other scripts have no case and are left as they are.
+std::string Capitals(std::string text) {
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return text;
+}
+
+// Each "#" of `text` becomes `first` and each "$" becomes `second`.
+std::string Fill(std::string_view text, const std::string& first, const std::string& second = {}) {
+    std::string out;
+    for (char c : text) {
+        if (c == '#')
+            out += first;
+        else if (c == '$')
+            out += second;
+        else
+            out += c;
+    }
+    return out;
+}
+
+// The direction words of the swipe's sectors, as SectorLabel names them.
+struct SectorWord {
+    std::string_view english;
+    int text;
+};
+constexpr SectorWord kSectorWords[] = {
+    {"STRAIGHT", textid::HudStraight},    {"COVERS", textid::HudCovers},
+    {"POINT", textid::HudPoint},          {"THIRD MAN", textid::HudThirdMan},
+    {"FINE LEG", textid::HudFineLeg},     {"SQUARE LEG", textid::HudSquareLeg},
+    {"MID-WICKET", textid::HudMidWicket}, {"DEFEND", textid::HudDefend},
+};
 
 platform::Image* Glass(platform::Widget& parent, const std::string& name, Vec2 at, Vec2 size) {
     auto* panel = Band(parent, name, at, size, kGlass, "UI/Panel");
@@ -82,6 +125,7 @@ struct MatchHud::Widgets {
     platform::Image* speedFill = nullptr;
     platform::Image* speedMarker = nullptr;
     platform::Text* speedValue = nullptr;
+    platform::Text* speedUnit = nullptr;
     platform::Widget* swing = nullptr;
     platform::Image* swingSteps[5] = {};
     platform::Widget* spin = nullptr;
@@ -95,6 +139,7 @@ struct MatchHud::Widgets {
     platform::Image* perfectZone = nullptr;
     platform::Image* needle = nullptr;
     platform::Text* grade = nullptr;
+    float gradeWidth = 0;
     float timingBarX = 0, timingBarWidth = 0;
 
     platform::Button* loftRing = nullptr;
@@ -127,6 +172,11 @@ float MatchHud::StripRoom(Vec2 canvas) {
     return (wideStrip ? 72.0f : 150.0f) + 10.0f + 12.0f;
 }
 
+std::string MatchHud::Say(int index, std::string_view english) const {
+    const std::string_view text = texts_.GetText(index);
+    return std::string(text.empty() ? english : text);
+}
+
 void MatchHud::Build() {
     const float scale = hud_->CanvasScale();
     const platform::Rect rect = hud_->ScreenRect();
@@ -138,6 +188,10 @@ void MatchHud::Build() {
     const float W = canvas.x, H = canvas.y;
     const bool row = W >= kRowLayoutWidth;
     const float bottom = H - StripRoom(canvas);
+    // A wide screen keeps the meters to the left of the run-up and the batting buttons to its right; an
+    // upright one has the meters across the top and the buttons in the bottom corners.
+    const float side = std::clamp((W - kRunUpColumn) / 2.0f - 16.0f, 360.0f, kSidePanelWidth);
+    const float panelWidth = row ? side : W - 32.0f;
 
     // The trail first, under every control.
     w.trail = hud_->AddChild<platform::Widget>("Trail");
@@ -156,15 +210,18 @@ void MatchHud::Build() {
     w.targetText =
         Label(*w.target, "Text", "", {18, 0}, {bannerWidth - 36, 56}, 24, kWhite, TextAlign::Left, true);
     w.freeHit = Band(*hud_, "FreeHit", {16, 84}, {210, 52}, kFreeHit, "UI/ButtonPill");
-    Label(*w.freeHit, "Text", "FREE HIT", {0, 0}, {210, 52}, 28, kWhite, TextAlign::Center, true);
+    Label(*w.freeHit, "Text", Say(textid::HudFreeHit, "FREE HIT"), {0, 0}, {210, 52}, 28, kWhite,
+          TextAlign::Center, true);
 
     // The bowling meters: speed on top, swing or spin under it, and what to do next.
-    const float bowlWidth = row ? 600.0f : W - 32.0f;
+    const float bowlWidth = panelWidth;
     const float bowlHeight = 150.0f;
-    const Vec2 bowlAt(row ? (W - bowlWidth) / 2 : 16.0f, bottom - bowlHeight);
+    const Vec2 bowlAt(16.0f, row ? bottom - bowlHeight : kUprightPanelsTop);
     w.bowling = Glass(*hud_, "Bowling", bowlAt, {bowlWidth, bowlHeight});
-    const float barX = 120.0f, barWidth = bowlWidth - barX - 84.0f;
-    Label(*w.bowling, "SpeedTitle", "SPEED", {16, 12}, {100, 34}, 20, kSoft, TextAlign::Left, true);
+    const float barX = 120.0f, valueWidth = 96.0f, barWidth = bowlWidth - barX - valueWidth - 20.0f;
+    const float valueX = bowlWidth - valueWidth - 10.0f;
+    Label(*w.bowling, "SpeedTitle", Say(textid::HudSpeed, "SPEED"), {16, 12}, {100, 34}, 20, kSoft,
+          TextAlign::Left, true);
     auto* speedBar = Bar(*w.bowling, "Speed", {barX, 16}, {barWidth, 26}, kTrack);
     // Beyond 0.7 of the fill the front foot lands over the line.
     const float danger = 0.7f / ground_.bowlingControls.endValue;
@@ -174,11 +231,14 @@ void MatchHud::Build() {
     w.speedFill->SetFillMethod(platform::FillMethod::Horizontal);
     w.speedMarker = Band(*speedBar, "Marker", {0, -6}, {6, 38}, kWhite);
     w.speedBarWidth = barWidth;
-    w.speedValue = Label(*w.bowling, "SpeedValue", "", {bowlWidth - 76, 6}, {60, 44}, 34, kWhite,
+    // The pace in km/h, its unit under it.
+    w.speedValue = Label(*w.bowling, "SpeedValue", "", {valueX, 2}, {valueWidth, 34}, 30, kWhite,
                          TextAlign::Center, true);
+    w.speedUnit = Label(*w.bowling, "SpeedUnit", Say(textid::HudKmh, "km/h"), {valueX, 34}, {valueWidth, 22},
+                        19, kSoft, TextAlign::Center, false);
 
-    w.secondTitle =
-        Label(*w.bowling, "SecondTitle", "SWING", {16, 60}, {100, 34}, 20, kSoft, TextAlign::Left, true);
+    w.secondTitle = Label(*w.bowling, "SecondTitle", Say(textid::HudSwing, "SWING"), {16, 60}, {100, 34}, 20,
+                          kSoft, TextAlign::Left, true);
     w.swing = w.bowling->AddChild<platform::Widget>("Swing");
     w.swing->Place({0, 0}, {barX, 58}, {barWidth, 34});
     static constexpr const char* kSwingMarks[5] = {"<<", "<", "|", ">", ">>"};
@@ -195,22 +255,25 @@ void MatchHud::Build() {
     Band(*w.spin, "Centre", {barWidth / 2 - 1, 0}, {2, 34}, kSoft);
     w.spinMarker = Band(*w.spin, "Marker", {barWidth / 2 - 12, 3}, {24, 28}, kGold, "UI/Circle");
     w.spinBarWidth = barWidth;
-    w.secondValue = Label(*w.bowling, "SecondValue", "", {bowlWidth - 76, 56}, {60, 40}, 26, kWhite,
+    w.secondValue = Label(*w.bowling, "SecondValue", "", {valueX, 56}, {valueWidth, 40}, 26, kWhite,
                           TextAlign::Center, true);
     w.hint =
         Label(*w.bowling, "Hint", "", {16, 104}, {bowlWidth - 32, 36}, 22, kGold, TextAlign::Center, true);
-    // Over or round the wicket, chosen before the speed is set.
-    w.side = RoundButton(*hud_, "Side", "", {bowlAt.x, bowlAt.y - 12 - 52}, {320, 52}, kGlass, 22,
+    // Over or round the wicket, chosen before the speed is set: beside the meters, away from the run-up.
+    const Vec2 sideAt = row ? Vec2(bowlAt.x, bowlAt.y - 12 - 52) : Vec2(bowlAt.x, bowlAt.y + bowlHeight + 12);
+    w.side = RoundButton(*hud_, "Side", "", sideAt, {320, 52}, kGlass, 22,
                          [this] { ground_.ActivateBowlerSideChangeViaUI(); });
 
     // The batting controls: the timing meter, the power ring, Run and Cancel, the chosen direction.
     const float ring = 120.0f, runWidth = 190.0f, runHeight = 84.0f;
-    const float timingWidth = row ? 560.0f : W - 32.0f;
+    const float timingWidth = panelWidth;
     const float timingHeight = 96.0f;
-    const Vec2 timingAt(row ? (W - timingWidth) / 2 : 16.0f, bottom - timingHeight);
+    const Vec2 timingAt(16.0f, row ? bottom - timingHeight : kUprightPanelsTop);
     w.timing = Glass(*hud_, "Timing", timingAt, {timingWidth, timingHeight});
-    w.grade =
-        Label(*w.timing, "Grade", "", {16, 6}, {timingWidth - 32, 34}, 24, kWhite, TextAlign::Center, true);
+    // The grade stands over the needle where the swipe stopped it (placed as it is shown).
+    w.gradeWidth = std::min(280.0f, timingWidth - 16.0f);
+    w.grade = Label(*w.timing, "Grade", "", {(timingWidth - w.gradeWidth) / 2, 6}, {w.gradeWidth, 34}, 24,
+                    kWhite, TextAlign::Center, true);
     const float tx = 20.0f, tw = timingWidth - 40.0f;
     auto* track = Bar(*w.timing, "Track", {tx, 50}, {tw, 26}, kTrack);
     // Early on the left, late on the right, as the needle travels with the ball.
@@ -223,16 +286,15 @@ void MatchHud::Build() {
     w.timingBarX = tx;
     w.timingBarWidth = tw;
 
-    const float controlsY = row ? bottom - runHeight : timingAt.y - 16 - ring;
-    const float ringY = row ? bottom - ring : controlsY;
-    w.loftRing = RoundButton(*hud_, "LoftRing", "LOFT", {W - 24 - ring, ringY}, {ring, ring}, kGlass, 26,
-                             [this] { ground_.loftButtonClivked(); });
-    w.run =
-        RoundButton(*hud_, "Run", "RUN", {24, row ? bottom - runHeight : controlsY + (ring - runHeight) / 2},
-                    {runWidth, runHeight}, kRunGreen, 32, [this] { ground_.PassToRun(); });
-    w.cancel = RoundButton(*hud_, "Cancel", "CANCEL",
-                           {24, row ? bottom - runHeight : controlsY + (ring - runHeight) / 2},
-                           {runWidth, runHeight}, kDanger, 28, [this] { ground_.CancelRunPressed(); });
+    const float ringY = bottom - ring;
+    const float runY = row ? timingAt.y - 16 - runHeight : ringY + (ring - runHeight) / 2;
+    w.loftRing =
+        RoundButton(*hud_, "LoftRing", Capitals(Say(textid::HudLoft, "LOFT")), {W - 24 - ring, ringY},
+                    {ring, ring}, kGlass, 26, [this] { ground_.loftButtonClivked(); });
+    w.run = RoundButton(*hud_, "Run", Say(textid::HudRun, "RUN"), {24, runY}, {runWidth, runHeight},
+                        kRunGreen, 32, [this] { ground_.PassToRun(); });
+    w.cancel = RoundButton(*hud_, "Cancel", Say(textid::Cancel, "CANCEL"), {24, runY}, {runWidth, runHeight},
+                           kDanger, 28, [this] { ground_.CancelRunPressed(); });
     // The loft meter of a test match sits over the ring.
     w.loftMeter = Glass(*hud_, "LoftMeter", {W - 24 - ring - 20, ringY - 52}, {ring + 20, 42});
     auto* loftTrack = Bar(*w.loftMeter, "Track", {8, 10}, {ring - 60, 22}, kTrack);
@@ -241,9 +303,11 @@ void MatchHud::Build() {
     w.loftProgress =
         Label(*w.loftMeter, "Progress", "", {ring - 52, 0}, {72, 42}, 20, kWhite, TextAlign::Center, true);
 
+    // The swipe's direction: over the loft meter on a wide screen, under the timing meter on an upright one.
     const float directionWidth = 320.0f;
-    const float directionY = row ? timingAt.y - 16 - 56 : controlsY - 16 - 56;
-    w.direction = Glass(*hud_, "Direction", {(W - directionWidth) / 2, directionY}, {directionWidth, 56});
+    const Vec2 directionAt = row ? Vec2(W - 16 - directionWidth, ringY - 52 - 16 - 56)
+                                 : Vec2((W - directionWidth) / 2, timingAt.y + timingHeight + 16);
+    w.direction = Glass(*hud_, "Direction", directionAt, {directionWidth, 56});
     w.directionText =
         Label(*w.direction, "Text", "", {0, 0}, {directionWidth, 56}, 28, kGold, TextAlign::Center, true);
 
@@ -290,20 +354,23 @@ void MatchHud::RefreshBowling(bool shown) {
     w.side->SetActive(shown && (everything_ || ground_.BowlerSideChangeOpen()));
     if (!shown) return;
     if (auto* label = w.side->Find<platform::Text>("Label"))
-        label->SetText(ground_.BowlingOverTheWicket() ? "OVER THE WICKET  <>" : "ROUND THE WICKET  <>");
+        label->SetText((ground_.BowlingOverTheWicket() ? Say(textid::HudOverTheWicket, "OVER THE WICKET")
+                                                       : Say(textid::HudRoundTheWicket, "ROUND THE WICKET")) +
+                       "  <>");
     const BowlingControls& meters = ground_.bowlingControls;
     const float fraction = std::clamp(meters.speedFill / meters.endValue, 0.0f, 1.0f);
     w.speedFill->SetFillAmount(fraction);
     w.speedMarker->SetPosition({fraction * w.speedBarWidth - 3, -6});
     const int shownSpeed =
         meters.action == 0 ? BowlingControls::SpeedFromMeter(meters.speedFill) : meters.BowlingSpeed;
-    w.speedValue->SetText(std::to_string(shownSpeed));
+    // Live while the meter runs, the locked level's pace once it is tapped.
+    w.speedValue->SetText(std::to_string(BowlingPaceKmh(ground_.currentBowlerType, shownSpeed)));
     w.speedValue->SetColor(meters.action == 0 ? kWhite : kGold);
 
     const bool spinner = ground_.currentBowlerType == "spin";
     w.swing->SetActive(!spinner);
     w.spin->SetActive(spinner);
-    w.secondTitle->SetText(spinner ? "SPIN" : "SWING");
+    w.secondTitle->SetText(spinner ? Say(textid::HudSpin, "SPIN") : Say(textid::HudSwing, "SWING"));
     if (spinner) {
         const float reach = meters.action == 1 ? meters.NeedleZ() : meters.spinNeedleZ;
         const float t = std::clamp(0.5f + 0.5f * reach / 52.0f, 0.0f, 1.0f);
@@ -318,15 +385,16 @@ void MatchHud::RefreshBowling(bool shown) {
         w.secondValue->SetText(meters.action >= 1 ? std::to_string(meters.swingValue - 2) : "");
     }
     std::string hint;
-    if (meters.action == 0)
-        hint = "TAP TO SET THE SPEED";
+    if (meters.action == 0 || (everything_ && meters.action == 2 && !ground_.userBowlerCanMoveBowlingSpot))
+        hint = Say(textid::HudTapForSpeed, "TAP TO SET THE SPEED");
     else if (meters.action == 1)
-        hint = spinner ? "TAP TO SET THE SPIN" : "TAP TO SET THE SWING";
+        hint = spinner ? Say(textid::HudTapForSpin, "TAP TO SET THE SPIN")
+                       : Say(textid::HudTapForSwing, "TAP TO SET THE SWING");
     else if (ground_.userBowlerCanMoveBowlingSpot)
-        hint = "DRAG TO PLACE THE PITCHING SPOT";
+        hint = Say(textid::HudDragTheSpot, "DRAG TO PLACE THE PITCHING SPOT");
     else if (!ground_.ballReleased)
-        hint = "BOWLING...";
-    w.hint->SetText(everything_ && hint.empty() ? "TAP TO SET THE SPEED" : hint);
+        hint = Say(textid::HudBowlingNow, "BOWLING...");
+    w.hint->SetText(hint);
 }
 
 std::string MatchHud::GradeText(const std::string& ids) const {
@@ -372,7 +440,12 @@ void MatchHud::RefreshBatting(bool shown) {
     w.needle->SetActive(live);
     w.needle->SetPosition({(m + 100.0f) * unit - 3, -8});
     const std::string grade = ground_.timingText.empty() ? "" : GradeText(ground_.timingText);
-    w.grade->SetText(grade.empty() ? (everything_ ? "Perfect!" : "") : grade);
+    w.grade->SetText(grade.empty() ? (everything_ ? Say(textid::TimingPerfect, "Perfect!") : "") : grade);
+    // Over the needle where it stopped, kept inside the meter.
+    const float needleX = w.timingBarX + (m + 100.0f) * unit;
+    const float timingWidth = w.timingBarX * 2.0f + w.timingBarWidth;
+    w.grade->SetPosition(
+        {std::clamp(needleX - w.gradeWidth / 2, 8.0f, timingWidth - w.gradeWidth - 8.0f), 6});
     w.grade->SetColor(ground_.perfectShot || everything_ ? kPerfect : ground_.mistimedShot ? kLate : kWhite);
 
     const bool loft = ground_.GetPowerIconStatus();
@@ -408,12 +481,16 @@ void MatchHud::RefreshBatting(bool shown) {
         lastSector_ = sector;
         sectorBall_ = ground_.deliveriesAsked;
         sectorShownAt_ = now;
-        w.directionText->SetText(std::string(SectorLabel(sector, leftHanded)) +
-                                 (ground_.powerShot ? "  LOFTED" : ""));
+        const std::string_view english = SectorLabel(sector, leftHanded);
+        std::string word(english);
+        for (const SectorWord& known : kSectorWords)
+            if (known.english == english) word = Say(known.text, english);
+        w.directionText->SetText(word + (ground_.powerShot ? "  " + Say(textid::HudLofted, "LOFTED") : ""));
     }
     if (sector < 0) lastSector_ = -1;
     const bool showDirection = everything_ || (sector >= 0 && now - sectorShownAt_ < kSectorShownSeconds);
-    if (everything_ && w.directionText->GetText().empty()) w.directionText->SetText("COVERS");
+    if (everything_ && w.directionText->GetText().empty())
+        w.directionText->SetText(Say(textid::HudCovers, "COVERS"));
     w.direction->SetActive(showDirection);
 }
 
@@ -471,11 +548,15 @@ void MatchHud::RefreshBanners() {
         const auto& batting = teams[static_cast<size_t>(team)];
         const int need = CONTROLLER::TargetToChase - batting.currentMatchScores;
         const int left = CONTROLLER::totalOvers * 6 - batting.currentMatchBalls;
+        const auto chaseLine = [this](int target, int runs, int balls) {
+            return Fill(Say(textid::HudTarget, "TARGET #"), std::to_string(target)) + "   " +
+                   Fill(Say(textid::HudNeedFrom, "NEED # FROM $"), std::to_string(runs),
+                        std::to_string(balls));
+        };
         if (need > 0 && left > 0)
-            line = "TARGET " + std::to_string(CONTROLLER::TargetToChase) + "   NEED " + std::to_string(need) +
-                   " FROM " + std::to_string(left);
+            line = chaseLine(CONTROLLER::TargetToChase, need, left);
         else if (everything_)
-            line = "TARGET 54   NEED 20 FROM 14";
+            line = chaseLine(54, 20, 14);
     }
     w.targetText->SetText(line);
     w.target->SetActive(!line.empty());

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -54,6 +55,8 @@ private:
     void RefreshTrail();
     void RefreshBanners();
     std::string GradeText(const std::string& ids) const;
+    // Text `index` in the player's language, or `english` where the table has none.
+    std::string Say(int index, std::string_view english) const;
 
     platform::Widget& parent_;
     GroundController& ground_;

@@ -31,7 +31,7 @@ CommonOptions ParseCommonOptions(const std::vector<std::string>& args) {
             if (ParseStageMoment(name)) {
                 options.stage = name;
             } else {
-                options.error = "--stage needs catch or review";
+                options.error = "--stage needs catch, review, bowling or batting";
             }
         } else if (arg == "--resources") {
             takeValue(options.resources);

@@ -18,17 +18,21 @@ constexpr const char* kTag = "quickmatch";
 // Lives in the persistent scene until the menu first opens, then sends the game to the ground once.
 class QuickMatchStarter : public platform::Component {
 public:
+    explicit QuickMatchStarter(bool playerBatsFirst) : playerBatsFirst_(playerBatsFirst) {}
+
     void Update() override {
         if (done_) return;
         const platform::Scene* scene = platform::Scenes().Active();
         if (!scene || scene->name() != kMainMenuScene) return;
         done_ = true;
-        if (!PrepareQuickMatch()) {
+        if (!PrepareQuickMatch(playerBatsFirst_)) {
             platform::LogWarning(kTag, "the quick match could not be set up; staying on the menu");
             return;
         }
-        platform::LogInfo(kTag, "straight to the ground: ", CONTROLLER::TeamList[0].teamName, " bat against ",
-                          CONTROLLER::TeamList[1].teamName);
+        const auto& teams = CONTROLLER::TeamList;
+        platform::LogInfo(kTag, "straight to the ground: ",
+                          teams[static_cast<size_t>(CONTROLLER::BattingTeamIndex)].teamName, " bat against ",
+                          teams[static_cast<size_t>(CONTROLLER::BowlingTeamIndex)].teamName);
         // The toss page's own way onto the ground, so the overs table is the one the match reads.
         if (auto* toss = menu::TossPageTWO::instance()) {
             toss->GotoGroundScene();
@@ -39,28 +43,29 @@ public:
     }
 
 private:
+    bool playerBatsFirst_ = true;
     bool done_ = false;
 };
 
 } // namespace
 
-bool PrepareQuickMatch() {
+bool PrepareQuickMatch(bool playerBatsFirst) {
     if (!menu::GameModeTWO::SetUpMode(0) || CONTROLLER::TeamList.size() < 2) return false;
     CONTROLLER::myTeamIndex = 0;
     CONTROLLER::opponentTeamIndex = 1;
     CONTROLLER::difficultyMode = "medium";
     CONTROLLER::oversSelectedIndex = 0;
-    CONTROLLER::meFirstBatting = 1;
+    CONTROLLER::meFirstBatting = playerBatsFirst ? 1 : 0;
     CONTROLLER::currentInnings = 0;
-    CONTROLLER::BattingTeamIndex = CONTROLLER::myTeamIndex;
-    CONTROLLER::BowlingTeamIndex = CONTROLLER::opponentTeamIndex;
+    CONTROLLER::BattingTeamIndex = playerBatsFirst ? CONTROLLER::myTeamIndex : CONTROLLER::opponentTeamIndex;
+    CONTROLLER::BowlingTeamIndex = playerBatsFirst ? CONTROLLER::opponentTeamIndex : CONTROLLER::myTeamIndex;
     CONTROLLER::GameStartsFromSave = false;
     return true;
 }
 
-void StartQuickMatchAtMenu(platform::Engine& engine) {
+void StartQuickMatchAtMenu(platform::Engine& engine, bool playerBatsFirst) {
     if (engine.scenes().Persistent().Find("QuickMatch")) return; // asked for twice (--quickmatch --stage)
-    engine.scenes().Persistent().CreateObject("QuickMatch")->AddComponent<QuickMatchStarter>();
+    engine.scenes().Persistent().CreateObject("QuickMatch")->AddComponent<QuickMatchStarter>(playerBatsFirst);
 }
 
 } // namespace cricket

@@ -8,11 +8,12 @@ namespace cricket {
 
 // A start-up shortcut for trying the ground (the window's --quickmatch, the page's ?quickmatch=1): once the
 // main menu has opened (so the profile is read), a quick match of three overs between the first two teams
-// of the quick-play list is set up, the player's side bats first, and the ground loads.
-void StartQuickMatchAtMenu(platform::Engine& engine);
+// of the quick-play list is set up, the player's side bats first (or bowls first, when asked), and the
+// ground loads.
+void StartQuickMatchAtMenu(platform::Engine& engine, bool playerBatsFirst = true);
 
 // Sets CONTROLLER for that match as the menu chain would, without its pages; false when fewer than two teams
 // could be loaded.
-bool PrepareQuickMatch();
+bool PrepareQuickMatch(bool playerBatsFirst = true);
 
 } // namespace cricket

@@ -35,12 +35,14 @@ std::optional<StageMoment>& Requested() {
 
 #ifdef __EMSCRIPTEN__
 // clang-format off
-// The page address's ?stage=NAME: 0 none, 1 "catch", 2 "review", -1 a name the game does not know.
+// The page address's ?stage=NAME: 0 none, 1 "catch", 2 "review", 3 "bowling", 4 "batting", -1 a name the
+// game does not know.
 EM_JS(int, cricket_url_stage, (), {
     try {
         var value = new URLSearchParams(window.location.search).get("stage");
         if (!value) return 0;
-        return value === "catch" ? 1 : value === "review" ? 2 : -1;
+        var known = ["catch", "review", "bowling", "batting"].indexOf(value);
+        return known < 0 ? -1 : known + 1;
     } catch (e) {
         return 0;
     }
@@ -88,10 +90,19 @@ public:
             progress_.released = true;
             return;
         }
-        if (moment_ == StageMoment::Catch) {
+        switch (moment_) {
+        case StageMoment::Catch:
             StageCatch(*ground);
-        } else {
+            break;
+        case StageMoment::Review:
             StageReview(*ground);
+            break;
+        case StageMoment::Bowling:
+            StageBowling(*ground);
+            break;
+        case StageMoment::Batting:
+            StageBatting(*ground);
+            break;
         }
     }
 
@@ -211,6 +222,56 @@ private:
         platform::LogInfo(kTag, "the delivery is turned onto the striker's pad");
     }
 
+    // ---- The player's delivery: the meters stopped for him, the spot placed, held in the run-up.
+    void StageBowling(GroundController& g) {
+        const double now = platform::Time().time();
+        if (!progress_.arranged) {
+            if (!g.PlayerBowlsWithMeters()) return;
+            const BowlingControls& meters = g.bowlingControls;
+            if (g.action == -1 && meters.WaitingForPlayer()) {
+                // Two-thirds up the meter is short of the no-ball zone; one step of swing, or half the turn.
+                const bool pace = g.currentBowlerType != "spin";
+                const bool speedTap = meters.action == 0 && meters.speedFill >= 0.6f;
+                const bool secondTap = meters.action == 1 &&
+                                       (pace ? meters.swingValue == 1 : std::fabs(meters.NeedleZ()) >= 25.0f);
+                if (speedTap || secondTap) g.PlayerMeterPress();
+                return;
+            }
+            if (g.action == 2 && g.userBowlerCanMoveBowlingSpot) {
+                // A good length just outside the off stump, as a finger would drag it.
+                if (platform::GameObject* spot = g.objects().BowlingSpot) {
+                    platform::Vec3 at = spot->Position();
+                    at.x = g.currentBatsmanHand == "left" ? 0.3f : -0.3f;
+                    at.z = 6.0f;
+                    spot->SetPosition(at);
+                }
+                progress_.arranged = progress_.reached = true;
+                reachedAt_ = now;
+                platform::LogInfo(kTag, "the delivery is set and the spot placed; the bowler runs in");
+            }
+            return;
+        }
+        // A moment into the run-up, the bowler in his stride and the ring still spinning.
+        if (now >= reachedAt_ + 0.3) StartHold();
+    }
+
+    // ---- The player's stroke: a swipe to the covers as the ball comes on, held on its grade.
+    void StageBatting(GroundController& g) {
+        if (!progress_.arranged) {
+            if (g.battingBy != "user" || g.computerBatsForUser || g.replayMode) return;
+            if (g.action == 3 && g.path.position.z > 6.0f) {
+                g.ShotSelected(false, 2);
+                progress_.arranged = true;
+                platform::LogInfo(kTag, "a swipe to the covers is made for the player");
+            }
+            return;
+        }
+        if (!progress_.reached && !g.timingText.empty()) {
+            progress_.reached = true;
+            StartHold();
+        }
+    }
+
     // ---- The hold: game time stopped, the picture kept, for a while of real time.
     void StartHold() {
         progress_.held = true;
@@ -245,13 +306,24 @@ private:
 } // namespace
 
 std::optional<StageMoment> ParseStageMoment(std::string_view name) {
-    if (name == "catch") return StageMoment::Catch;
-    if (name == "review") return StageMoment::Review;
+    for (const StageMoment moment :
+         {StageMoment::Catch, StageMoment::Review, StageMoment::Bowling, StageMoment::Batting})
+        if (name == StageMomentName(moment)) return moment;
     return std::nullopt;
 }
 
 const char* StageMomentName(StageMoment moment) {
-    return moment == StageMoment::Catch ? "catch" : "review";
+    switch (moment) {
+    case StageMoment::Catch:
+        return "catch";
+    case StageMoment::Review:
+        return "review";
+    case StageMoment::Bowling:
+        return "bowling";
+    case StageMoment::Batting:
+        return "batting";
+    }
+    return "catch";
 }
 
 void RequestStagedMoment(StageMoment moment) {
@@ -261,9 +333,9 @@ void RequestStagedMoment(StageMoment moment) {
 void StartRequestedMoment(platform::Engine& engine) {
 #ifdef __EMSCRIPTEN__
     const int fromPage = cricket_url_stage();
-    if (fromPage == 1) Requested() = StageMoment::Catch;
-    if (fromPage == 2) Requested() = StageMoment::Review;
-    if (fromPage < 0) platform::LogWarning(kTag, "unknown ?stage= (catch or review); playing as usual");
+    if (fromPage >= 1 && fromPage <= 4) Requested() = static_cast<StageMoment>(fromPage - 1);
+    if (fromPage < 0)
+        platform::LogWarning(kTag, "unknown ?stage= (catch, review, bowling or batting); playing as usual");
 #endif
     const std::optional<StageMoment> moment = Requested();
     Requested().reset();
@@ -271,7 +343,7 @@ void StartRequestedMoment(platform::Engine& engine) {
 }
 
 const StageProgress* StartStagedMoment(platform::Engine& engine, StageMoment moment, double holdSeconds) {
-    StartQuickMatchAtMenu(engine);
+    StartQuickMatchAtMenu(engine, moment != StageMoment::Bowling);
     auto* stager = engine.scenes().Persistent().CreateObject("StagedMoment")->AddComponent<MomentStager>();
     stager->Configure(engine, moment, holdSeconds);
     return &stager->progress();

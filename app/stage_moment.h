@@ -16,9 +16,14 @@ namespace cricket {
 //             catches it; the moment is held while the side celebrates.
 //   "review"  the ball is turned onto the striker's pad, the umpire gives it out, the player's side reviews,
 //             and the replay runs with its tracking; the moment is held on the tracked path and its rows.
+//   "bowling" the player's side bowls first: its meters are stopped for it (the speed two-thirds up, the
+//             swing or spin one step out) and the pitching spot put on a good length; the moment is held in
+//             the run-up, the spot's ring on the pitch and the meters' readings on the screen.
+//   "batting" the player's side bats: a swipe to the covers is made for it as the ball comes on; the moment
+//             is held as the timing meter grades it, the grade over the stopped needle.
 // Everything after the arrangement is the ground's own play: the fielder's catch, the umpire's signal, the
 // review replay. A held moment stops game time for `holdSeconds` of real time, then play goes on.
-enum class StageMoment { Catch, Review };
+enum class StageMoment { Catch, Review, Bowling, Batting };
 
 std::optional<StageMoment> ParseStageMoment(std::string_view name);
 const char* StageMomentName(StageMoment moment);

@@ -5,8 +5,36 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <string_view>
 
 namespace cricket {
+
+namespace {
+
+// Level 1 is a bowler's gentlest ball and level 10 his effort ball; between them the pace rises evenly.
+// The figures are what a broadcast's speed gun shows: a genuine quick bowls about 125 to 150 km/h, a
+// medium pacer 110 to 135, a spinner 75 to 95 (the quicker ball of a finger spinner near the top).
+struct PaceRange {
+    std::string_view bowlerType;
+    int slowestKmh, fastestKmh;
+};
+constexpr PaceRange kPaceRanges[] = {
+    {"fast", 125, 150},
+    {"medium", 110, 135},
+    {"spin", 75, 95},
+};
+
+} // namespace
+
+int BowlingPaceKmh(std::string_view bowlerType, int speedLevel) {
+    const PaceRange* range = &kPaceRanges[1];
+    for (const PaceRange& r : kPaceRanges)
+        if (r.bowlerType == bowlerType) range = &r;
+    const int level = std::clamp(speedLevel, 1, 10);
+    const float t = static_cast<float>(level - 1) / 9.0f;
+    return static_cast<int>(std::lround(static_cast<float>(range->slowestKmh) +
+                                        t * static_cast<float>(range->fastestKmh - range->slowestKmh)));
+}
 
 bool BowlingControls::ActivateBowlingControls(bool computerBowls, int bowlerType, bool leftArm,
                                               bool multiplayer, platform::Random& random) {

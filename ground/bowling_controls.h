@@ -8,6 +8,10 @@ class Random;
 
 namespace cricket {
 
+// The pace in km/h that a speed level (1..10, clamped) stands for with a bowler of `bowlerType` ("fast",
+// "medium" or "spin"; anything else is read as medium), for the player to read beside the meter.
+int BowlingPaceKmh(std::string_view bowlerType, int speedLevel);
+
 // The bowling meters: the speed meter, the spin needle and the swing selector. Each delivery they turn into
 // a speed level, a spin angle or a swing setting, which StartBowling makes into the ball's speed, turn and
 // drift. The computer bowler reads the same meters by drawing them; the player stops them with two taps (or

@@ -191,6 +191,9 @@ void GroundController::GetBattingInput() {
         }
     }
     if (action != 3) return;
+    // Past the last point a stroke can start, the ball is on the batsman: the pitching spot and the
+    // full-toss marker have done their work and leave the picture.
+    if (path.position.z > shotActivationMaxLimit) HideBowlingSpot();
     if (path.position.z > shotActivationMaxLimit && !batsmanTriggeredShot) {
         batsmanTriggeredShot = true;
         shotPlayed.assign(kLeaveStroke);

@@ -815,6 +815,7 @@ private:
     void SetContactVolumes(bool active);
     void BeginDeadBall();
     void ShowBowlingSpot();
+    void HideBowlingSpot();
     StraightLineCounters ReadStraightLineCounters();
     void WriteStraightLineCounters(const StraightLineCounters& counters);
     float LegSideFootEdge() const;

@@ -111,6 +111,13 @@ void GroundController::StartBowling() {
 
 void GroundController::ShowBowlingSpot() {
     if (objects_.BowlingSpot) objects_.BowlingSpot->SetActive(true);
+    // The disc comes back after a full toss hid it (a full toss of this ball hides it again).
+    if (objects_.BowlingSpotModel) objects_.BowlingSpotModel->SetActive(true);
+    if (objects_.BowlingSpotFullToss) objects_.BowlingSpotFullToss->SetActive(false);
+}
+
+void GroundController::HideBowlingSpot() {
+    if (objects_.BowlingSpot) objects_.BowlingSpot->SetActive(false);
     if (objects_.BowlingSpotFullToss) objects_.BowlingSpotFullToss->SetActive(false);
 }
 

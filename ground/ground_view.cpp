@@ -146,6 +146,42 @@ CameraShot TrackingShot(const GroundSceneValues& values, float aspect) {
     return shot;
 }
 
+void BuildSpotRingMesh(platform::Mesh& mesh, float height) {
+    // Yellow reads against the light pitch only with the dark edge round it; the edge lies a hair lower so
+    // the bright parts are always drawn over it.
+    const platform::Color edge = platform::Color::Bytes(18, 26, 58);
+    const platform::Color bright = platform::Color::Bytes(255, 222, 36);
+    const float r = kSpotRingOuterRadius;
+    mesh.AddFlatRing(platform::Vec2(r * 0.50f), platform::Vec2(r), height, 0.0f, 2.0f * platform::kPi, 48,
+                     edge);
+    const float quarter = 0.5f * platform::kPi;
+    const float gap = 0.28f;
+    for (int q = 0; q < 4; ++q) {
+        const float a0 = static_cast<float>(q) * quarter + gap * 0.5f;
+        mesh.AddFlatRing(platform::Vec2(r * 0.60f), platform::Vec2(r * 0.88f), height + 0.002f, a0,
+                         a0 + quarter - gap, 12, bright);
+    }
+    mesh.AddFlatRing(platform::Vec2(0.0f), platform::Vec2(r * 0.22f), height, 0.0f, 2.0f * platform::kPi, 20,
+                     edge);
+    mesh.AddFlatRing(platform::Vec2(0.0f), platform::Vec2(r * 0.14f), height + 0.002f, 0.0f,
+                     2.0f * platform::kPi, 20, bright);
+}
+
+void StepSpotRing(SpotRingMotion& motion, bool locked, float seconds) {
+    constexpr float kSpin = 360.0f;      // degrees per second while the spot may move
+    constexpr float kRestSeconds = 0.5f; // from full spin to rest once it is locked
+    constexpr float kLockedScale = 0.8f; // the size it shrinks to
+    if (seconds <= 0.0f) return;
+    if (!locked) {
+        motion.spin = kSpin;
+        motion.scale = 1.0f;
+    } else {
+        motion.spin = std::max(0.0f, motion.spin - kSpin / kRestSeconds * seconds);
+        motion.scale = std::max(kLockedScale, motion.scale - (1.0f - kLockedScale) / kRestSeconds * seconds);
+    }
+    motion.angle = std::fmod(motion.angle + motion.spin * seconds, 360.0f);
+}
+
 void BuildTrackMesh(platform::Mesh& mesh, const std::vector<Vec3>& flown, float wicketsZ) {
     if (flown.size() < 2) return;
     const platform::Color seen = platform::Color::Bytes(40, 120, 255);
@@ -243,6 +279,7 @@ void GroundView::Start() {
             wicket.restRotation[i] = wicket.parts[i]->localRotation;
         }
     }
+    DressBowlingSpot();
     ReadAspect();
     if (camera_) PlaceBroadcastCamera(*camera_, values_, aspect_);
     current_ = BroadcastShot(aspect_, values_);
@@ -312,6 +349,7 @@ void GroundView::LateUpdate() {
     }
     StepWickets(ground, platform::Time().deltaTime());
     StepBallTrack(ground);
+    StepBowlingSpot(ground, platform::Time().deltaTime());
     if (camera_) {
         GameObject& object = camera_->gameObject();
         object.SetPosition(current_.position);
@@ -393,6 +431,56 @@ void GroundView::StepBallTrack(const GroundController* ground) {
     }
     if (track_) track_->SetActive(show);
     lastUmpireStatus_ = status;
+}
+
+namespace {
+
+// Height of the spot's ring over the pitch's surface (which lies at 0.006): clear of it at any distance
+// the camera stands, low enough to read as painted on.
+constexpr float kSpotRingY = 0.02f;
+
+GameObject* AddRingLook(GameObject& holder) {
+    GameObject* look = holder.scene().CreateObject(std::string(kLookChild), &holder);
+    auto mesh = std::make_shared<platform::Mesh>();
+    BuildSpotRingMesh(*mesh, 0.0f);
+    auto* renderer = look->AddComponent<platform::MeshRenderer>(mesh);
+    renderer->SetLit(false);
+    renderer->SetCastsShadow(false);
+    return look;
+}
+
+} // namespace
+
+void GroundView::DressBowlingSpot() {
+    platform::Scene& scene = gameObject().scene();
+    if (GameObject* model = scene.Find("BowlingSpot/BowlingSpotModel")) spotLook_ = AddRingLook(*model);
+    // The full toss is marked where it crosses the crease: the same ring, smaller, standing up to face
+    // the bowler.
+    if (GameObject* fullToss = scene.Find("BowlingSpotFullToss")) {
+        fullTossLook_ = AddRingLook(*fullToss);
+        fullTossLook_->localRotation = platform::QuatFromEulerDegrees(Vec3(-90.0f, 0.0f, 0.0f));
+        fullTossLook_->localScale = Vec3(0.45f);
+    }
+}
+
+void GroundView::StepBowlingSpot(const GroundController* ground, float seconds) {
+    if (!spotLook_) return;
+    // The spot is placed when the run-up starts and has served once the bat sends the ball away; in
+    // between it shows wherever the ground keeps it (the ground hides it as the ball reaches the bat).
+    const bool delivery = !ground || (ground->action >= 2 && ground->action <= 4 && !ground->ballHitTheBall);
+    const bool locked = ground && ground->userBowlingSpotSelected;
+    if (delivery && !spotWasShown_) spotMotion_ = SpotRingMotion{};
+    spotWasShown_ = delivery;
+    spotLook_->SetActive(delivery);
+    if (fullTossLook_) fullTossLook_->SetActive(delivery);
+    if (!delivery) return;
+    StepSpotRing(spotMotion_, locked, seconds);
+    // Laid on the pitch whatever height the spot's marker is kept at.
+    const GameObject* model = spotLook_->parent();
+    const float markerY = model ? model->Position().y : 0.0f;
+    spotLook_->localPosition = Vec3(0.0f, kSpotRingY - markerY, 0.0f);
+    spotLook_->localRotation = platform::QuatFromEulerDegrees(Vec3(0.0f, spotMotion_.angle, 0.0f));
+    spotLook_->localScale = Vec3(spotMotion_.scale);
 }
 
 void GroundView::KeepBallVisible() {

@@ -53,6 +53,21 @@ CameraShot TrackingShot(const GroundSceneValues& values, float aspect);
 // camera. Appends to `mesh`; nothing for fewer than two points.
 void BuildTrackMesh(platform::Mesh& mesh, const std::vector<platform::Vec3>& flown, float wicketsZ);
 
+// The pitching spot's look: a flat ring lying on the pitch, centred on the origin, a bright ring broken by
+// four gaps (so that its spin reads) inside a darker edge that keeps it clear on the pitch's light colour,
+// with a dot at its centre. `height` is its height over the object it is drawn on. Appends to `mesh`.
+inline constexpr float kSpotRingOuterRadius = 0.42f;
+void BuildSpotRingMesh(platform::Mesh& mesh, float height);
+
+// The spot ring's motion: it spins while the spot may still move, and once the spot is locked the spin
+// runs down to rest over half a second as the ring shrinks a little.
+struct SpotRingMotion {
+    float angle = 0.0f;  // degrees about the vertical
+    float spin = 360.0f; // degrees per second
+    float scale = 1.0f;
+};
+void StepSpotRing(SpotRingMotion& motion, bool locked, float seconds);
+
 // Which shot the ground is showing.
 enum class ShotKind { Broadcast, FollowBall, Boundary, Umpire, Replay, Tracking };
 
@@ -144,6 +159,8 @@ private:
     void KeepBallVisible();
     void StepBallTrack(const GroundController* ground);
     void AnimateRunners(float seconds);
+    void DressBowlingSpot();
+    void StepBowlingSpot(const GroundController* ground, float seconds);
 
     // A figure the running cycle looks after: where it was last frame and how far into its stride it is.
     struct Runner {
@@ -169,6 +186,11 @@ private:
     std::vector<platform::Vec3> trackPoints_;
     platform::GameObject* track_ = nullptr;
     std::string lastUmpireStatus_;
+    // The pitching spot's ring and the full-toss marker's, and the ring's spin.
+    platform::GameObject* spotLook_ = nullptr;
+    platform::GameObject* fullTossLook_ = nullptr;
+    SpotRingMotion spotMotion_;
+    bool spotWasShown_ = false;
 };
 
 } // namespace cricket

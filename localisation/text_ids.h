@@ -181,6 +181,33 @@ inline constexpr int AchievementNameFirst = 313;
 inline constexpr int AchievementGoalFirst = 328;
 
 // Match HUD: controls, meters and their hints (647 to 685).
+// The bowling meters and their hints; "#" the target and "$" the balls left in the chase's line.
+inline constexpr int HudSpeed = 647;
+inline constexpr int HudSwing = 648;
+inline constexpr int HudSpin = 649;
+inline constexpr int HudTapForSpeed = 650;
+inline constexpr int HudTapForSwing = 651;
+inline constexpr int HudTapForSpin = 652;
+inline constexpr int HudDragTheSpot = 653;
+inline constexpr int HudBowlingNow = 654;
+inline constexpr int HudOverTheWicket = 655;
+inline constexpr int HudRoundTheWicket = 656;
+inline constexpr int HudRun = 657;
+inline constexpr int HudFreeHit = 658;
+inline constexpr int HudTarget = 659;
+inline constexpr int HudNeedFrom = 660;
+inline constexpr int HudLofted = 661;
+inline constexpr int HudKmh = 662;
+inline constexpr int HudStraight = 663;
+inline constexpr int HudCovers = 664;
+inline constexpr int HudPoint = 665;
+inline constexpr int HudThirdMan = 666;
+inline constexpr int HudFineLeg = 667;
+inline constexpr int HudSquareLeg = 668;
+inline constexpr int HudMidWicket = 669;
+inline constexpr int HudDefend = 670;
+// Words the table already has, shown on the HUD in capitals.
+inline constexpr int HudLoft = 52;
 
 // Ball-by-ball feedback: banners and the over strip (687 to 715).
 

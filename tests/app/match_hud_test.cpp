@@ -1,6 +1,14 @@
 #include "app/match_hud.h"
+#include "core/localised_match_texts.h"
 #include "core/match_services.h"
 #include "core/scorecards/scorecard_widgets.h"
+#include "ground/bowling_controls.h"
+#include "ground/ground_view.h"
+#include "localisation/languages.h"
+#include "localisation/localization_data.h"
+#include "localisation/text_ids.h"
+#include "platform/camera.h"
+#include "platform/prefs.h"
 #include "platform/ui.h"
 #include "tests/ground/ground_test_support.h"
 
@@ -122,8 +130,10 @@ TEST_F(MatchHudTest, TheHudShowsWhatTheGroundSaysAndItsButtonsCallTheGround) {
     ground->PlayerMeterPress();
     hud.Refresh();
     EXPECT_FALSE(ui().Find("GroundHud/Side")->ActiveInHierarchy());
-    EXPECT_EQ(ui().Find<platform::Text>("GroundHud/Bowling/SpeedValue")->GetText(),
-              std::to_string(ground->bowlingControls.BowlingSpeed));
+    // The locked level's pace, in km/h for the bowler's kind.
+    EXPECT_EQ(
+        ui().Find<platform::Text>("GroundHud/Bowling/SpeedValue")->GetText(),
+        std::to_string(BowlingPaceKmh(ground->currentBowlerType, ground->bowlingControls.BowlingSpeed)));
 
     // The buttons go to the ground.
     EXPECT_TRUE(ui().Tap("GroundHud/Pause"));
@@ -213,6 +223,147 @@ TEST_F(MatchHudTest, TheHudShowsWhatTheGroundSaysAndItsButtonsCallTheGround) {
     hud.Refresh();
     EXPECT_TRUE(ui().Find("GroundHud/Countdown")->ActiveInHierarchy());
     EXPECT_EQ(ui().Find<platform::Text>("GroundHud/Countdown/Text")->GetText(), "3");
+}
+
+TEST_F(MatchHudTest, TheBowlersRunUpAndThePitchStayInViewOnPhonesBothWaysAndTheDesktop) {
+    struct Screen {
+        int width, height;
+    };
+    const Screen screens[] = {{390, 844}, {844, 390}, {1280, 720}};
+    const std::vector<std::string> panels = {"Bowling", "Side",     "Timing",   "Direction",
+                                             "Run",     "LoftRing", "LoftMeter"};
+    for (const Screen s : screens) {
+        SCOPED_TRACE(std::to_string(s.width) + " x " + std::to_string(s.height));
+        ui().SetScreenSize(s.width, s.height);
+        BuildStrip();
+        const platform::Rect strip = ui().Find("MatchStrip/Scoreboard")->ScreenRect();
+        // The broadcast camera of this screen.
+        platform::GameObject* object = scene().CreateObject("ProbeCamera");
+        auto* camera = object->AddComponent<platform::Camera>();
+        camera->SetViewport(static_cast<float>(s.width), static_cast<float>(s.height));
+        const CameraShot shot =
+            BroadcastShot(static_cast<float>(s.width) / static_cast<float>(s.height), values);
+        camera->SetFieldOfView(shot.fieldOfView);
+        object->SetPosition(shot.position);
+        object->LookAt(shot.target);
+        // The bowler from his last strides to the crease, on either side of the wicket, his knees and his
+        // head; the pitch's length down the middle.
+        std::vector<platform::Vec3> points;
+        for (float z = -9.3f - 8.0f; z <= -9.3f; z += 1.0f)
+            for (const float x : {-0.5f, 1.1f})
+                for (const float y : {0.5f, 1.8f})
+                    points.emplace_back(x, y, z);
+        for (float z = -8.0f; z <= 8.0f; z += 2.0f)
+            points.emplace_back(0.0f, 0.0f, z);
+        MatchHud hud(ui().Root(), *ground, texts, [] {});
+        int seen = 0;
+        for (const MatchHud::Preview preview : {MatchHud::Preview::Bowling, MatchHud::Preview::Batting}) {
+            hud.ShowPreview(preview);
+            for (const platform::Vec3& p : points) {
+                const platform::Vec3 at = camera->WorldToScreenPoint(p);
+                const bool onScreen = at.z > 0.0f && at.x >= 0.0f && at.y >= 0.0f &&
+                                      at.x < static_cast<float>(s.width) &&
+                                      at.y < static_cast<float>(s.height);
+                // The scoreboard strip has the screen's foot; what is under it is the strip's to cover.
+                if (!onScreen || at.y >= strip.y) continue;
+                ++seen;
+                for (const std::string& name : panels) {
+                    const platform::Widget* widget = ui().Find("GroundHud/" + name);
+                    if (!widget || !widget->ActiveInHierarchy()) continue;
+                    const platform::Rect r = widget->ScreenRect();
+                    EXPECT_FALSE(at.x >= r.x && at.x <= r.x + r.width && at.y >= r.y &&
+                                 at.y <= r.y + r.height)
+                        << name << " covers (" << p.x << ", " << p.y << ", " << p.z << ")";
+                }
+            }
+        }
+        EXPECT_GE(seen, 12) << "the run-up is on the screen";
+        hud.Root()->Destroy();
+        object->Destroy();
+        engine->Frame();
+    }
+}
+
+TEST_F(MatchHudTest, TheGradeStandsOverTheStoppedNeedle) {
+    ui().SetScreenSize(844, 390);
+    MatchHud hud(ui().Root(), *ground, texts, [] {});
+    hud.ShowPreview(MatchHud::Preview::Batting);
+    const platform::Rect meter = ui().Find("GroundHud/Timing")->ScreenRect();
+    for (const float needle : {-100.0f, -40.0f, 0.0f, 25.0f, 100.0f}) {
+        SCOPED_TRACE(needle);
+        ground->battingTimingMeter = needle;
+        ground->timingText = "541";
+        hud.Refresh();
+        const platform::Rect grade = ui().Find("GroundHud/Timing/Grade")->ScreenRect();
+        const float x = ui().Find("GroundHud/Timing/Track/Needle")->ScreenRect().Center().x;
+        // Centred on the needle unless that would put it past the meter's ends.
+        EXPECT_GE(grade.x, meter.x);
+        EXPECT_LE(grade.x + grade.width, meter.x + meter.width + 0.5f);
+        if (x - grade.width / 2 > meter.x + 8 && x + grade.width / 2 < meter.x + meter.width - 8)
+            EXPECT_NEAR(grade.Center().x, x, 1.0f);
+        else
+            EXPECT_LE(std::min(std::fabs(grade.x - meter.x),
+                               std::fabs(grade.x + grade.width - meter.x - meter.width)),
+                      8.0f * ui().Scale() + 1.0f);
+    }
+}
+
+TEST_F(MatchHudTest, EveryWordOfTheHudIsInThePlayersLanguage) {
+    platform::MemoryPrefStore store;
+    LocalizationData table(store);
+    const int kHindi = LanguageIndexFromCode("HI").value_or(kEnglish);
+    ui().SetScreenSize(390, 844);
+    struct Label {
+        const char* path;
+        int text;
+    };
+    // The labels that are on the screen whatever the ground says.
+    const Label labels[] = {
+        {"GroundHud/Bowling/SpeedTitle", textid::HudSpeed}, {"GroundHud/Bowling/SpeedUnit", textid::HudKmh},
+        {"GroundHud/FreeHit/Text", textid::HudFreeHit},     {"GroundHud/Run/Label", textid::HudRun},
+        {"GroundHud/Cancel/Label", textid::Cancel},         {"GroundHud/LoftRing/Label", textid::HudLoft}};
+    std::vector<std::string> english;
+    for (const int language : {kEnglish, kHindi}) {
+        SCOPED_TRACE(language);
+        table.loadLocalizationData(language);
+        ASSERT_EQ(table.languageIndex(), language);
+        const LocalisedMatchTexts words(&table);
+        MatchHud hud(ui().Root(), *ground, words, [] {});
+        hud.ShowPreview(MatchHud::Preview::Bowling);
+        std::vector<std::string> shown;
+        for (const Label& label : labels) {
+            const std::string text = ui().Find<platform::Text>(label.path)->GetText();
+            EXPECT_FALSE(text.empty()) << label.path;
+            shown.push_back(text);
+        }
+        shown.push_back(ui().Find<platform::Text>("GroundHud/Bowling/Hint")->GetText());
+        shown.push_back(ui().Find<platform::Text>("GroundHud/Target/Text")->GetText());
+        hud.ShowPreview(MatchHud::Preview::Batting);
+        ground->timingText = "541 - 542";
+        hud.Refresh();
+        const std::string grade = ui().Find<platform::Text>("GroundHud/Timing/Grade")->GetText();
+        EXPECT_EQ(grade, table.getText(541) + " - " + table.getText(542));
+        shown.push_back(grade);
+        if (language == kEnglish) {
+            english = shown;
+            EXPECT_EQ(shown[0], "SPEED");
+            EXPECT_EQ(shown[5], "LOFT") << "the table's word in the HUD's capitals";
+            EXPECT_EQ(shown[6], "TAP TO SET THE SPEED");
+            EXPECT_EQ(shown[7], "TARGET 54   NEED 20 FROM 14");
+        } else {
+            for (size_t i = 0; i < std::size(labels); ++i)
+                EXPECT_EQ(shown[i], table.getText(labels[i].text)) << labels[i].path;
+            // Every word differs from the English one; the figures of the chase's line stay.
+            for (size_t i = 0; i < shown.size(); ++i)
+                EXPECT_NE(shown[i], english[i]) << i;
+            EXPECT_NE(shown[7].find("54"), std::string::npos);
+            EXPECT_NE(shown[7].find("20"), std::string::npos);
+            EXPECT_NE(shown[7].find("14"), std::string::npos);
+        }
+        ground->timingText.clear();
+        hud.Root()->Destroy();
+        engine->Frame();
+    }
 }
 
 } // namespace

@@ -42,7 +42,8 @@ TEST_F(QuickMatchTest, TheMenuHandsOverToTheGroundWithThePlayerBatting) {
 // Each staged moment is reached on the real ground from the menu, then held with game time stopped and let
 // go again.
 TEST_F(QuickMatchTest, EachStagedMomentHappensOnTheGroundAndIsHeld) {
-    for (const auto moment : {cricket::StageMoment::Catch, cricket::StageMoment::Review}) {
+    for (const auto moment : {cricket::StageMoment::Catch, cricket::StageMoment::Review,
+                              cricket::StageMoment::Bowling, cricket::StageMoment::Batting}) {
         SCOPED_TRACE(cricket::StageMomentName(moment));
         engine.reset();
         StartTheGame(1.0 / 30.0);
@@ -56,6 +57,15 @@ TEST_F(QuickMatchTest, EachStagedMomentHappensOnTheGroundAndIsHeld) {
             ASSERT_GE(ground->fielderToCatchTheBall, 0);
             EXPECT_EQ(ground->ballResult, "wicket");
             EXPECT_TRUE(ground->pauseTheBall) << "the ball is in the catcher's hands";
+        } else if (moment == cricket::StageMoment::Bowling) {
+            EXPECT_TRUE(ground->PlayerBowlsWithMeters());
+            EXPECT_EQ(ground->action, 2) << "held in the run-up";
+            EXPECT_EQ(ground->bowlingControls.action, 2) << "both meters stopped";
+            EXPECT_NEAR(ground->objects().BowlingSpot->Position().z, 6.0f, 1e-4f);
+        } else if (moment == cricket::StageMoment::Batting) {
+            EXPECT_EQ(ground->battingBy, "user");
+            EXPECT_EQ(ground->swipeSector, 2);
+            EXPECT_FALSE(ground->timingText.empty()) << "the swipe is graded";
         } else {
             EXPECT_EQ(ground->drsCalledByBattingTeam, 1) << "the player's side asked for the review";
             EXPECT_EQ(ground->umpireStatus, "trackingShown");
@@ -75,6 +85,8 @@ TEST_F(QuickMatchTest, EachStagedMomentHappensOnTheGroundAndIsHeld) {
 TEST(StageMomentTest, OnlyTheKnownMomentsAreStaged) {
     EXPECT_EQ(cricket::ParseStageMoment("catch"), cricket::StageMoment::Catch);
     EXPECT_EQ(cricket::ParseStageMoment("review"), cricket::StageMoment::Review);
+    EXPECT_EQ(cricket::ParseStageMoment("bowling"), cricket::StageMoment::Bowling);
+    EXPECT_EQ(cricket::ParseStageMoment("batting"), cricket::StageMoment::Batting);
     for (const char* name : {"", "Catch", "lbw", "catch "})
         EXPECT_FALSE(cricket::ParseStageMoment(name).has_value()) << name;
 }

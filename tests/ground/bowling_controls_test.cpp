@@ -4,6 +4,7 @@
 #include "tests/common/log_capture.h"
 
 #include <cmath>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,28 @@ TEST(BowlingControlsTest, SpeedLevelsFromTheMeters) {
         EXPECT_EQ(BowlingControls::CalculatedSpeed(c.fill), c.computer);
         EXPECT_EQ(BowlingControls::SpeedFromMeter(c.fill), c.player);
     }
+}
+
+TEST(BowlingControlsTest, PaceInKilometresAnHourByBowlerKindAndLevel) {
+    struct Case {
+        const char* kind;
+        int level, kmh;
+    };
+    // Each kind's range runs evenly from level 1 to level 10; levels outside are held to the ends, and an
+    // unknown kind reads as a medium pacer.
+    const Case cases[] = {{"fast", 1, 125},   {"fast", 5, 136},   {"fast", 8, 144},    {"fast", 10, 150},
+                          {"medium", 1, 110}, {"medium", 7, 127}, {"medium", 10, 135}, {"spin", 1, 75},
+                          {"spin", 4, 82},    {"spin", 10, 95},   {"spin", 0, 75},     {"fast", 11, 150},
+                          {"", 10, 135}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + " level " + std::to_string(c.level));
+        EXPECT_EQ(BowlingPaceKmh(c.kind, c.level), c.kmh);
+    }
+    // Faster with every level, and a spinner's quickest ball is slower than a medium pacer's gentlest.
+    for (const char* kind : {"fast", "medium", "spin"})
+        for (int level = 2; level <= 10; ++level)
+            EXPECT_GT(BowlingPaceKmh(kind, level), BowlingPaceKmh(kind, level - 1)) << kind << level;
+    EXPECT_LT(BowlingPaceKmh("spin", 10), BowlingPaceKmh("medium", 1));
 }
 
 TEST(BowlingControlsTest, MeterAboveSevenTenthsOversteps) {

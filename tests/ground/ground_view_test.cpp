@@ -3,14 +3,17 @@
 #include "ground/ground_scene.h"
 #include "ground/ground_sound.h"
 #include "ground/ground_view.h"
+#include "ground/player_controls.h"
 #include "ground/stadium_mesh.h"
 #include "ground/team_kit.h"
 #include "platform/camera.h"
 #include "platform/game_object.h"
+#include "platform/input.h"
 #include "platform/mesh.h"
 #include "platform/mesh_renderer.h"
 #include "platform/scene.h"
 #include "tests/common/engine_fixture.h"
+#include "tests/ground/ground_test_support.h"
 
 #include <cmath>
 #include <string>
@@ -419,6 +422,127 @@ TEST(BallTrackTest, TheTrackFollowsTheFlightAndIsCarriedOnToTheStumps) {
     platform::Mesh none;
     cricket::BuildTrackMesh(none, {Vec3(0.0f)}, 9.92f);
     EXPECT_EQ(none.TriangleCount(), 0u);
+}
+
+} // namespace
+
+namespace {
+
+// The pitching spot's ring with the ground playing: the view and the controller in one scene.
+class SpotRingTest : public cricket::testing::GroundTest {
+protected:
+    // `playerBowls`: the player's side bowls the first innings with his own meters; otherwise the computer
+    // bowls to him.
+    void Build(bool playerBowls) {
+        BuildGround([this, playerBowls](platform::Scene& s) {
+            cricket::CONTROLLER::meFirstBatting = playerBowls ? 0 : 1;
+            cricket::BuildStadiumView(s, values);
+        });
+        ground->autoBowlForUser = false;
+        // The view dresses the spot as it starts.
+        engine->Frame();
+        ring = scene().Find("BowlingSpot/BowlingSpotModel/Look");
+    }
+    platform::Vec3 Spot() const { return ground->objects().BowlingSpot->Position(); }
+    void ExpectRingOnSpot(const char* when) const {
+        ASSERT_TRUE(ring->activeInHierarchy()) << when;
+        const Vec3 at = ring->Position();
+        EXPECT_NEAR(at.x, Spot().x, 1e-4f) << when;
+        EXPECT_NEAR(at.z, Spot().z, 1e-4f) << when;
+        // Just over the pitch's surface, whatever height the marker keeps.
+        EXPECT_GT(at.y, 0.006f) << when;
+        EXPECT_LT(at.y, 0.04f) << when;
+    }
+    platform::GameObject* ring = nullptr;
+};
+
+TEST_F(SpotRingTest, TheRingFollowsTheDragInsideTheBoxAndLeavesAsTheBallReachesTheBat) {
+    Build(true);
+    ASSERT_NE(ring, nullptr);
+    const auto* renderer = ring->GetComponent<platform::MeshRenderer>();
+    ASSERT_TRUE(renderer && renderer->mesh() && renderer->mesh()->Valid());
+    EXPECT_GT(renderer->mesh()->TriangleCount(), 0u);
+    EXPECT_FALSE(renderer->lit()) << "bright whatever the light";
+    ASSERT_TRUE(RunUntil([&] { return ground->bowlingControls.WaitingForPlayer(); }));
+    EXPECT_FALSE(ring->activeInHierarchy()) << "no spot before the run-up places it";
+    for (int tap = 0; tap < 2; ++tap) {
+        engine->input().Tap({640.0f, 300.0f});
+        engine->RunFrames(3);
+    }
+    ASSERT_TRUE(RunUntil([&] { return ground->action == 2; }));
+    engine->RunFrames(1);
+    ASSERT_TRUE(ground->userBowlerCanMoveBowlingSpot);
+    ExpectRingOnSpot("placed at the run-up's start");
+
+    // A finger drags the spot and the ring goes with it, frame by frame; dragged on, both stop at the edge
+    // of the box.
+    const cricket::UserSpotLimits box = cricket::UserSpotBox(
+        ground->objects().UserBowlingMinLimit->Position(), ground->objects().UserBowlingMaxLimit->Position());
+    platform::Vec2 finger{700.0f, 400.0f};
+    engine->input().InjectPointer(1, platform::PointerPhase::Began, finger);
+    engine->RunFrames(1);
+    const Vec3 before = Spot();
+    for (int frame = 0; frame < 3; ++frame) {
+        finger += platform::Vec2(3.0f, 0.0f);
+        engine->input().InjectPointer(1, platform::PointerPhase::Moved, finger);
+        engine->RunFrames(1);
+        ExpectRingOnSpot("while dragged");
+    }
+    EXPECT_NEAR(Spot().x, std::min(box.maxX, before.x + 9.0f * 0.02f), 1e-3f);
+    for (int frame = 0; frame < 8 && ground->userBowlerCanMoveBowlingSpot; ++frame) {
+        finger += platform::Vec2(40.0f, 0.0f);
+        engine->input().InjectPointer(1, platform::PointerPhase::Moved, finger);
+        engine->RunFrames(1);
+        ASSERT_LE(Spot().x, box.maxX + 1e-4f);
+        ExpectRingOnSpot("dragged against the edge");
+    }
+    EXPECT_NEAR(Spot().x, box.maxX, 1e-4f);
+    engine->input().InjectPointer(1, platform::PointerPhase::Ended, finger);
+
+    // Locked at the run-up's freeze, it stops spinning and settles a little smaller, still on its spot.
+    ASSERT_TRUE(RunUntil([&] { return ground->userBowlingSpotSelected; }, 500));
+    engine->RunFrames(15);
+    const Vec3 settled = Spot();
+    if (ground->action == 2) {
+        EXPECT_LT(ring->localScale.x, 1.0f);
+        ExpectRingOnSpot("locked");
+    }
+    // The ball reaches the bat's last chance: the spot and its ring go.
+    ASSERT_TRUE(RunUntil([&] { return ground->action == 3 && ground->path.position.z > 9.85f; }, 500));
+    engine->RunFrames(1);
+    EXPECT_FALSE(ring->activeInHierarchy());
+    EXPECT_NEAR(settled.x, box.maxX, 1e-4f) << "the spot bowled is the one the ring showed";
+}
+
+TEST_F(SpotRingTest, TheComputersSpotIsShownToTheBatsmanTheSameWay) {
+    Build(false);
+    ASSERT_NE(ring, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return ground->action == 2; }));
+    engine->RunFrames(1);
+    if (!ground->IsFullTossBall) ExpectRingOnSpot("the computer's spot");
+    ASSERT_TRUE(RunUntil([&] { return ground->action >= 3 && ground->path.position.z > 9.85f; }, 500));
+    engine->RunFrames(1);
+    EXPECT_FALSE(ring->activeInHierarchy());
+}
+
+TEST(SpotRingMotionTest, SpinsWhileMovableThenRunsDownToRestSmaller) {
+    cricket::SpotRingMotion motion;
+    cricket::StepSpotRing(motion, false, 0.25f);
+    EXPECT_NEAR(motion.angle, 90.0f, 1e-3f);
+    EXPECT_FLOAT_EQ(motion.scale, 1.0f);
+    // Locked: half a second from full spin to rest.
+    cricket::StepSpotRing(motion, true, 0.25f);
+    EXPECT_NEAR(motion.spin, 180.0f, 1e-3f);
+    EXPECT_LT(motion.scale, 1.0f);
+    const float angle = motion.angle;
+    for (int i = 0; i < 10; ++i)
+        cricket::StepSpotRing(motion, true, 0.1f);
+    EXPECT_FLOAT_EQ(motion.spin, 0.0f);
+    EXPECT_FLOAT_EQ(motion.scale, 0.8f);
+    const float rested = motion.angle;
+    cricket::StepSpotRing(motion, true, 0.1f);
+    EXPECT_FLOAT_EQ(motion.angle, rested);
+    EXPECT_GT(rested, angle);
 }
 
 } // namespace
