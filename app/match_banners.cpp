@@ -29,9 +29,9 @@ const Color kFreeHitOrange = Color::Bytes(255, 118, 24);
 const Color kWhite = Color::Bytes(255, 255, 255);
 
 // The banner's size at full scale (reference units), and where its centre sits on the screen: over the
-// outfield, clear of the pitch, the HUD's top line and the strip at the bottom.
+// far outfield, above the bowler's run-up and under the HUD's top line.
 constexpr Vec2 kBannerSize{520.0f, 112.0f};
-constexpr float kBannerCentreY = 0.3f;
+constexpr float kBannerCentreY = 0.2f;
 constexpr int kTitleFont = 56, kDetailFont = 24;
 constexpr float kSpringSeconds = 0.28f, kFadeOutSeconds = 0.35f;
 // The ready pill and the frame round the strip.
@@ -174,8 +174,6 @@ void MatchBanners::Build() {
     layer_->Stretch();
 
     banner_ = menu::Band(*layer_, "Banner", {0, 0}, kBannerSize, kFourGreen, "UI/Panel");
-    // A light band along the top edge gives the plate some depth.
-    stripe_ = menu::Band(*banner_, "Shine", {0, 0}, {kBannerSize.x, 6}, Color::Bytes(255, 255, 255, 70));
     title_ = menu::Label(*banner_, "Title", "", {0, 8}, {kBannerSize.x, 64}, kTitleFont, kWhite,
                          platform::TextAlign::Center, true);
     detail_ = menu::Label(*banner_, "Detail", "", {0, 70}, {kBannerSize.x, 34}, kDetailFont, kWhite,
@@ -198,7 +196,6 @@ void MatchBanners::LayoutBanner(float scale) {
     const float width = std::min(kBannerSize.x, std::max(200.0f, bannerSize_.x - 32.0f));
     const Vec2 size(width * scale, kBannerSize.y * scale);
     banner_->Place({0.5f, kBannerCentreY}, {0, 0}, size);
-    stripe_->SetSize({size.x, 6.0f * scale});
     // A banner without a second line centres its headline.
     title_->SetPosition({0, (hasDetail_ ? 8.0f : 24.0f) * scale});
     title_->SetSize({size.x, 64.0f * scale});

@@ -85,7 +85,6 @@ private:
     const MatchTexts& texts_;
     platform::Widget* layer_ = nullptr;
     platform::Image* banner_ = nullptr;
-    platform::Image* stripe_ = nullptr;
     platform::Text* title_ = nullptr;
     platform::Text* detail_ = nullptr;
     platform::Widget* ready_ = nullptr;
