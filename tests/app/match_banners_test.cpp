@@ -1,6 +1,7 @@
 #include "app/match_banners.h"
 #include "core/match_services.h"
 #include "core/rules/scoring_rules.h"
+#include "core/scorecards/scorecard_widgets.h"
 #include "ground/field_sets.h"
 #include "ground/fielding_rules.h"
 #include "platform/physics.h"
@@ -194,6 +195,52 @@ TEST_F(MatchBannersTest, AFourShowsTheFourBannerAndTheNextBallIsAnnounced) {
     EXPECT_FLOAT_EQ(ui().Find("MatchBanners/Banner")->Alpha(), 1.0f);
     EXPECT_TRUE(RunUntil([&] { return !Showing("MatchBanners/Banner"); }, 100));
     EXPECT_EQ(banners->ReadyCuesShown(), 2) << "the next ball was announced";
+}
+
+// The banner and the ready cue fit an upright phone, the phone sideways and the desktop, clear of the strip.
+TEST_F(MatchBannersTest, TheBannerAndTheCueFitEveryScreenClearOfTheStrip) {
+    struct Screen {
+        int width, height;
+    };
+    const auto inside = [](const platform::Rect& inner, const platform::Rect& outer) {
+        const float e = 0.5f;
+        return inner.x >= outer.x - e && inner.y >= outer.y - e &&
+               inner.x + inner.width <= outer.x + outer.width + e &&
+               inner.y + inner.height <= outer.y + outer.height + e;
+    };
+    BannerFacts caught = Facts(1, 1, 0, 0, 1, kCaught, false);
+    caught.fielderName = "Maximilian Oduya";
+    for (const Screen s : {Screen{390, 844}, Screen{844, 390}, Screen{1280, 720}, Screen{1920, 1080}}) {
+        SCOPED_TRACE(std::to_string(s.width) + " x " + std::to_string(s.height));
+        // The engine takes the screen's size from the backend every frame.
+        backendPtr->SetScreenSize(platform::Vec2(s.width, s.height));
+        ui().SetScreenSize(s.width, s.height);
+        if (auto* old = ui().Find("MatchStrip")) old->Destroy();
+        auto* holder = ui().Root().AddChild<platform::Widget>("MatchStrip");
+        holder->Stretch();
+        ScoreboardStripData data;
+        data.battingTeam = "HAR";
+        data.bowlingTeam = "UPL";
+        data.balls = {"1", "W"};
+        BuildScoreboardStrip(*holder, data);
+        engine->Frame();
+        banners->Show(BannerForBall(caught, texts));
+        banners->ShowReady();
+        engine->RunFrames(10);
+        const platform::Rect screen{0, 0, static_cast<float>(s.width), static_cast<float>(s.height)};
+        const platform::Rect strip = ui().Find("MatchStrip/Scoreboard")->ScreenRect();
+        ASSERT_TRUE(Showing("MatchBanners/Banner"));
+        const platform::Rect banner = ui().Find("MatchBanners/Banner")->ScreenRect();
+        EXPECT_TRUE(inside(banner, screen));
+        EXPECT_LT(banner.y + banner.height, strip.y) << "the banner stays above the strip";
+        EXPECT_GE(ui().Find<platform::Text>("MatchBanners/Banner/Detail")->ScreenFontSize(), 11.0f);
+        ASSERT_TRUE(Showing("MatchBanners/Ready/Pill"));
+        EXPECT_TRUE(inside(ui().Find("MatchBanners/Ready/Pill")->ScreenRect(), screen));
+        const platform::Rect top = ui().Find("MatchBanners/Ready/Top")->ScreenRect();
+        const platform::Rect bottom = ui().Find("MatchBanners/Ready/Bottom")->ScreenRect();
+        EXPECT_LE(top.y, strip.y) << "the pulse frames the strip";
+        EXPECT_GE(bottom.y + bottom.height, strip.y + strip.height - 0.5f);
+    }
 }
 
 } // namespace
