@@ -249,6 +249,8 @@ public:
             data.batsmen =
                 BatsmenLine(*player(CONTROLLER::StrikerIndex), *player(CONTROLLER::NonStrikerIndex));
         data.balls = heldOver_ ? *heldOver_ : ballList.ShownBalls();
+        for (std::string& ball : data.balls)
+            ball = StripBallText(ball);
         data.freeHit = CONTROLLER::isFreeHitBall;
         if (CONTROLLER::currentInnings == 1) {
             const int need = CONTROLLER::TargetToChase - batting->currentMatchScores;

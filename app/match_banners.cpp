@@ -161,6 +161,11 @@ BannerFacts FactsOfDelivery(const DeliveryRecord& record) {
     return facts;
 }
 
+std::string StripBallText(std::string_view ball) {
+    if (ball == "0wd" || ball == "0nb") return std::string(ball.substr(1));
+    return std::string(ball);
+}
+
 // ---- The component
 
 MatchBanners::MatchBanners(platform::Widget& root, const MatchTexts& texts) : parent_(root), texts_(texts) {

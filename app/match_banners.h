@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 // What each ball did, said on the screen the moment the match hears of it: a short banner that springs in,
 // holds and fades for every ball that matters (a four, a six, a wicket and how it fell, a wide, a no-ball,
@@ -49,6 +50,10 @@ BallBanner FreeHitBanner(const MatchTexts& texts);
 platform::Color BannerColor(BannerKind kind);
 // The facts of a reported delivery, the catcher's name looked up in the bowling side.
 BannerFacts FactsOfDelivery(const DeliveryRecord& record);
+
+// A ball of the over as the strip shows it: the list's "0wd" and "0nb" (an extra with nothing added) read
+// "wd" and "nb"; every other entry ("4", "W", "1wd", "4nb") as it is.
+std::string StripBallText(std::string_view ball);
 
 class MatchBanners : public platform::Component {
 public:

@@ -87,6 +87,14 @@ TEST(BannerForBallTest, EachBallThatMattersHasItsBannerAndTheRestNone) {
     EXPECT_EQ(freeHit.title, "FREE HIT");
 }
 
+TEST(StripBallTextTest, AnExtraWithNothingAddedReadsAsTheCallAlone) {
+    const std::pair<const char*, const char*> cases[] = {{"0wd", "wd"},  {"0nb", "nb"}, {"1wd", "1wd"},
+                                                         {"4nb", "4nb"}, {"0", "0"},    {"W", "W"},
+                                                         {"4b", "4b"},   {"6", "6"},    {"Wwd", "Wwd"}};
+    for (const auto& [ball, shown] : cases)
+        EXPECT_EQ(StripBallText(ball), shown) << ball;
+}
+
 // The words come from the player's language; a script without capitals is shown as written.
 TEST(BannerForBallTest, TheWordsAreThePlayersLanguage) {
     struct Hindi : MatchTexts {
@@ -241,6 +249,31 @@ TEST_F(MatchBannersTest, TheBannerAndTheCueFitEveryScreenClearOfTheStrip) {
         EXPECT_LE(top.y, strip.y) << "the pulse frames the strip";
         EXPECT_GE(bottom.y + bottom.height, strip.y + strip.height - 0.5f);
     }
+}
+
+} // namespace
+} // namespace cricket
+namespace cricket {
+namespace {
+
+// A front-foot no-ball is called when it is dead, and the free hit that follows as its ball begins, after the
+// call has been read.
+TEST_F(MatchBannersTest, ANoBallIsCalledAndTheNextBallAnnouncedAsAFreeHit) {
+    ASSERT_TRUE(RunUntil([&] { return ground->action == 2; }));
+    const int64_t asked = ground->deliveriesAsked;
+    ground->overStepBall = true;
+    ground->bowlerHeelPosForNoBall = 0.27f;
+    ASSERT_TRUE(RunUntil([&] { return !records.empty(); }, 4000));
+    ASSERT_TRUE(records.back().overStep);
+    engine->Frame();
+    EXPECT_EQ(banners->LastBanner().kind, BannerKind::NoBall);
+    EXPECT_EQ(ui().Find<platform::Text>("MatchBanners/Banner/Title")->GetText(), "NO BALL");
+    EXPECT_EQ(ground->deliveriesAsked, asked + 1) << "the free hit is on its way at once";
+    const double called = platform::Time().unscaledTime();
+    ASSERT_TRUE(RunUntil([&] { return banners->LastBanner().kind == BannerKind::FreeHit; }, 100));
+    EXPECT_GE(platform::Time().unscaledTime() - called, 0.9) << "the no-ball's call is read first";
+    EXPECT_EQ(ui().Find<platform::Text>("MatchBanners/Banner/Title")->GetText(), "FREE HIT");
+    EXPECT_LT(ground->action, 3) << "called before the free hit is bowled";
 }
 
 } // namespace
