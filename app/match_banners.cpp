@@ -222,8 +222,11 @@ void MatchBanners::Show(const BallBanner& banner) {
     last_ = banner;
     ++bannersShown_;
     CancelTweens();
-    // Over the HUD, and over a card that opened with the over's last ball.
+    // Over the HUD, and over a card that opened with the over's last ball; never over the pause panel.
     layer_->SetAsLastSibling();
+    if (platform::Ui* ui = layer_->GetUi())
+        if (platform::Widget* pause = ui->Find("GroundPause"); pause && pause->ActiveSelf())
+            pause->SetAsLastSibling();
     const float scale = layer_->CanvasScale() > 0 ? layer_->CanvasScale() : 1.0f;
     bannerSize_ = layer_->ScreenRect().Size() / scale;
     const Color color = BannerColor(banner.kind);
@@ -335,7 +338,8 @@ void MatchBanners::Update() {
         if (freeHitNext_) freeHitAt_ = std::max(now, shownAt_ + kFreeHitAfterSeconds);
         freeHitNext_ = false;
     }
-    if (freeHitAt_ >= 0 && now >= freeHitAt_) {
+    // A pause or a review stops the match's time: the call waits for play to go on.
+    if (freeHitAt_ >= 0 && now >= freeHitAt_ && platform::Time().timeScale > 0.0f) {
         freeHitAt_ = -1;
         Show(FreeHitBanner(texts_));
     }
