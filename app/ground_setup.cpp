@@ -1,6 +1,7 @@
 #include "app/ground_setup.h"
 
 #include "app/app_scenes.h"
+#include "app/match_banners.h"
 #include "app/match_hud.h"
 #include "core/controller/controller.h"
 #include "core/game_model.h"
@@ -30,7 +31,9 @@
 #include "progression/profile_store.h"
 
 #include <cstdio>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace cricket {
 
@@ -125,13 +128,34 @@ public:
 
     void UpdateScoreboard() override { stripDirty_ = true; }
     void UpdateBattingCard() override { stripDirty_ = true; }
+    // The strip stays on while a finished over is held for the player to read (under the cards between
+    // overs); the next delivery shows the new over.
     void ShowScoreboard(bool show) override {
-        stripShown_ = show;
+        if (show) heldOver_.reset();
+        deliveryInPlay_ = show;
+        stripShown_ = show || heldOver_.has_value();
         stripDirty_ = true;
     }
-    void HideScoreboardStrip() override { ShowScoreboard(false); }
+    // A new innings hides the strip until its first ball; the report of a delivery leaves it up, so that
+    // the ball's result shows in the over's balls the moment the ball is dead.
+    void HideScoreboardStrip() override {
+        if (deliveryInPlay_) {
+            deliveryInPlay_ = false;
+            stripDirty_ = true;
+            return;
+        }
+        ShowScoreboard(false);
+    }
     void ScoreboardNewOver() override {
+        // The over's last ball is read before the over is cleared away.
+        if (!ballList.ballList.empty()) heldOver_ = ballList.ShownBalls();
         DataScorecards::ScoreboardNewOver();
+        stripDirty_ = true;
+    }
+    void InningsCompleted() override {
+        DataScorecards::InningsCompleted();
+        heldOver_.reset();
+        stripShown_ = false;
         stripDirty_ = true;
     }
     void AddBall(std::string_view score, std::string_view extraInfo) override {
@@ -224,7 +248,9 @@ public:
         if (player(CONTROLLER::StrikerIndex) && player(CONTROLLER::NonStrikerIndex))
             data.batsmen =
                 BatsmenLine(*player(CONTROLLER::StrikerIndex), *player(CONTROLLER::NonStrikerIndex));
-        data.balls = ballList.ShownBalls();
+        data.balls = heldOver_ ? *heldOver_ : ballList.ShownBalls();
+        for (std::string& ball : data.balls)
+            ball = StripBallText(ball);
         data.freeHit = CONTROLLER::isFreeHitBall;
         if (CONTROLLER::currentInnings == 1) {
             const int need = CONTROLLER::TargetToChase - batting->currentMatchScores;
@@ -234,6 +260,9 @@ public:
         }
         auto* holder = ui->Root().AddChild<platform::Widget>("MatchStrip");
         holder->Stretch();
+        // The strip is the bottom layer of the screen: the HUD keeps clear of it, the cards, the banners and
+        // the pause panel go over it.
+        holder->SetAsFirstSibling();
         BuildScoreboardStrip(*holder, data);
     }
 
@@ -285,6 +314,9 @@ private:
     const MatchTexts& texts_;
     bool stripDirty_ = false;
     bool stripShown_ = true;
+    bool deliveryInPlay_ = false;
+    // The balls of the over just finished, shown until the next delivery starts.
+    std::optional<std::vector<std::string>> heldOver_;
     bool reopenBowling_ = false;
 };
 
@@ -321,6 +353,8 @@ void GroundMatch::Setup(platform::Scene& scene, const GroundSceneValues& values)
     // The player's deliveries wait for his taps on the meters.
     controller_->autoBowlForUser = false;
     hud_ = std::make_unique<MatchHud>(engine->ui().Root(), *controller_, texts_, [this] { Pause(true); });
+    // What each ball did, and the cue that the next is coming, over the HUD.
+    banners_ = scene.CreateObject("MatchBanners")->AddComponent<MatchBanners>(engine->ui().Root(), texts_);
     // The review offers and the tracking rows, over the HUD.
     root->AddComponent<ReviewPanels>(engine->ui().Root(), *controller_, texts_);
     BuildPausePanel(engine->ui().Root());

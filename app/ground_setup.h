@@ -23,6 +23,7 @@ class ShownScorecards;
 class CountedGround;
 class GroundController;
 class MatchHud;
+class MatchBanners;
 struct GroundSceneValues;
 
 // Builds the ground scene from the set-up the menu left in CONTROLLER: a new match, or the saved one when
@@ -47,6 +48,7 @@ public:
 
     GameModel* model() const { return model_; }
     MatchHud* hud() const { return hud_.get(); }
+    MatchBanners* banners() const { return banners_; }
     ShownScorecards& scorecards() { return *scorecards_; }
     // Deliveries the ground has been asked to bowl.
     int DeliveriesAsked() const;
@@ -64,6 +66,7 @@ private:
     std::unique_ptr<MatchEndResults> results_;
     GameModel* model_ = nullptr;
     std::unique_ptr<MatchHud> hud_;
+    MatchBanners* banners_ = nullptr;
     platform::Widget* pause_ = nullptr;
     bool paused_ = false;
 };

@@ -19,6 +19,8 @@ std::vector<Cue> CuesBetween(const SoundMoment& before, const SoundMoment& now) 
         cues.push_back({kUmpireOutClip, 1.0f});
         if (!now.stumpsHit && !before.stumpsHit) cues.push_back({kWicketRoarClip, 0.8f});
     }
+    // The ball is coming: a tick as the delivery starts, before the run-up.
+    if (now.deliveries > before.deliveries && now.computerBowls) cues.push_back({kReadyTickClip, 0.6f});
     return cues;
 }
 
@@ -54,6 +56,8 @@ void GroundSound::LateUpdate() {
     now.reports = heard_->reports;
     now.lastWasWicket = heard_->wicket;
     now.lastWasBoundary = heard_->boundary;
+    now.deliveries = ground->deliveriesAsked;
+    now.computerBowls = ground->bowlingBy == "computer" && !ground->replayMode;
     for (const Cue& cue : CuesBetween(last_, now)) {
         platform::Audio().PlayClip(cue.clip, cue.volume);
         played_.push_back(cue.clip);

@@ -8,7 +8,8 @@
 #include <vector>
 
 // The ground's sounds: the crowd's murmur under the whole match, the bat on the ball, the ball into the
-// stumps, the fielders' appeal, the umpire's call and the crowd's cheer at a boundary and roar at a wicket.
+// stumps, the fielders' appeal, the umpire's call, the crowd's cheer at a boundary and roar at a wicket, and
+// a soft tick as the computer's bowler is about to run in to the player.
 // The clips are ours (tools/make_sounds.py and tools/make_ground_sounds.py write them into
 // resources/Audio); they play through the engine's sound device, silent where there is none.
 namespace cricket {
@@ -22,6 +23,7 @@ inline constexpr std::string_view kAppealClip = "Ground/Appeal";
 inline constexpr std::string_view kUmpireOutClip = "Ground/UmpireOut";
 inline constexpr std::string_view kBoundaryCheerClip = "Crowd/Cheer";
 inline constexpr std::string_view kWicketRoarClip = "Crowd/Roar";
+inline constexpr std::string_view kReadyTickClip = "Ground/Ready";
 
 // What the ground shows that makes a sound, read each frame.
 struct SoundMoment {
@@ -32,6 +34,8 @@ struct SoundMoment {
     int64_t reports = 0;    // deliveries reported so far
     bool lastWasWicket = false;
     bool lastWasBoundary = false;
+    int64_t deliveries = 0;     // deliveries started so far
+    bool computerBowls = false; // the one in play is bowled to the player
 };
 
 struct Cue {

@@ -151,7 +151,11 @@ const std::vector<int>& UsedTextNumbers() {
                                     HudFineLeg,       HudSquareLeg,      HudMidWicket,   HudDefend,
                                     HudLoft}); // match HUD
 
-        used.insert(used.end(), std::initializer_list<int>{}); // ball feedback
+
+        used.insert(used.end(), std::initializer_list<int>{
+                                    WordFour, WordSix, BannerOut, BannerBowled, BannerLbw, BannerCaughtBy,
+                                    BannerCaughtAndBowled, BannerCaughtBehind, BannerRunOut, BannerStumped,
+                                    BannerWide, BannerNoBall, BannerFreeHit, ReadyCue}); // ball feedback
 
         used.insert(used.end(), std::initializer_list<int>{}); // guide, pause and settings
 

@@ -210,6 +210,22 @@ inline constexpr int HudDefend = 670;
 inline constexpr int HudLoft = 52;
 
 // Ball-by-ball feedback: banners and the over strip (687 to 715).
+inline constexpr int BannerOut = 687;
+inline constexpr int BannerBowled = 688;
+inline constexpr int BannerLbw = 689;
+// "#" the fielder who took the catch.
+inline constexpr int BannerCaughtBy = 690;
+inline constexpr int BannerCaughtAndBowled = 691;
+inline constexpr int BannerCaughtBehind = 692;
+inline constexpr int BannerRunOut = 693;
+inline constexpr int BannerStumped = 694;
+inline constexpr int BannerWide = 695;
+inline constexpr int BannerNoBall = 696;
+inline constexpr int BannerFreeHit = 697;
+inline constexpr int ReadyCue = 698;
+// The boundary banners use the points guide's words for a four and a six.
+inline constexpr int WordFour = 70;
+inline constexpr int WordSix = 71;
 
 // First-match guide, pause and settings panels (717 to 765).
 

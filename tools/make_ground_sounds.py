@@ -3,8 +3,8 @@
 
 The bat's knock and the cheer come from make_sounds.py beside this file, whose envelope and writer are shared; these are the rest of a match's sounds: the ball
 breaking the stumps, the crowd's murmur between balls (a seamless loop), the roar at a wicket, the fielders'
-appeal and the umpire's call. Voices are a buzzing source through formant resonators, as a throat and mouth
-shape a vowel; everything else is filtered noise and partials. Fixed seeds: the same bytes on every run.
+appeal, the umpire's call and the tick before a delivery. Voices are a buzzing source through formant
+resonators, as a throat and mouth shape a vowel; everything else is filtered noise and partials. Fixed seeds: the same bytes on every run.
     tools/make_ground_sounds.py [OUTPUT_FOLDER]
 """
 import math
@@ -196,6 +196,24 @@ def umpire_out():
     return samples + [0.0] * gap + burst
 
 
+def ready_tick():
+    """The ball is coming: two soft, rising wooden-bell taps, short and quiet under the crowd."""
+    n = int(RATE * 0.32)
+    taps = [(0.0, 1.0, 988), (0.11, 0.85, 1319)]
+    out = []
+    for i in range(n):
+        t = i / RATE
+        s = 0.0
+        for start, amp, f in taps:
+            if t >= start:
+                u = t - start
+                # A bell-like tap: the note and a quiet inharmonic partial, each dying away fast.
+                s += amp * envelope(u, 0.002, 0.06) * (math.sin(2 * math.pi * f * u) +
+                                                        0.25 * math.sin(2 * math.pi * f * 2.76 * u))
+        out.append(s)
+    return out
+
+
 def main():
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, "resources", "Audio")
@@ -204,6 +222,7 @@ def main():
     write(folder, "Crowd/Roar", crowd_roar())
     write(folder, "Ground/Appeal", appeal())
     write(folder, "Ground/UmpireOut", umpire_out())
+    write(folder, "Ground/Ready", ready_tick())
 
 
 if __name__ == "__main__":

@@ -300,6 +300,15 @@ TEST(GroundSoundTest, EachMomentSoundsOnceWhenItBegins) {
     SoundMoment dot = quiet;
     dot.reports = 1;
     EXPECT_TRUE(clips(quiet, dot).empty()) << "a dot ball passes quietly";
+    SoundMoment coming = quiet;
+    coming.deliveries = 1;
+    coming.computerBowls = true;
+    EXPECT_EQ(clips(quiet, coming), std::vector<std::string>{"Ground/Ready"}) << "the ball is coming";
+    EXPECT_TRUE(clips(coming, coming).empty()) << "once a delivery";
+    SoundMoment bowling = coming;
+    bowling.deliveries = 2;
+    bowling.computerBowls = false;
+    EXPECT_TRUE(clips(coming, bowling).empty()) << "the player starts his own deliveries";
 }
 
 // The whole ground's looks in a scene, with no controller: the view alone.
