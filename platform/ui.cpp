@@ -376,6 +376,9 @@ FittedText Text::Fit(TextMetrics& metrics, const Rect& box, float scale) const {
         style.fontHint = fontHint_;
         style.lineSpacing = lineSpacing_;
         const TextExtent extent = metrics.Measure(text, style, wrap ? box.width : 0.0f);
+        // A single line is not held to the box's height: its font's line box has room for the tallest marks
+        // of the script, which its ink seldom fills, and shrinking every short box's label for that room
+        // would shrink most labels. The lines of a block need their whole pitch.
         return extent.width <= box.width + kSlack &&
                (extent.lines <= 1 || extent.height <= box.height + kSlack);
     };

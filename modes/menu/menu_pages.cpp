@@ -98,6 +98,9 @@ void FitCard(platform::Image& card, Vec2 size) {
 platform::Text* AddHeading(platform::Widget& card, std::string text) {
     auto* heading =
         AddText(card, "Heading", std::move(text), 46, Vec2(0.5f, 0.0f), Vec2(0, 20), Vec2(900, 64), kCream);
+    // As wide as the card less its rounded corners, however narrow the screen made the card.
+    heading->SetAnchors(Vec2(0.0f, 0.0f), Vec2(1.0f, 0.0f));
+    heading->SetSize(Vec2(-40.0f, 64.0f));
     heading->SetBold(true);
     return heading;
 }
