@@ -21,7 +21,7 @@ struct TextStyle {
 };
 
 struct TextExtent {
-    // The widest line's advance, in pixels.
+    // The widest line, in pixels: its advance, or its ink where glyphs reach past the advance.
     float width = 0.0f;
     // From the first line's top to the last line's bottom: one line's height plus the pitch of each further
     // line, in pixels.

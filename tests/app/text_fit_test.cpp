@@ -63,6 +63,8 @@ struct Page {
     Where where;
     // Opens the page from its scene's start; false when it could not be reached.
     std::function<bool(PageWalk&)> open;
+    // Shows once the page is open (the walk says so when it does not).
+    std::string shows;
 };
 
 struct Screen {
@@ -72,8 +74,9 @@ constexpr Screen kScreens[] = {{390, 844}, {844, 390}};
 
 // Ink fainter than this (of 255) is the anti-aliased fringe, not a glyph.
 constexpr int kInkLevel = 40;
-// Pixels of ink allowed past a box's edge: the rounding of the text's placement to whole pixels.
-constexpr float kSlack = 1.0f;
+// Pixels of ink allowed past a box's edge: the text is placed on whole pixels (half a pixel either way),
+// and an edge of ink that covers part of a pixel shows as the whole pixel.
+constexpr float kSlack = 1.5f;
 
 class PageWalk : public testing_common::GameTest {
 public:
@@ -142,12 +145,12 @@ public:
         engine->Frame();
         return true;
     }
-    void Tickets(int n) { cricket::SavePlayerPrefs::SaveUserTickets(n, 0, n); }
-    bool SaveAQuickMatch() {
+    // Sets the balance (the wallet adds what it is given).
+    void Tickets(int n) { cricket::SavePlayerPrefs::SaveUserTickets(n - CONTROLLER::tickets, 0, 0); }
+    void SaveAQuickMatch() {
         CONTROLLER::PlayModeSelected = 0;
         cricket::AutoSave::WriteFile(cricket::ProtectedPrefs(),
                                      "<SavedDetail><controller></controller></SavedDetail>");
-        return true;
     }
 
     // The walk itself (the test body).
@@ -162,118 +165,93 @@ private:
     std::set<std::string> reported_;
 };
 
-// The pages, each one line. Menu pages open from the title page; ground pages from the first ball.
+using Opener = std::function<bool(PageWalk&)>;
+
+// Taps the paths in turn; false at the first that cannot be tapped.
+Opener Taps(std::vector<std::string> paths) {
+    return [paths = std::move(paths)](PageWalk& w) {
+        for (const std::string& path : paths)
+            if (!w.TapPath(path)) return false;
+        return true;
+    };
+}
+Opener Then(Opener first, Opener second) {
+    return
+        [first = std::move(first), second = std::move(second)](PageWalk& w) { return first(w) && second(w); };
+}
+Opener Do(std::function<void(PageWalk&)> action) {
+    return [action = std::move(action)](PageWalk& w) {
+        action(w);
+        return true;
+    };
+}
+// The result screens of the match as it stands, moved on `pages` pages from the result.
+Opener Result(int pages) {
+    return Do([pages](PageWalk& w) {
+        w.Match()->results()->ShowGameOver(*w.Match()->model());
+        for (int i = 0; i < pages; ++i)
+            w.Match()->results()->display().MoveToNextPage();
+    });
+}
+
+const std::string kPlay = "MainMenu/Play";
+const std::string kQuickPlay = "MainMenu/Modes/Card/Tiles/QuickPlay";
+const std::string kThreeOvers = "MainMenu/EntryFees/Card/Options/Option0";
+
+// The pages: a name, the scene, how to open it from the scene's start (the title page with the gift
+// collected and tickets to spend, or the ground at its first ball), and a widget that shows once it is open.
 const std::vector<Page>& Pages() {
-    using Preview = cricket::MatchHud::Preview;
+    using cricket::MatchHud;
+    using cricket::MatchScorecards;
     static const std::vector<Page> pages = {
-        {"Title", Where::Menu, [](PageWalk&) { return true; }},
+        {"Title", Where::Menu, Taps({}), kPlay},
         {"NewPlayerGift", Where::Menu,
-         [](PageWalk& w) {
-             cricket::menu::NewPlayerPopup::instance()->showMe();
-             return w.Showing("MainMenu/Welcome");
-         }},
-        {"LanguagePicker", Where::Menu, [](PageWalk& w) { return w.TapPath("MainMenu/LanguageButton"); }},
-        {"Modes", Where::Menu, [](PageWalk& w) { return w.TapPath("MainMenu/Play"); }},
-        {"Leagues", Where::Menu,
-         [](PageWalk& w) {
-             return w.TapPath("MainMenu/Play") && w.TapPath("MainMenu/Modes/Card/Tiles/Leagues");
-         }},
-        {"ComingSoon", Where::Menu,
-         [](PageWalk& w) {
-             return w.TapPath("MainMenu/Play") && w.TapPath("MainMenu/Modes/Card/Tiles/WorldCup");
-         }},
-        {"Overs", Where::Menu,
-         [](PageWalk& w) {
-             return w.TapPath("MainMenu/Play") && w.TapPath("MainMenu/Modes/Card/Tiles/QuickPlay");
-         }},
+         Do([](PageWalk&) { cricket::menu::NewPlayerPopup::instance()->showMe(); }), "MainMenu/Welcome"},
+        {"LanguagePicker", Where::Menu, Taps({"MainMenu/LanguageButton"}), "MainMenu/LanguagePicker"},
+        {"Modes", Where::Menu, Taps({kPlay}), "MainMenu/Modes"},
+        {"Leagues", Where::Menu, Taps({kPlay, "MainMenu/Modes/Card/Tiles/Leagues"}),
+         "MainMenu/Modes/plmodes"},
+        {"ComingSoon", Where::Menu, Taps({kPlay, "MainMenu/Modes/Card/Tiles/WorldCup"}),
+         "MainMenu/Modes/Toast"},
+        {"Overs", Where::Menu, Taps({kPlay, kQuickPlay}), "MainMenu/EntryFees"},
         {"ShortOfTickets", Where::Menu,
-         [](PageWalk& w) {
-             w.Tickets(0);
-             return w.TapPath("MainMenu/Play") && w.TapPath("MainMenu/Modes/Card/Tiles/QuickPlay") &&
-                    w.TapPath("MainMenu/EntryFees/Card/Options/Option0");
-         }},
+         Then(Do([](PageWalk& w) { w.Tickets(0); }), Taps({kPlay, kQuickPlay, kThreeOvers})),
+         "MainMenu/EntryFees/ShortOfTickets"},
         {"UnfinishedMatch", Where::Menu,
-         [](PageWalk& w) {
-             return w.SaveAQuickMatch() && w.TapPath("MainMenu/Play") &&
-                    w.TapPath("MainMenu/Modes/Card/Tiles/QuickPlay");
-         }},
+         Then(Do([](PageWalk& w) { w.SaveAQuickMatch(); }), Taps({kPlay, kQuickPlay})),
+         "MainMenu/IncompleteMatch"},
         {"TeamsAndDifficulty", Where::Menu,
-         [](PageWalk& w) {
-             return w.TapPath("MainMenu/Play") && w.TapPath("MainMenu/Modes/Card/Tiles/QuickPlay") &&
-                    w.TapPath("MainMenu/EntryFees/Card/Options/Option0") &&
-                    w.TapPath("MainMenu/TeamSelection/Card/Difficulty/Hard");
-         }},
-        {"Squads", Where::Menu, [](PageWalk& w) { return w.ToSquads(); }},
-        {"PlayerEditor", Where::Menu,
-         [](PageWalk& w) { return w.ToSquads() && w.TapPath("MainMenu/Squads/MyTeam/Row3"); }},
-        {"Toss", Where::Menu, [](PageWalk& w) { return w.ToToss(); }},
-        {"TossCalled", Where::Menu, [](PageWalk& w) { return w.CallTheToss(); }},
+         Taps({kPlay, kQuickPlay, kThreeOvers, "MainMenu/TeamSelection/Card/Difficulty/Hard"}),
+         "MainMenu/TeamSelection"},
+        {"Squads", Where::Menu, &PageWalk::ToSquads, "MainMenu/Squads"},
+        {"PlayerEditor", Where::Menu, Then(&PageWalk::ToSquads, Taps({"MainMenu/Squads/MyTeam/Row3"})),
+         "MainMenu/EditPlayer"},
+        {"Toss", Where::Menu, &PageWalk::ToToss, "MainMenu/Toss"},
+        {"TossCalled", Where::Menu, &PageWalk::CallTheToss, "MainMenu/Toss"},
         {"HudBowling", Where::Ground,
-         [](PageWalk& w) {
-             w.Match()->hud()->ShowPreview(Preview::Bowling);
-             return true;
-         }},
+         Do([](PageWalk& w) { w.Match()->hud()->ShowPreview(MatchHud::Preview::Bowling); }), "GroundHud"},
         {"HudBatting", Where::Ground,
-         [](PageWalk& w) {
-             w.Match()->hud()->ShowPreview(Preview::Batting);
-             return true;
-         }},
+         Do([](PageWalk& w) { w.Match()->hud()->ShowPreview(MatchHud::Preview::Batting); }), "GroundHud"},
         {"BattingCard", Where::Ground,
-         [](PageWalk& w) {
-             w.Match()->cards().ShowBattingCard(*w.Match()->model());
-             return w.Showing("MatchCards/BattingCard");
-         }},
+         Do([](PageWalk& w) { w.Match()->cards().ShowBattingCard(*w.Match()->model()); }),
+         "MatchCards/BattingCard"},
         {"BowlingCard", Where::Ground,
-         [](PageWalk& w) {
-             w.Match()->cards().ShowBowlingCard(*w.Match()->model());
-             return w.Showing("MatchCards/BowlingCard");
-         }},
+         Do([](PageWalk& w) { w.Match()->cards().ShowBowlingCard(*w.Match()->model()); }),
+         "MatchCards/BowlingCard"},
         {"AfterOver", Where::Ground,
-         [](PageWalk& w) {
-             w.Match()->cards().ShowAfterOverSummary(*w.Match()->model());
-             return w.Showing("MatchCards/AfterOverSummary");
-         }},
-        {"Pause", Where::Ground,
-         [](PageWalk& w) {
-             w.Match()->Pause(true);
-             return w.Showing("GroundPause");
-         }},
+         Do([](PageWalk& w) { w.Match()->cards().ShowAfterOverSummary(*w.Match()->model()); }),
+         "MatchCards/AfterOverSummary"},
+        {"Pause", Where::Ground, Do([](PageWalk& w) { w.Match()->Pause(true); }), "GroundPause"},
         {"InningsBreak", Where::Ground,
-         [](PageWalk& w) {
-             w.Match()->results()->ShowTargetScreen(120, *w.Match()->model());
-             return true;
-         }},
-        {"Result", Where::Ground,
-         [](PageWalk& w) {
-             w.Match()->results()->ShowGameOver(*w.Match()->model());
-             return true;
-         }},
-        {"ResultEarnings", Where::Ground,
-         [](PageWalk& w) {
-             w.Match()->results()->ShowGameOver(*w.Match()->model());
-             w.Match()->results()->display().MoveToNextPage();
-             return true;
-         }},
-        {"ResultMilestones", Where::Ground,
-         [](PageWalk& w) {
-             w.Match()->results()->ShowGameOver(*w.Match()->model());
-             for (int i = 0; i < 2; ++i)
-                 w.Match()->results()->display().MoveToNextPage();
-             return true;
-         }},
-        {"ResultScorecard", Where::Ground,
-         [](PageWalk& w) {
-             w.Match()->results()->ShowGameOver(*w.Match()->model());
-             for (int i = 0; i < 3; ++i)
-                 w.Match()->results()->display().MoveToNextPage();
-             return true;
-         }},
+         Do([](PageWalk& w) { w.Match()->results()->ShowTargetScreen(120, *w.Match()->model()); }),
+         "TargetScreen"},
+        {"Result", Where::Ground, Result(0), "GameOver/Card/Page1"},
+        {"ResultEarnings", Where::Ground, Result(1), "GameOver/Card/Page2"},
+        {"ResultMilestones", Where::Ground, Result(2), "GameOver/Card/Page3"},
+        {"ResultScorecard", Where::Ground, Result(3), "GameOver/Card/Page4"},
         {"MatchSummary", Where::Ground,
-         [](PageWalk& w) {
-             w.Match()->results()->ShowGameOver(*w.Match()->model());
-             w.Match()->results()->gameOver().openMatchSummary();
-             return true;
-         }},
+         Then(Result(0), Do([](PageWalk& w) { w.Match()->results()->gameOver().openMatchSummary(); })),
+         "MatchSummary"},
     };
     return pages;
 }
@@ -294,7 +272,7 @@ bool PageWalk::Reach(const Page& page) {
     }
     if (!page.open(*this)) return false;
     engine->RunFrames(3);
-    return true;
+    return Showing(page.shows);
 }
 
 std::string Describe(const Rect& r) {

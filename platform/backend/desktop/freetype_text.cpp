@@ -450,7 +450,19 @@ TextExtent FreeTypeTextRasteriser::Measure(std::string_view utf8, const TextStyl
     if (!(style.pixelSize > 0.0f) || style.pixelSize > 2048.0f) return extent;
     Block block;
     if (!LayOut(utf8, style, maxWidth, block)) return extent;
-    extent.width = block.width;
+    // A line takes its advance, or more where its ink reaches past it (a final vowel sign, a chillu).
+    for (const Line& line : block.lines) {
+        float left = 0.0f;
+        float right = line.width;
+        for (const Glyph& glyph : line.glyphs) {
+            if (FT_Load_Glyph(glyph.face, glyph.index, FT_LOAD_DEFAULT | FT_LOAD_TARGET_LIGHT) != 0) continue;
+            const FT_Glyph_Metrics& m = glyph.face->glyph->metrics;
+            const float x = glyph.x + static_cast<float>(m.horiBearingX) / 64.0f;
+            left = std::min(left, x);
+            right = std::max(right, x + static_cast<float>(m.width) / 64.0f);
+        }
+        extent.width = std::max(extent.width, right - left);
+    }
     extent.lines = static_cast<int>(block.lines.size());
     extent.height = block.ascent + block.descent + block.pitch * static_cast<float>(extent.lines - 1);
     return extent;

@@ -130,7 +130,7 @@ EM_JS(int, cricket_text_measure, (const char* utf8, float pixelSize, int bold, f
     var measure = function(line) {
         var m = ctx.measureText(line || " ");
         lines++;
-        width = Math.max(width, line ? m.width : 0);
+        if (line) width = Math.max(width, m.width, (m.actualBoundingBoxRight || 0) + (m.actualBoundingBoxLeft || 0));
         ascent = Math.max(ascent, m.fontBoundingBoxAscent !== undefined ? m.fontBoundingBoxAscent : pixelSize * 0.9);
         descent = Math.max(descent, m.fontBoundingBoxDescent !== undefined ? m.fontBoundingBoxDescent : pixelSize * 0.3);
     };
