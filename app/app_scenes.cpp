@@ -15,6 +15,7 @@
 #include "progression/load_player_prefs.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace cricket {
 namespace {
@@ -73,8 +74,8 @@ public:
                               Vec2(900, 66), kGold);
         hindi->SetFontHint("Devanagari");
         hindi->SetBold(true);
-        AddText(*menu, "Tagline", "Bat, bowl and field every ball", 30, Vec2(0.5f, 0.0f), Vec2(0, 266),
-                Vec2(900, 50), kCream);
+        taglines_ = {hindi, AddText(*menu, "Tagline", "Bat, bowl and field every ball", 30, Vec2(0.5f, 0.0f),
+                                    Vec2(0, 266), Vec2(900, 50), kCream)};
         // The mode page (GameModeTWO) opens over this one; the back key is handled by the page that is open.
         play_ = AddButton(*menu, "Play", "PLAY", Vec2(0.5f, 1.0f), Vec2(0, -214), [] {
             platform::Audio().PlayClip("UI/Click");
@@ -92,6 +93,10 @@ private:
         const float cardWidth = std::min(900.0f, width - 32.0f);
         card_->SetSize(Vec2(cardWidth, 280));
         title_->SetFontSize(static_cast<int>(92.0f * std::min(1.0f, (cardWidth - 48.0f) / 660.0f)));
+        // The texts keep inside the card, where they shrink to fit if they must.
+        title_->SetSize(Vec2(cardWidth - 24.0f, title_->layout.sizeDelta.y));
+        for (platform::Text* tagline : taglines_)
+            tagline->SetSize(Vec2(cardWidth - 48.0f, tagline->layout.sizeDelta.y));
 
         // On a short screen (a phone held sideways) the Play button moves down to stay clear of the card.
         const float cardBottom = card_->layout.anchoredPosition.y + card_->layout.sizeDelta.y;
@@ -106,6 +111,7 @@ private:
 
     platform::Image* card_ = nullptr;
     platform::Text* title_ = nullptr;
+    std::vector<platform::Text*> taglines_;
     platform::Button* play_ = nullptr;
 };
 

@@ -361,6 +361,10 @@ void GroundMatch::Setup(platform::Scene& scene, const GroundSceneValues& values)
     CONTROLLER::SceneIsLoading = false;
 }
 
+MatchScorecards& GroundMatch::cards() {
+    return *scorecards_;
+}
+
 int GroundMatch::DeliveriesAsked() const {
     return ground_ ? ground_->deliveriesAsked : 0;
 }

@@ -18,6 +18,7 @@ namespace cricket {
 class GameModel;
 class HeadlessMatch;
 class MatchEndResults;
+class MatchScorecards;
 class ProfileMatchSave;
 class ShownScorecards;
 class CountedGround;
@@ -50,6 +51,9 @@ public:
     MatchHud* hud() const { return hud_.get(); }
     MatchBanners* banners() const { return banners_; }
     ShownScorecards& scorecards() { return *scorecards_; }
+    // The cards and result screens as the match calls them (tests and tools open them at will).
+    MatchScorecards& cards();
+    MatchEndResults* results() const { return results_.get(); }
     // Deliveries the ground has been asked to bowl.
     int DeliveriesAsked() const;
 

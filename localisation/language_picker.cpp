@@ -11,6 +11,8 @@
 #include "platform/scene.h"
 #include "platform/ui.h"
 
+#include <algorithm>
+
 namespace cricket {
 namespace {
 
@@ -21,6 +23,16 @@ const Color kCard = Color::Bytes(18, 52, 36);
 const Color kCream = Color::Bytes(246, 240, 222);
 const Color kGold = Color::Bytes(240, 186, 60);
 const Color kInk = Color::Bytes(20, 28, 24);
+
+// The card on a wide screen, and its three columns of language buttons.
+constexpr Vec2 kCardSize{900, 580};
+constexpr float kGridWidth = 840.0f;
+constexpr Vec2 kLanguageButton{272, 78};
+constexpr float kButtonGap = 12.0f;
+constexpr float kRowPitch = 90.0f;
+// Room between the card's edges and the screen's, and between the card's edges and its contents.
+constexpr float kScreenMargin = 12.0f;
+constexpr float kCardPadding = 30.0f;
 
 platform::Text* AddLabel(platform::Widget& parent, std::string name, std::string text, int size,
                          Color color) {
@@ -71,31 +83,30 @@ void LanguagePicker::Build(platform::Widget& parent, std::vector<std::string> co
     page_->Stretch();
     page_->As<platform::Image>()->SetColor(Color{0.0f, 0.0f, 0.0f, 0.6f});
     auto* card = page_->AddChild<platform::Image>("Card", "UI/Panel");
-    card->Place(Vec2(0.5f, 0.5f), Vec2(0, 0), Vec2(900, 580));
+    card->Place(Vec2(0.5f, 0.5f), Vec2(0, 0), kCardSize);
     card->SetColor(kCard);
+    card_ = card;
 
-    auto* titleBox = card->AddChild<platform::Widget>("TitleBox");
-    titleBox->Place(Vec2(0.5f, 0), Vec2(0, 24), Vec2(860, 64));
-    title_ = AddLabel(*titleBox, "Title", {}, 44, kCream);
+    titleBox_ = card->AddChild<platform::Widget>("TitleBox");
+    titleBox_->Place(Vec2(0.5f, 0), Vec2(0, 24), Vec2(860, 64));
+    title_ = AddLabel(*titleBox_, "Title", {}, 44, kCream);
     title_->SetBold(true);
-    auto* noteBox = card->AddChild<platform::Widget>("NoteBox");
-    noteBox->Place(Vec2(0.5f, 0), Vec2(0, 92), Vec2(820, 72));
-    note_ = AddLabel(*noteBox, "Note", {}, 24, kCream);
+    noteBox_ = card->AddChild<platform::Widget>("NoteBox");
+    noteBox_->Place(Vec2(0.5f, 0), Vec2(0, 92), Vec2(820, 72));
+    note_ = AddLabel(*noteBox_, "Note", {}, 24, kCream);
     note_->SetWrap(true);
 
-    auto* grid = card->AddChild<platform::Widget>("Languages");
-    grid->Place(Vec2(0.5f, 0), Vec2(0, 180), Vec2(840, 264));
+    grid_ = card->AddChild<platform::Widget>("Languages");
+    grid_->Place(Vec2(0.5f, 0), Vec2(0, 180), Vec2(kGridWidth, 264));
     for (const LanguageInfo& language : Languages()) {
-        const int column = language.index % 3;
-        const int row = language.index / 3;
         const int index = language.index;
-        auto* button = AddButton(*grid, std::string(language.code), Vec2(0, 0),
-                                 Vec2(static_cast<float>(column) * 284.0f, static_cast<float>(row) * 90.0f),
-                                 Vec2(272, 78), [this, index] { Choose(index); });
+        auto* button = AddButton(*grid_, std::string(language.code), Vec2(0, 0), Vec2(0, 0), kLanguageButton,
+                                 [this, index] { Choose(index); });
         AddLabel(*button, "Label", std::string(language.nativeName), 34, kInk)
             ->SetFontHint(std::string(language.fontHint));
         languageButtons_.push_back(button);
     }
+    FitToScreen();
 
     auto* okButton =
         AddButton(*card, "OK", Vec2(0.5f, 1), Vec2(0, -24), Vec2(300, 84), [this] { Confirm(); });
@@ -146,8 +157,31 @@ void LanguagePicker::Confirm() {
         platform::Scenes().LoadScene(scene->name());
 }
 
+void LanguagePicker::FitToScreen() {
+    platform::Engine* engine = platform::Engine::Current();
+    const float canvas = engine ? engine->ui().CanvasSize().x : platform::kReferenceWidth;
+    const float width = std::min(kCardSize.x, canvas - 2.0f * kScreenMargin);
+    if (width == fittedWidth_) return;
+    fittedWidth_ = width;
+    card_->SetSize(Vec2(width, kCardSize.y));
+    titleBox_->SetSize(Vec2(width - 40.0f, 64));
+    noteBox_->SetSize(Vec2(width - 80.0f, 72));
+    const float gridWidth = std::min(kGridWidth, width - 2.0f * kCardPadding);
+    grid_->SetSize(Vec2(gridWidth, 264));
+    // Three columns always: the buttons narrow with the card, and their names shrink to fit them.
+    const float buttonWidth = std::min(kLanguageButton.x, (gridWidth - 2.0f * kButtonGap) / 3.0f);
+    const float columnPitch = (gridWidth - buttonWidth) / 2.0f;
+    for (size_t i = 0; i < languageButtons_.size(); ++i) {
+        const auto column = static_cast<float>(i % 3);
+        const auto row = static_cast<float>(i / 3);
+        languageButtons_[i]->SetPosition(Vec2(column * columnPitch, row * kRowPitch));
+        languageButtons_[i]->SetSize(Vec2(buttonWidth, kLanguageButton.y));
+    }
+}
+
 void LanguagePicker::Update() {
     if (!page_) return;
+    FitToScreen();
     bool covered = false;
     for (const std::string& name : coveringPages_)
         if (const platform::Widget* other = parent_->Find(name); other && other->ActiveInHierarchy())

@@ -47,9 +47,16 @@ public:
 
 private:
     void Refresh();
+    // Narrows the card and its grid of languages to a screen narrower than the card (a phone upright).
+    void FitToScreen();
 
     platform::Widget* parent_ = nullptr;
     platform::Widget* page_ = nullptr;
+    platform::Widget* card_ = nullptr;
+    platform::Widget* titleBox_ = nullptr;
+    platform::Widget* noteBox_ = nullptr;
+    platform::Widget* grid_ = nullptr;
+    float fittedWidth_ = 0.0f;
     platform::Button* openButton_ = nullptr;
     platform::Text* title_ = nullptr;
     platform::Text* note_ = nullptr;

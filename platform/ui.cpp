@@ -328,6 +328,125 @@ void Text::SetLineSpacing(float spacing) {
     lineSpacing_ = spacing;
 }
 
+void Text::SetMinFontScale(float scale) {
+    if (!(scale >= 0.2f && scale <= 1.0f)) {
+        LogWarning(kTag, "smallest font scale ", scale, " of '", Name(),
+                   "' out of range; kept within [0.2, 1]");
+        scale = std::isnan(scale) ? 0.55f : std::clamp(scale, 0.2f, 1.0f);
+    }
+    minFontScale_ = scale;
+}
+
+TextStyle Text::FittedStyle(float pixelScale) const {
+    TextStyle style;
+    style.pixelSize = std::max(1.0f, Fitted().fontSize * CanvasScale() * pixelScale);
+    style.bold = bold_;
+    style.fontHint = fontHint_;
+    style.lineSpacing = lineSpacing_;
+    return style;
+}
+
+const FittedText& Text::Fitted() const {
+    const Rect box = ScreenRect();
+    const float scale = CanvasScale();
+    TextMetrics& metrics = GetUi() ? GetUi()->Metrics() : DefaultTextMetrics();
+    FitKey key{text_,         fontSize_,
+               box.width,     box.height,
+               scale,         bold_,
+               wrap_,         shrinkToFit_,
+               minFontScale_, overflow_,
+               fontHint_,     lineSpacing_,
+               &metrics,      GetUi() ? GetUi()->TextMetricsGeneration() : 0u};
+    if (!(key == fitKey_)) {
+        fitted_ = Fit(metrics, box, scale);
+        fitKey_ = std::move(key);
+    }
+    return fitted_;
+}
+
+FittedText Text::Fit(TextMetrics& metrics, const Rect& box, float scale) const {
+    FittedText out{text_, static_cast<float>(fontSize_), wrap_, false};
+    if (!shrinkToFit_ || text_.empty() || !(box.width > 0.0f) || !(scale > 0.0f)) return out;
+    // Half a pixel of slack: a box sized to its text must not shrink it by rounding.
+    constexpr float kSlack = 0.5f;
+    const auto fits = [&](std::string_view text, float size, bool wrap) {
+        TextStyle style;
+        style.pixelSize = std::max(1.0f, size * scale);
+        style.bold = bold_;
+        style.fontHint = fontHint_;
+        style.lineSpacing = lineSpacing_;
+        const TextExtent extent = metrics.Measure(text, style, wrap ? box.width : 0.0f);
+        // A single line is not held to the box's height: its font's line box has room for the tallest marks
+        // of the script, which its ink seldom fills, and shrinking every short box's label for that room
+        // would shrink most labels. The lines of a block need their whole pitch.
+        return extent.width <= box.width + kSlack &&
+               (extent.lines <= 1 || extent.height <= box.height + kSlack);
+    };
+    if (fits(text_, out.fontSize, out.wrap)) return out;
+
+    // Steps of 5 % of the set size down to the smallest: the largest that fits, found by halving (a
+    // smaller size never needs more room).
+    const float size = static_cast<float>(fontSize_);
+    const float smallest = size * minFontScale_;
+    const int steps = std::max(1, static_cast<int>(std::ceil((1.0f - minFontScale_) / 0.05f - 1e-4f)));
+    const auto sizeAt = [&](int step) {
+        return std::max(smallest, size * (1.0f - 0.05f * static_cast<float>(step)));
+    };
+    const auto largestFitting = [&](std::string_view text, bool wrap) -> int {
+        if (!fits(text, sizeAt(steps), wrap)) return -1;
+        int low = 0, high = steps; // fails at low (or low is untried 0), fits at high
+        while (high - low > 1) {
+            const int mid = (low + high) / 2;
+            if (fits(text, sizeAt(mid), wrap))
+                high = mid;
+            else
+                low = mid;
+        }
+        return high;
+    };
+    out.changed = true;
+    int step = largestFitting(text_, out.wrap);
+    if (step < 0 && overflow_ == TextOverflow::Wrap && !out.wrap) {
+        if (fits(text_, size, true)) {
+            out.wrap = true;
+            return out;
+        }
+        step = largestFitting(text_, true);
+        if (step >= 0) out.wrap = true;
+    }
+    if (step >= 0) {
+        out.fontSize = sizeAt(step);
+        return out;
+    }
+
+    // Still too big at the smallest size: as much of the text as fits, cut where a letter ends.
+    out.fontSize = smallest;
+    if (overflow_ == TextOverflow::Wrap) out.wrap = true;
+    static constexpr std::string_view kEllipsis = "\xE2\x80\xA6"; // …
+    const std::vector<size_t> cuts = TextCutPoints(text_);
+    const auto cutAt = [&](size_t index) {
+        std::string cut = text_.substr(0, cuts[index]);
+        while (!cut.empty() && (cut.back() == ' ' || cut.back() == '\n'))
+            cut.pop_back();
+        return cut + std::string(kEllipsis);
+    };
+    // The longest cut that fits: [0, low] fit (or nothing does), beyond high does not.
+    size_t low = 0, high = cuts.size() - 1;
+    if (!fits(cutAt(0), smallest, out.wrap)) {
+        out.text = std::string(kEllipsis);
+        return out;
+    }
+    while (high - low > 1) {
+        const size_t mid = (low + high) / 2;
+        if (fits(cutAt(mid), smallest, out.wrap))
+            low = mid;
+        else
+            high = mid;
+    }
+    out.text = cutAt(low);
+    return out;
+}
+
 Color Text::DrawColor() const {
     Color color = color_;
     color.a *= EffectiveAlpha();

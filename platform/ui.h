@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/math.h"
+#include "platform/text_metrics.h"
 
 #include <cstdint>
 #include <functional>
@@ -264,6 +265,26 @@ private:
 
 enum class TextAlign { TopLeft, Top, TopRight, Left, Center, Right, BottomLeft, Bottom, BottomRight };
 
+// What a label does with a text that is still too big for its box at its smallest size.
+enum class TextOverflow {
+    // Cut at the end with "…" (a wrapping label keeps the lines that fit).
+    Ellipsis,
+    // Break between words onto more lines, then cut with "…" if they still do not fit.
+    Wrap,
+};
+
+// The text as a label draws it: its size after shrinking, and the text cut to fit when shrinking was not
+// enough.
+struct FittedText {
+    std::string text;
+    // In reference units.
+    float fontSize = 24.0f;
+    // Lines break at the box's width.
+    bool wrap = false;
+    // Shrunk or cut.
+    bool changed = false;
+};
+
 class Text : public Widget {
 public:
     static constexpr WidgetKind kKind = WidgetKind::Text;
@@ -297,7 +318,42 @@ public:
     float LineSpacing() const { return lineSpacing_; }
     void SetLineSpacing(float spacing);
 
+    // Shrink to fit (on unless turned off): a text wider than its box (or, on more than one line, taller)
+    // is drawn smaller, step by step down to MinFontScale of its size, and then cut or wrapped as Overflow
+    // says. Off, the text is drawn at its size whatever its box.
+    bool ShrinkToFit() const { return shrinkToFit_; }
+    void SetShrinkToFit(bool shrink) { shrinkToFit_ = shrink; }
+    // 0.2..1, default 0.55.
+    float MinFontScale() const { return minFontScale_; }
+    void SetMinFontScale(float scale);
+    TextOverflow Overflow() const { return overflow_; }
+    void SetOverflow(TextOverflow overflow) { overflow_ = overflow; }
+    // The text, size and wrapping to draw in the widget's current box, measured with the Ui's text metrics
+    // (remembered until the text, its style or its box change).
+    const FittedText& Fitted() const;
+    // The style Fitted measures with: the fitted size in screen pixels, times `pixelScale`.
+    TextStyle FittedStyle(float pixelScale = 1.0f) const;
+
 private:
+    struct FitKey {
+        std::string text;
+        int fontSize = 0;
+        float width = 0.0f;
+        float height = 0.0f;
+        float scale = 0.0f;
+        bool bold = false;
+        bool wrap = false;
+        bool shrink = false;
+        float minScale = 0.0f;
+        TextOverflow overflow = TextOverflow::Ellipsis;
+        std::string hint;
+        float lineSpacing = 0.0f;
+        const TextMetrics* metrics = nullptr;
+        unsigned generation = 0;
+        bool operator==(const FitKey&) const = default;
+    };
+    FittedText Fit(TextMetrics& metrics, const Rect& box, float scale) const;
+
     std::string text_;
     int fontSize_ = 24;
     Color color_{};
@@ -306,6 +362,11 @@ private:
     bool wrap_ = false;
     std::string fontHint_;
     float lineSpacing_ = 1.0f;
+    bool shrinkToFit_ = true;
+    float minFontScale_ = 0.55f;
+    TextOverflow overflow_ = TextOverflow::Ellipsis;
+    mutable FitKey fitKey_;
+    mutable FittedText fitted_;
 };
 
 // Multipliers of the graphic's colour per state.
@@ -496,6 +557,16 @@ public:
     void SetMatchWidthOrHeight(float match);
     float MatchWidthOrHeight() const { return match_; }
     float Scale() const { return scale_; }
+    // How texts are measured for shrinking to fit: the backend's own (set by it at start, cleared at its
+    // end), or the estimate when nullptr.
+    void SetTextMetrics(TextMetrics* metrics) {
+        textMetrics_ = metrics;
+        ++textMetricsGeneration_;
+    }
+    TextMetrics& Metrics() const { return textMetrics_ ? *textMetrics_ : DefaultTextMetrics(); }
+    // Fits every text again at its next draw (a font the metrics use has arrived).
+    void RefitTexts() { ++textMetricsGeneration_; }
+    unsigned TextMetricsGeneration() const { return textMetricsGeneration_; }
     // The canvas in reference units (the screen size divided by the scale).
     Vec2 CanvasSize() const { return screenSize_ / scale_; }
 
@@ -571,6 +642,8 @@ private:
     Vec2 screenSize_{kReferenceWidth, kReferenceHeight};
     float match_ = 0.5f;
     float scale_ = 1.0f;
+    TextMetrics* textMetrics_ = nullptr;
+    unsigned textMetricsGeneration_ = 0;
     std::vector<Press> presses_;
     int dispatchDepth_ = 0;
     bool sweepPending_ = false;

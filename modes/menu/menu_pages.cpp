@@ -98,19 +98,19 @@ void FitCard(platform::Image& card, Vec2 size) {
 platform::Text* AddHeading(platform::Widget& card, std::string text) {
     auto* heading =
         AddText(card, "Heading", std::move(text), 46, Vec2(0.5f, 0.0f), Vec2(0, 20), Vec2(900, 64), kCream);
+    // As wide as the card less its rounded corners, however narrow the screen made the card.
+    heading->SetAnchors(Vec2(0.0f, 0.0f), Vec2(1.0f, 0.0f));
+    heading->SetSize(Vec2(-40.0f, 64.0f));
     heading->SetBold(true);
     return heading;
 }
 
 void SetFittedLabel(platform::Text& label, std::string caption, int maxSize) {
-    // Code points, not bytes: the names come in nine scripts. A bold capital is about 0.68 of the size wide.
-    size_t length = 0;
-    for (unsigned char c : caption)
-        length += (c & 0xC0) != 0x80 ? 1 : 0;
-    const float width = label.layout.sizeDelta.x;
-    const float fitted =
-        length == 0 ? static_cast<float>(maxSize) : width / (0.68f * static_cast<float>(length));
-    label.SetFontSize(std::clamp(static_cast<int>(fitted), 14, maxSize));
+    // The label shrinks to its box by the measures of the font it is drawn in (nine scripts, nine widths),
+    // down to 14 units like the tiles always allowed, before it is cut.
+    label.SetFontSize(maxSize);
+    label.SetMinFontScale(std::min(1.0f, 14.0f / static_cast<float>(std::max(maxSize, 1))));
+    label.SetShrinkToFit(true);
     label.SetText(std::move(caption));
 }
 
@@ -123,7 +123,7 @@ platform::Button* AddTileButton(platform::Widget& parent, std::string name, Vec2
     const bool twoLines = !detail.empty();
     const int maxSize = twoLines ? 30 : 34;
     auto* label = AddText(*button, "Label", "", maxSize, Vec2(0.5f, 0.5f), Vec2(0, twoLines ? -16.0f : -3.0f),
-                          Vec2(size.x - 24.0f, twoLines ? 76.0f : 48.0f), kInk);
+                          Vec2(size.x - 24.0f, twoLines ? 76.0f : std::min(60.0f, size.y - 12.0f)), kInk);
     label->SetBold(true);
     // Long names get a smaller size rather than run past the button's edges.
     SetFittedLabel(*label, std::move(caption), maxSize);

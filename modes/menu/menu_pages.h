@@ -35,7 +35,8 @@ platform::Image* AddCard(platform::Widget& page, platform::Vec2 size);
 void FitCard(platform::Image& card, platform::Vec2 size);
 // A bold title near the card's top edge.
 platform::Text* AddHeading(platform::Widget& card, std::string text);
-// Sets a one-line label's text at the largest size up to `maxSize` at which it fits the label's width.
+// Sets a one-line label's text at `maxSize`, to be drawn at the largest size up to it at which it fits the
+// label's box (down to 14 units).
 void SetFittedLabel(platform::Text& label, std::string caption, int maxSize);
 // A rounded button of the given size and colour with a bold "Label" and an optional smaller "Detail" line.
 platform::Button* AddTileButton(platform::Widget& parent, std::string name, platform::Vec2 size,

@@ -29,11 +29,11 @@ void NewPlayerPopup::Build(platform::Widget& menuRoot) {
     auto* message = AddText(*card, "Message", "Here is a gift to start your career", 30, Vec2(0.5f, 0.0f),
                             Vec2(0, 110), Vec2(580, 50), kCream);
     message->SetWrap(true);
-    AddText(*card, "Coins", std::to_string(kNewPlayerCoins) + " Coins", 40, Vec2(0.5f, 0.0f), Vec2(0, 170),
-            Vec2(560, 52), kCream)
+    AddText(*card, "Coins", std::to_string(kNewPlayerCoins) + " Coins", 40, Vec2(0.5f, 0.0f), Vec2(0, 166),
+            Vec2(560, 58), kCream)
         ->SetBold(true);
     AddText(*card, "Tickets", std::to_string(kNewPlayerTickets) + " " + MenuText(533, "Tickets"), 40,
-            Vec2(0.5f, 0.0f), Vec2(0, 226), Vec2(560, 52), kCream)
+            Vec2(0.5f, 0.0f), Vec2(0, 226), Vec2(560, 58), kCream)
         ->SetBold(true);
     AddButton(*card, "Collect", "COLLECT", Vec2(0.5f, 1.0f), Vec2(0, -80), [this] { Collect(); });
     page_ = page;

@@ -110,7 +110,7 @@ platform::Widget* AddTeamPanel(platform::Widget& card, std::string name, std::fu
     badge->Place(Vec2(0.5f, 0.5f), Vec2(0, -10), Vec2(130, 130));
     AddText(*badge, "Abbreviation", "", 40, Vec2(0.5f, 0.5f), Vec2(0, -2), Vec2(130, 60), kCream)
         ->SetBold(true);
-    auto* teamName = AddText(*panel, "Name", "", 32, Vec2(0.5f, 1.0f), Vec2(0, -26), Vec2(460, 46), kCream);
+    auto* teamName = AddText(*panel, "Name", "", 32, Vec2(0.5f, 1.0f), Vec2(0, -22), Vec2(460, 54), kCream);
     teamName->SetBold(true);
     AddArrowButton(*panel, "Left", false, std::move(left))->SetPosition(Vec2(-190, -10));
     AddArrowButton(*panel, "Right", true, std::move(right))->SetPosition(Vec2(190, -10));

@@ -108,7 +108,7 @@ void TossPageTWO::Build(platform::Widget& menuRoot) {
     coinFace_->SetBold(true);
     hint_ = AddText(*page, "Hint", "Swipe up to flip the coin", 28, Vec2(0.5f, 0.5f), Vec2(0, 100),
                     Vec2(660, 44), kCream);
-    line1_ = AddText(*page, "Line1", "", 30, Vec2(0.5f, 0.5f), Vec2(0, 96), Vec2(660, 44), kCream);
+    line1_ = AddText(*page, "Line1", "", 30, Vec2(0.5f, 0.5f), Vec2(0, 96), Vec2(660, 50), kCream);
     line1_->SetWrap(true);
     line2_ = AddText(*page, "Line2", "", 34, Vec2(0.5f, 0.5f), Vec2(0, 146), Vec2(660, 44), kGold);
     line2_->SetBold(true);

@@ -209,6 +209,8 @@ bool DesktopBackend::Init(Engine& engine) {
     }
     text_ = std::make_unique<FreeTypeTextRasteriser>();
     if (!text_->HasFonts()) LogError(kTag, "no Noto fonts found; texts will not be drawn");
+    // Labels shrink to fit by the same shaping that draws them.
+    engine.ui().SetTextMetrics(text_.get());
     int fbWidth = 0;
     int fbHeight = 0;
     glfwGetFramebufferSize(handle, &fbWidth, &fbHeight);
@@ -316,6 +318,7 @@ void DesktopBackend::Shutdown() {
     }
     glfwMakeContextCurrent(window_->handle);
     renderer_.reset();
+    if (engine_) engine_->ui().SetTextMetrics(nullptr);
     text_.reset();
     glfwDestroyWindow(window_->handle);
     window_.reset();

@@ -414,11 +414,16 @@ FreeTypeTextRasteriser::LineShape FreeTypeTextRasteriser::ShapeLine(std::string_
     return shape;
 }
 
-bool FreeTypeTextRasteriser::Rasterise(std::string_view utf8, const TextStyle& style, float maxWidth,
-                                       TextBitmap& out) {
-    out = {};
-    if (utf8.empty() || !(style.pixelSize > 0.0f) || style.pixelSize > 2048.0f) return false;
+struct FreeTypeTextRasteriser::Block {
     std::vector<Line> lines;
+    float ascent = 0.0f;
+    float descent = 0.0f;
+    float pitch = 0.0f;
+    float width = 0.0f;
+};
+
+bool FreeTypeTextRasteriser::LayOut(std::string_view utf8, const TextStyle& style, float maxWidth,
+                                    Block& block) {
     size_t start = 0;
     while (start <= utf8.size()) {
         size_t end = utf8.find('\n', start);
@@ -426,21 +431,54 @@ bool FreeTypeTextRasteriser::Rasterise(std::string_view utf8, const TextStyle& s
         for (const std::string& text : impl_->Wrap(utf8.substr(start, end - start), style, maxWidth)) {
             Line line;
             if (!impl_->Shape(text, style, line)) return false;
-            lines.push_back(std::move(line));
+            block.lines.push_back(std::move(line));
         }
         start = end + 1;
     }
-    float ascent = 0.0f;
-    float descent = 0.0f;
-    float pitch = 0.0f;
-    float width = 0.0f;
-    for (const Line& line : lines) {
-        ascent = std::max(ascent, line.ascent);
-        descent = std::max(descent, line.descent);
-        pitch = std::max(pitch, line.height);
-        width = std::max(width, line.width);
+    for (const Line& line : block.lines) {
+        block.ascent = std::max(block.ascent, line.ascent);
+        block.descent = std::max(block.descent, line.descent);
+        block.pitch = std::max(block.pitch, line.height);
+        block.width = std::max(block.width, line.width);
     }
-    pitch *= style.lineSpacing;
+    block.pitch *= style.lineSpacing;
+    return true;
+}
+
+TextExtent FreeTypeTextRasteriser::Measure(std::string_view utf8, const TextStyle& style, float maxWidth) {
+    TextExtent extent;
+    if (!(style.pixelSize > 0.0f) || style.pixelSize > 2048.0f) return extent;
+    Block block;
+    if (!LayOut(utf8, style, maxWidth, block)) return extent;
+    // A line takes its advance, or more where its ink reaches past it (a final vowel sign, a chillu).
+    for (const Line& line : block.lines) {
+        float left = 0.0f;
+        float right = line.width;
+        for (const Glyph& glyph : line.glyphs) {
+            if (FT_Load_Glyph(glyph.face, glyph.index, FT_LOAD_DEFAULT | FT_LOAD_TARGET_LIGHT) != 0) continue;
+            const FT_Glyph_Metrics& m = glyph.face->glyph->metrics;
+            const float x = glyph.x + static_cast<float>(m.horiBearingX) / 64.0f;
+            left = std::min(left, x);
+            right = std::max(right, x + static_cast<float>(m.width) / 64.0f);
+        }
+        extent.width = std::max(extent.width, right - left);
+    }
+    extent.lines = static_cast<int>(block.lines.size());
+    extent.height = block.ascent + block.descent + block.pitch * static_cast<float>(extent.lines - 1);
+    return extent;
+}
+
+bool FreeTypeTextRasteriser::Rasterise(std::string_view utf8, const TextStyle& style, float maxWidth,
+                                       TextBitmap& out) {
+    out = {};
+    if (utf8.empty() || !(style.pixelSize > 0.0f) || style.pixelSize > 2048.0f) return false;
+    Block block;
+    if (!LayOut(utf8, style, maxWidth, block)) return false;
+    const std::vector<Line>& lines = block.lines;
+    const float ascent = block.ascent;
+    const float descent = block.descent;
+    const float pitch = block.pitch;
+    const float width = block.width;
     // Glyphs may reach a little past their advance (italic overhangs, a final matra): a margin keeps them.
     const int pad = 1 + static_cast<int>(std::ceil(style.pixelSize * 0.06f));
     const float total = ascent + descent + pitch * static_cast<float>(lines.size() - 1);

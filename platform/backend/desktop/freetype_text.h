@@ -44,6 +44,8 @@ public:
     FreeTypeTextRasteriser& operator=(const FreeTypeTextRasteriser&) = delete;
 
     bool Rasterise(std::string_view utf8, const TextStyle& style, float maxWidth, TextBitmap& out) override;
+    // The lines as Rasterise breaks and shapes them, without drawing.
+    TextExtent Measure(std::string_view utf8, const TextStyle& style, float maxWidth) override;
 
     // The Latin regular font was found (without it nothing is drawn).
     bool HasFonts();
@@ -57,6 +59,9 @@ public:
     LineShape ShapeLine(std::string_view utf8, const TextStyle& style);
 
 private:
+    // The lines of a text as drawn, and the measures of the block they make.
+    struct Block;
+    bool LayOut(std::string_view utf8, const TextStyle& style, float maxWidth, Block& block);
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -590,15 +590,13 @@ struct GlRenderer::Impl {
     }
 
     TextEntry* FindText(const Text& widget, const Rect& rect, float fbScale, TextRasteriser& raster) {
-        TextStyle style;
-        style.pixelSize = std::max(1.0f, widget.ScreenFontSize() * fbScale);
-        style.bold = widget.Bold();
-        style.fontHint = widget.FontHint();
-        style.lineSpacing = widget.LineSpacing();
+        // Drawn as fitted to its box: perhaps smaller, wrapped or cut.
+        const FittedText& fitted = widget.Fitted();
+        const TextStyle style = widget.FittedStyle(fbScale);
         TextKey key;
-        key.text = widget.GetText();
+        key.text = fitted.text;
         key.size100 = static_cast<int>(std::lround(style.pixelSize * 100.0f));
-        key.maxWidth = widget.Wrap() ? static_cast<int>(std::floor(rect.width)) : 0;
+        key.maxWidth = fitted.wrap ? static_cast<int>(std::floor(rect.width)) : 0;
         key.bold = style.bold;
         key.hint = style.fontHint;
         key.spacing100 = static_cast<int>(std::lround(style.lineSpacing * 100.0f));
@@ -652,7 +650,7 @@ struct GlRenderer::Impl {
         const float luma = 0.3f * color.r + 0.59f * color.g + 0.11f * color.b;
         if (luma > 0.6f) {
             UiQuad shadow = q;
-            const float drop = std::max(1.0f, std::round(widget.ScreenFontSize() * fbScale * 0.06f));
+            const float drop = std::max(1.0f, std::round(widget.FittedStyle(fbScale).pixelSize * 0.06f));
             shadow.rect = {at.x, at.y + drop, q.rect.width, q.rect.height};
             shadow.shape = shadow.rect;
             shadow.top = shadow.bottom = Color{0.0f, 0.0f, 0.0f, 0.45f * color.a};

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/text_metrics.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -10,16 +12,6 @@
 // scripts join correctly on both.
 namespace platform {
 
-struct TextStyle {
-    // Font size in framebuffer pixels (the em size).
-    float pixelSize = 24.0f;
-    bool bold = false;
-    // A family to prefer ("Devanagari", "Tamil", ...); empty picks the font by each run's script.
-    std::string fontHint;
-    // Multiple of the font's line height between the baselines of wrapped or '\n'-separated lines.
-    float lineSpacing = 1.0f;
-};
-
 struct TextBitmap {
     int width = 0;
     int height = 0;
@@ -29,9 +21,10 @@ struct TextBitmap {
     std::vector<uint8_t> coverage;
 };
 
-class TextRasteriser {
+// Every rasteriser also measures, with the same shaping, so widgets fit texts by what will be drawn.
+class TextRasteriser : public TextMetrics {
 public:
-    virtual ~TextRasteriser() = default;
+    ~TextRasteriser() override = default;
     // Lines break at '\n' and, when maxWidth > 0, between words so that no line is wider than maxWidth pixels
     // (a single word wider than that keeps its own line). Returns false, leaving `out` empty, when nothing
     // can be drawn (no font, empty text); an empty text is not an error worth a log line.

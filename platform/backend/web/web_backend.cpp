@@ -269,6 +269,8 @@ bool WebBackend::Init(Engine& engine) {
     }
     text_ = std::make_unique<WebTextRasteriser>();
     fontEpoch_ = WebTextRasteriser::FontEpoch();
+    // Labels shrink to fit by the browser's own measures, the ones it draws with.
+    engine.ui().SetTextMetrics(text_.get());
     RegisterEvents();
     cricket_back_install();
     cricket_text_install();
@@ -480,6 +482,7 @@ void WebBackend::Draw(Engine& engine) {
     if (epoch != fontEpoch_) {
         // A face that was loading has arrived: texts drawn with a stand-in are drawn again.
         fontEpoch_ = epoch;
+        engine.ui().RefitTexts();
         renderer_ = std::make_unique<GlRenderer>();
         if (!renderer_->Init()) {
             LogError(kTag, "the renderer could not restart");
@@ -504,6 +507,7 @@ std::unique_ptr<AudioDevice> WebBackend::CreateAudio() {
 
 void WebBackend::Shutdown() {
     renderer_.reset();
+    if (engine_) engine_->ui().SetTextMetrics(nullptr);
     text_.reset();
     if (context_) {
         emscripten_webgl_destroy_context(static_cast<EMSCRIPTEN_WEBGL_CONTEXT_HANDLE>(context_));

@@ -112,6 +112,51 @@ EM_JS(int, cricket_text_draw, (unsigned char* coverage), {
     return 1;
 });
 
+// The measures of the text as cricket_text_layout would lay it out, without keeping or drawing it. out:
+// widest line's advance, height of the block, number of lines.
+EM_JS(int, cricket_text_measure, (const char* utf8, float pixelSize, int bold, float maxWidth, float lineSpacing,
+                                  float* out), {
+    var s = Module["cricketText"];
+    if (!s) {
+        s = Module["cricketText"] = { ctx: null, layout: null, epoch: 0, loading: {} };
+        var canvas = document.createElement("canvas");
+        s.ctx = canvas.getContext("2d", { willReadFrequently: true });
+    }
+    var ctx = s.ctx;
+    if (!ctx) return 0;
+    var text = UTF8ToString(utf8);
+    ctx.font = (bold ? "bold " : "") + pixelSize.toFixed(2) + "px \"Cricket Sans\", \"Noto Sans\", sans-serif";
+    var lines = 0, width = 0, ascent = 0, descent = 0;
+    var measure = function(line) {
+        var m = ctx.measureText(line || " ");
+        lines++;
+        if (line) width = Math.max(width, m.width, (m.actualBoundingBoxRight || 0) + (m.actualBoundingBoxLeft || 0));
+        ascent = Math.max(ascent, m.fontBoundingBoxAscent !== undefined ? m.fontBoundingBoxAscent : pixelSize * 0.9);
+        descent = Math.max(descent, m.fontBoundingBoxDescent !== undefined ? m.fontBoundingBoxDescent : pixelSize * 0.3);
+    };
+    text.split("\n").forEach(function(paragraph) {
+        if (!(maxWidth > 0) || ctx.measureText(paragraph).width <= maxWidth) {
+            measure(paragraph);
+            return;
+        }
+        var current = "";
+        paragraph.split(" ").forEach(function(word) {
+            var tried = current ? current + " " + word : word;
+            if (current && ctx.measureText(tried).width > maxWidth) {
+                measure(current);
+                current = word;
+            } else {
+                current = tried;
+            }
+        });
+        measure(current);
+    });
+    HEAPF32[out >> 2] = width;
+    HEAPF32[(out >> 2) + 1] = (ascent + descent) * (1 + lineSpacing * (lines - 1));
+    HEAPF32[(out >> 2) + 2] = lines;
+    return 1;
+});
+
 EM_JS(int, cricket_text_epoch, (), {
     var s = Module["cricketText"];
     return s ? s.epoch : 0;
@@ -126,8 +171,8 @@ bool WebTextRasteriser::Rasterise(std::string_view utf8, const TextStyle& style,
     if (utf8.empty() || !(style.pixelSize > 0.0f) || style.pixelSize > 2048.0f) return false;
     const std::string text(utf8);
     float size[3] = {0.0f, 0.0f, 0.0f};
-    if (!cricket_text_layout(text.c_str(), style.pixelSize, style.bold ? 1 : 0, std::max(0.0f, maxWidth), style.lineSpacing,
-                             kMaxBitmapSide, size))
+    if (!cricket_text_layout(text.c_str(), style.pixelSize, style.bold ? 1 : 0, std::max(0.0f, maxWidth),
+                             style.lineSpacing, kMaxBitmapSide, size))
         return false;
     out.width = static_cast<int>(size[0]);
     out.height = static_cast<int>(size[1]);
@@ -138,6 +183,20 @@ bool WebTextRasteriser::Rasterise(std::string_view utf8, const TextStyle& style,
         return false;
     }
     return true;
+}
+
+TextExtent WebTextRasteriser::Measure(std::string_view utf8, const TextStyle& style, float maxWidth) {
+    TextExtent extent;
+    if (!(style.pixelSize > 0.0f) || style.pixelSize > 2048.0f) return extent;
+    const std::string text(utf8);
+    float size[3] = {0.0f, 0.0f, 0.0f};
+    if (!cricket_text_measure(text.c_str(), style.pixelSize, style.bold ? 1 : 0, std::max(0.0f, maxWidth),
+                              style.lineSpacing, size))
+        return extent;
+    extent.width = size[0];
+    extent.height = size[1];
+    extent.lines = static_cast<int>(size[2]);
+    return extent;
 }
 
 int WebTextRasteriser::FontEpoch() {

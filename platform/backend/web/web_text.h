@@ -11,6 +11,8 @@ namespace platform {
 class WebTextRasteriser final : public TextRasteriser {
 public:
     bool Rasterise(std::string_view utf8, const TextStyle& style, float maxWidth, TextBitmap& out) override;
+    // The same layout as Rasterise, by the canvas's measureText, without drawing.
+    TextExtent Measure(std::string_view utf8, const TextStyle& style, float maxWidth) override;
 
     // Counts the faces that finished loading since the page started.
     static int FontEpoch();
