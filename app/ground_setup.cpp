@@ -72,6 +72,25 @@ std::string TextOr(const MatchTexts& texts, int index, std::string_view english)
     return std::string(text.empty() ? english : text);
 }
 
+// The cards' headings in the player's language.
+CardHeaders HeadersIn(const MatchTexts& texts) {
+    CardHeaders h;
+    h.batsman = TextOr(texts, textid::CardBatsman, h.batsman);
+    h.runs = TextOr(texts, textid::CardRuns, h.runs);
+    h.balls = TextOr(texts, textid::CardBalls, h.balls);
+    h.fours = TextOr(texts, textid::CardFours, h.fours);
+    h.sixes = TextOr(texts, textid::CardSixes, h.sixes);
+    h.strikeRate = TextOr(texts, textid::CardStrikeRate, h.strikeRate);
+    h.bowler = TextOr(texts, textid::CardBowler, h.bowler);
+    h.overs = TextOr(texts, textid::CardOvers, h.overs);
+    h.maidens = TextOr(texts, textid::CardMaidens, h.maidens);
+    h.wickets = TextOr(texts, textid::CardWickets, h.wickets);
+    h.economy = TextOr(texts, textid::CardEconomy, h.economy);
+    h.oversSuffix = TextOr(texts, textid::CardOversSuffix, h.oversSuffix);
+    h.quotaBowled = TextOr(texts, textid::CardQuotaBowled, h.quotaBowled);
+    return h;
+}
+
 platform::Ui* GameUiOrNull() {
     auto* engine = platform::Engine::Current();
     return engine ? &engine->ui() : nullptr;
@@ -197,7 +216,7 @@ public:
         const TeamInfo* batting = TeamAt(CONTROLLER::BattingTeamIndex);
         if (!layer || !batting) return queue_.Push(MatchStep::BattingCardDone);
         platform::Widget* card =
-            BuildBattingCard(*layer, batting->teamName, BattingCard(texts_.GetText(235)));
+            BuildBattingCard(*layer, batting->teamName, BattingCard(texts_.GetText(235)), HeadersIn(texts_));
         Center(card);
         AddContinue(*card, MatchStep::BattingCardDone);
     }
@@ -214,7 +233,7 @@ public:
                 // Only the user picks his bowler; the computer's choice is shown as made.
                 if (userBowls && bowlingCard.BowlerSelected(position)) reopenBowling_ = true;
             },
-            [this] { CloseBowlingCard(); }, TextOr(texts_, textid::Continue, "CONTINUE"));
+            [this] { CloseBowlingCard(); }, TextOr(texts_, textid::Continue, "CONTINUE"), HeadersIn(texts_));
         Center(card);
     }
 

@@ -265,7 +265,10 @@ void MatchHud::Build() {
                          [this] { ground_.ActivateBowlerSideChangeViaUI(); });
 
     // The batting controls: the timing meter, the power ring, Run and Cancel, the chosen direction.
-    const float ring = 120.0f, runWidth = 190.0f, runHeight = 84.0f;
+    // On an upright phone the bowler runs in just inside the bottom corners: the ring is tucked into its
+    // corner there.
+    const float ring = row ? 120.0f : 110.0f, edge = row ? 24.0f : 12.0f;
+    const float runWidth = 190.0f, runHeight = 84.0f;
     const float timingWidth = panelWidth;
     const float timingHeight = 96.0f;
     const Vec2 timingAt(16.0f, row ? bottom - timingHeight : kUprightPanelsTop);
@@ -289,19 +292,21 @@ void MatchHud::Build() {
     const float ringY = bottom - ring;
     const float runY = row ? timingAt.y - 16 - runHeight : ringY + (ring - runHeight) / 2;
     w.loftRing =
-        RoundButton(*hud_, "LoftRing", Capitals(Say(textid::HudLoft, "LOFT")), {W - 24 - ring, ringY},
+        RoundButton(*hud_, "LoftRing", Capitals(Say(textid::HudLoft, "LOFT")), {W - edge - ring, ringY},
                     {ring, ring}, kGlass, 26, [this] { ground_.loftButtonClivked(); });
     w.run = RoundButton(*hud_, "Run", Say(textid::HudRun, "RUN"), {24, runY}, {runWidth, runHeight},
                         kRunGreen, 32, [this] { ground_.PassToRun(); });
     w.cancel = RoundButton(*hud_, "Cancel", Say(textid::Cancel, "CANCEL"), {24, runY}, {runWidth, runHeight},
                            kDanger, 28, [this] { ground_.CancelRunPressed(); });
     // The loft meter of a test match sits over the ring.
-    w.loftMeter = Glass(*hud_, "LoftMeter", {W - 24 - ring - 20, ringY - 52}, {ring + 20, 42});
-    auto* loftTrack = Bar(*w.loftMeter, "Track", {8, 10}, {ring - 60, 22}, kTrack);
-    w.loftFill = Bar(*loftTrack, "Fill", {0, 0}, {ring - 60, 22}, kGold);
+    const float loftWidth = row ? ring + 20 : ring;
+    w.loftMeter = Glass(*hud_, "LoftMeter", {W - edge - loftWidth, ringY - 52}, {loftWidth, 42});
+    const float loftTrackWidth = loftWidth - 80;
+    auto* loftTrack = Bar(*w.loftMeter, "Track", {8, 10}, {loftTrackWidth, 22}, kTrack);
+    w.loftFill = Bar(*loftTrack, "Fill", {0, 0}, {loftTrackWidth, 22}, kGold);
     w.loftFill->SetFillMethod(platform::FillMethod::Horizontal);
-    w.loftProgress =
-        Label(*w.loftMeter, "Progress", "", {ring - 52, 0}, {72, 42}, 20, kWhite, TextAlign::Center, true);
+    w.loftProgress = Label(*w.loftMeter, "Progress", "", {loftTrackWidth + 8, 0},
+                           {loftWidth - loftTrackWidth - 8, 42}, 20, kWhite, TextAlign::Center, true);
 
     // The swipe's direction: over the loft meter on a wide screen, under the timing meter on an upright one.
     const float directionWidth = 320.0f;

@@ -242,7 +242,7 @@ private:
                 if (platform::GameObject* spot = g.objects().BowlingSpot) {
                     platform::Vec3 at = spot->Position();
                     at.x = g.currentBatsmanHand == "left" ? 0.3f : -0.3f;
-                    at.z = 6.0f;
+                    at.z = 4.5f;
                     spot->SetPosition(at);
                 }
                 progress_.arranged = progress_.reached = true;

@@ -79,13 +79,15 @@ Vec3 TurnAboutY(const Vec3& v, float degrees) {
 CameraShot BroadcastShot(float aspect, const GroundSceneValues& values) {
     // Wide: high in the stand behind the bowler's stumps with a long lens, as a broadcast's main camera.
     // Upright: the screen is narrow, so the camera comes in over the sight screen and lower, with a wider
-    // lens; the pitch then runs up the tall screen and the striker stays large.
+    // lens; the pitch then runs up the tall screen and the striker stays large. It looks at a point short of
+    // the middle of the pitch, so the bowler's last strides and his delivery stand above the scoreboard
+    // strip at the screen's foot, and the striker below the meters at its top.
     const float wide = Wideness(aspect);
     CameraShot shot;
     shot.position =
-        Mix(Vec3(0.0f, 12.0f, -values.stumpZ - 15.0f), Vec3(0.0f, 15.0f, -values.stumpZ - 40.0f), wide);
-    shot.target = Mix(Vec3(0.0f, 0.3f, values.creaseZ - 4.2f), Vec3(0.0f, 0.0f, values.creaseZ - 4.0f), wide);
-    shot.fieldOfView = Mix(30.0f, 24.0f, wide);
+        Mix(Vec3(0.0f, 10.0f, -values.stumpZ - 19.0f), Vec3(0.0f, 15.0f, -values.stumpZ - 40.0f), wide);
+    shot.target = Mix(Vec3(0.0f, 0.3f, values.creaseZ - 6.2f), Vec3(0.0f, 0.0f, values.creaseZ - 4.0f), wide);
+    shot.fieldOfView = Mix(26.0f, 24.0f, wide);
     // Wider than the usual wide screen (a phone on its side): the same width of ground, not more, so the
     // striker keeps his size on the small screen.
     if (aspect > kWideAspect)

@@ -142,14 +142,16 @@ const std::vector<int>& UsedTextNumbers() {
                                  DoubleRewardsWon,
                                  FreeSpinWon};
         // The match controls' texts, section by section as in the header.
-        used.insert(used.end(), std::initializer_list<int>{
-                                    HudSpeed,         HudSwing,          HudSpin,        HudTapForSpeed,
-                                    HudTapForSwing,   HudTapForSpin,     HudDragTheSpot, HudBowlingNow,
-                                    HudOverTheWicket, HudRoundTheWicket, HudRun,         HudFreeHit,
-                                    HudTarget,        HudNeedFrom,       HudLofted,      HudKmh,
-                                    HudStraight,      HudCovers,         HudPoint,       HudThirdMan,
-                                    HudFineLeg,       HudSquareLeg,      HudMidWicket,   HudDefend,
-                                    HudLoft}); // match HUD
+        used.insert(used.end(),
+                    std::initializer_list<int>{
+                        HudSpeed,      HudSwing,        HudSpin,        HudTapForSpeed,   HudTapForSwing,
+                        HudTapForSpin, HudDragTheSpot,  HudBowlingNow,  HudOverTheWicket, HudRoundTheWicket,
+                        HudRun,        HudFreeHit,      HudTarget,      HudNeedFrom,      HudLofted,
+                        HudKmh,        HudStraight,     HudCovers,      HudPoint,         HudThirdMan,
+                        HudFineLeg,    HudSquareLeg,    HudMidWicket,   HudDefend,        HudLoft,
+                        CardBatsman,   CardBowler,      CardRuns,       CardBalls,        CardFours,
+                        CardSixes,     CardStrikeRate,  CardOvers,      CardMaidens,      CardWickets,
+                        CardEconomy,   CardOversSuffix, CardQuotaBowled}); // match HUD
 
 
         used.insert(used.end(), std::initializer_list<int>{

@@ -206,6 +206,20 @@ inline constexpr int HudFineLeg = 667;
 inline constexpr int HudSquareLeg = 668;
 inline constexpr int HudMidWicket = 669;
 inline constexpr int HudDefend = 670;
+// The batting and bowling cards' column headings and notes.
+inline constexpr int CardBatsman = 671;
+inline constexpr int CardBowler = 672;
+inline constexpr int CardRuns = 673;
+inline constexpr int CardBalls = 674;
+inline constexpr int CardFours = 675;
+inline constexpr int CardSixes = 676;
+inline constexpr int CardStrikeRate = 677;
+inline constexpr int CardOvers = 678;
+inline constexpr int CardMaidens = 679;
+inline constexpr int CardWickets = 680;
+inline constexpr int CardEconomy = 681;
+inline constexpr int CardOversSuffix = 682;
+inline constexpr int CardQuotaBowled = 683;
 // Words the table already has, shown on the HUD in capitals.
 inline constexpr int HudLoft = 52;
 

@@ -183,12 +183,14 @@ platform::Widget* BuildScoreboardStrip(platform::Widget& parent, const Scoreboar
 }
 
 platform::Widget* BuildBattingCard(platform::Widget& parent, std::string_view teamName,
-                                   const BattingCardData& data) {
+                                   const BattingCardData& data, const CardHeaders& headers) {
     static constexpr Column kColumns[] = {
         {"Name", "Batsman", 184, 120},      {"Status", "", 236, 110, TextAlign::Left, 1},
         {"Runs", "R", 52, 40, kRight},      {"Balls", "B", 52, 40, kRight},
         {"Fours", "4s", 40, 30, kRight, 2}, {"Sixes", "6s", 40, 30, kRight, 2},
         {"SR", "SR", 56, 46, kRight, 3}};
+    const std::string* titles[] = {&headers.batsman, nullptr,        &headers.runs,      &headers.balls,
+                                   &headers.fours,   &headers.sixes, &headers.strikeRate};
     constexpr float kDesignWidth = 704, kTop = 86, kFooter = 64;
     const Vec2 room = RoomFor(parent, 24);
     const float width = std::min(kDesignWidth, room.x);
@@ -205,8 +207,8 @@ platform::Widget* BuildBattingCard(platform::Widget& parent, std::string_view te
     auto* header = card->AddChild<platform::Widget>("Header");
     header->Place({0, 0}, {0, 54}, {width, 28});
     for (size_t c = 0; c < std::size(kColumns); ++c)
-        Label(*header, kColumns[c].name, kColumns[c].title, {placed[c].x, 0}, {placed[c].width, 28},
-              Shrunk(17, font), kHeader, kColumns[c].align, true)
+        Label(*header, kColumns[c].name, titles[c] ? *titles[c] : kColumns[c].title, {placed[c].x, 0},
+              {placed[c].width, 28}, Shrunk(17, font), kHeader, kColumns[c].align, true)
             ->SetActive(placed[c].shown);
     const float textY = (rowHeight - 28) / 2;
     for (size_t i = 0; i < data.rows.size(); ++i) {
@@ -236,17 +238,21 @@ platform::Widget* BuildBattingCard(platform::Widget& parent, std::string_view te
     Label(*card, "Extras", data.extrasLine, {16, rowsEnd + 18}, {scoreX - 20, 28}, Shrunk(16, font),
           kSoftText);
     Label(*card, "Score", data.score, {scoreX, rowsEnd + 14}, {136, 34}, 26, kHeader, kRight, true);
-    Label(*card, "Overs", data.overs + " ov", {oversX, rowsEnd + 18}, {104, 28}, 18, kRowText, kRight);
+    Label(*card, "Overs", data.overs + " " + headers.oversSuffix, {oversX, rowsEnd + 18}, {104, 28}, 18,
+          kRowText, kRight);
     return card;
 }
 
 platform::Widget* BuildBowlingCard(platform::Widget& parent, std::string_view teamName,
                                    const std::vector<BowlingCardRow>& rows, std::function<void(int)> onSelect,
-                                   std::function<void()> onContinue, std::string_view continueCaption) {
+                                   std::function<void()> onContinue, std::string_view continueCaption,
+                                   const CardHeaders& headers) {
     static constexpr Column kColumns[] = {
         {"Name", "Bowler", 200, 120},        {"Overs", "O", 56, 44, kRight},
         {"Maidens", "M", 44, 30, kRight, 1}, {"Runs", "R", 52, 40, kRight},
         {"Wickets", "W", 44, 34, kRight},    {"Economy", "Econ", 64, 52, kRight, 2}};
+    const std::string* titles[] = {&headers.bowler, &headers.overs,   &headers.maidens,
+                                   &headers.runs,   &headers.wickets, &headers.economy};
     constexpr float kDesignWidth = 520, kTop = 86, kFooter = 92;
     const Vec2 room = RoomFor(parent, 24);
     const float width = std::min(kDesignWidth, room.x);
@@ -264,8 +270,8 @@ platform::Widget* BuildBowlingCard(platform::Widget& parent, std::string_view te
     auto* header = card->AddChild<platform::Widget>("Header");
     header->Place({0, 0}, {0, 54}, {width, 28});
     for (size_t c = 0; c < std::size(kColumns); ++c)
-        Label(*header, kColumns[c].name, kColumns[c].title, {placed[c].x, 0}, {placed[c].width, 28},
-              Shrunk(17, font), kHeader, kColumns[c].align, true)
+        Label(*header, kColumns[c].name, titles[c] ? *titles[c] : kColumns[c].title, {placed[c].x, 0},
+              {placed[c].width, 28}, Shrunk(17, font), kHeader, kColumns[c].align, true)
             ->SetActive(placed[c].shown);
     for (size_t i = 0; i < rows.size(); ++i) {
         const BowlingCardRow& r = rows[i];
@@ -289,7 +295,7 @@ platform::Widget* BuildBowlingCard(platform::Widget& parent, std::string_view te
                 ->SetActive(placed[c].shown);
         }
         if (r.exhausted)
-            Label(*row, "Exhausted", "quota bowled", {16, nameHeight + 1},
+            Label(*row, "Exhausted", headers.quotaBowled, {16, nameHeight + 1},
                   {placed[0].width, rowHeight - nameHeight - 2}, 13, kDisabled);
     }
     auto* next = card->AddChild<platform::Button>("Continue", std::move(onContinue));

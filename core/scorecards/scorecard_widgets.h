@@ -33,18 +33,26 @@ struct AfterOverSummaryData {
     std::string modeName, stageName;
 };
 
+// The cards' column headings and notes, in the player's language where the caller has it.
+struct CardHeaders {
+    std::string batsman = "Batsman", runs = "R", balls = "B", fours = "4s", sixes = "6s", strikeRate = "SR";
+    std::string bowler = "Bowler", overs = "O", maidens = "M", wickets = "W", economy = "Econ";
+    std::string oversSuffix = "ov", quotaBowled = "quota bowled";
+};
+
 // The batsmen line of the strip: names cut to 10 characters.
 std::string BatsmenLine(const PlayerInfo& striker, const PlayerInfo& nonStriker);
 
 platform::Widget* BuildScoreboardStrip(platform::Widget& parent, const ScoreboardStripData& data);
 platform::Widget* BuildBattingCard(platform::Widget& parent, std::string_view teamName,
-                                   const BattingCardData& data);
+                                   const BattingCardData& data, const CardHeaders& headers = {});
 // Rows are buttons; tapping an enabled one calls `onSelect(position)`; `onContinue` closes the card, from a
 // button captioned `continueCaption` (the player's language where the caller has it).
 platform::Widget* BuildBowlingCard(platform::Widget& parent, std::string_view teamName,
                                    const std::vector<BowlingCardRow>& rows, std::function<void(int)> onSelect,
                                    std::function<void()> onContinue,
-                                   std::string_view continueCaption = "Continue");
+                                   std::string_view continueCaption = "Continue",
+                                   const CardHeaders& headers = {});
 platform::Widget* BuildAfterOverSummary(platform::Widget& parent, const AfterOverSummaryData& data);
 
 } // namespace cricket

@@ -230,8 +230,9 @@ TEST_F(MatchHudTest, TheBowlersRunUpAndThePitchStayInViewOnPhonesBothWaysAndTheD
         int width, height;
     };
     const Screen screens[] = {{390, 844}, {844, 390}, {1280, 720}};
-    const std::vector<std::string> panels = {"Bowling", "Side",     "Timing",   "Direction",
-                                             "Run",     "LoftRing", "LoftMeter"};
+    // What is up while the bowler runs in (Run and Cancel come once the ball is hit).
+    const std::vector<std::string> panels = {"Bowling",   "Side",     "Timing",
+                                             "Direction", "LoftRing", "LoftMeter"};
     for (const Screen s : screens) {
         SCOPED_TRACE(std::to_string(s.width) + " x " + std::to_string(s.height));
         ui().SetScreenSize(s.width, s.height);
@@ -250,7 +251,7 @@ TEST_F(MatchHudTest, TheBowlersRunUpAndThePitchStayInViewOnPhonesBothWaysAndTheD
         // head; the pitch's length down the middle.
         std::vector<platform::Vec3> points;
         for (float z = -9.3f - 8.0f; z <= -9.3f; z += 1.0f)
-            for (const float x : {-0.5f, 1.1f})
+            for (const float x : {-1.1f, -0.5f, 1.1f})
                 for (const float y : {0.5f, 1.8f})
                     points.emplace_back(x, y, z);
         for (float z = -8.0f; z <= 8.0f; z += 2.0f)

@@ -61,7 +61,7 @@ TEST_F(QuickMatchTest, EachStagedMomentHappensOnTheGroundAndIsHeld) {
             EXPECT_TRUE(ground->PlayerBowlsWithMeters());
             EXPECT_EQ(ground->action, 2) << "held in the run-up";
             EXPECT_EQ(ground->bowlingControls.action, 2) << "both meters stopped";
-            EXPECT_NEAR(ground->objects().BowlingSpot->Position().z, 6.0f, 1e-4f);
+            EXPECT_NEAR(ground->objects().BowlingSpot->Position().z, 4.5f, 1e-4f);
         } else if (moment == cricket::StageMoment::Batting) {
             EXPECT_EQ(ground->battingBy, "user");
             EXPECT_EQ(ground->swipeSector, 2);

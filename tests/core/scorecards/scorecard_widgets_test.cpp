@@ -70,6 +70,31 @@ TEST(ScorecardWidgets, BowlingCardRowsFollowTheChoice) {
     EXPECT_TRUE(closed);
 }
 
+TEST(ScorecardWidgets, TheCardsHeadingsAreTheOnesGiven) {
+    const TeamInfo team = Side();
+    CardHeaders h;
+    h.batsman = "बल्लेबाज़";
+    h.runs = "रन";
+    h.balls = "गेंद";
+    h.bowler = "गेंदबाज़";
+    h.wickets = "विकेट";
+    h.oversSuffix = "ओवर";
+    platform::Ui ui;
+    ui.SetScreenSize(1280, 720);
+    BuildBattingCard(ui.Root(), team.teamName, BuildBattingCard(team, "Extras"), h);
+    EXPECT_EQ(TextAt(ui, "BattingCard/Header/Name"), "बल्लेबाज़");
+    EXPECT_EQ(TextAt(ui, "BattingCard/Header/Runs"), "रन");
+    EXPECT_EQ(TextAt(ui, "BattingCard/Header/Balls"), "गेंद");
+    EXPECT_EQ(TextAt(ui, "BattingCard/Header/Fours"), "4s") << "a heading not given keeps its default";
+    EXPECT_EQ(TextAt(ui, "BattingCard/Overs"), "0.0 ओवर");
+    BowlingScoreCard card;
+    card.GetBowlersInTeam(team, 20, false);
+    BuildBowlingCard(ui.Root(), team.teamName, card.Rows(), nullptr, nullptr, "Continue", h);
+    EXPECT_EQ(TextAt(ui, "BowlingCard/Header/Name"), "गेंदबाज़");
+    EXPECT_EQ(TextAt(ui, "BowlingCard/Header/Wickets"), "विकेट");
+    EXPECT_EQ(TextAt(ui, "BowlingCard/Header/Overs"), "O");
+}
+
 TEST(ScorecardWidgets, StripAndSummary) {
     TeamInfo team = Side();
     team.PlayerList[0].BatsmanList.RunsScored = 12;
