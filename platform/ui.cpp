@@ -350,16 +350,18 @@ const FittedText& Text::Fitted() const {
     const Rect box = ScreenRect();
     const float scale = CanvasScale();
     TextMetrics& metrics = GetUi() ? GetUi()->Metrics() : DefaultTextMetrics();
-    FitKey key{text_,         fontSize_,
-               box.width,     box.height,
-               scale,         bold_,
-               wrap_,         shrinkToFit_,
-               minFontScale_, overflow_,
-               fontHint_,     lineSpacing_,
-               &metrics,      GetUi() ? GetUi()->TextMetricsGeneration() : 0u};
-    if (!(key == fitKey_)) {
+    const unsigned generation = GetUi() ? GetUi()->TextMetricsGeneration() : 0u;
+    // Asked at every draw: compared in place, so an unchanged label copies nothing.
+    const FitKey& k = fitKey_;
+    const bool same = k.metrics == &metrics && k.generation == generation && k.text == text_ &&
+                      k.fontSize == fontSize_ && k.width == box.width && k.height == box.height &&
+                      k.scale == scale && k.bold == bold_ && k.wrap == wrap_ && k.shrink == shrinkToFit_ &&
+                      k.minScale == minFontScale_ && k.overflow == overflow_ && k.hint == fontHint_ &&
+                      k.lineSpacing == lineSpacing_;
+    if (!same) {
         fitted_ = Fit(metrics, box, scale);
-        fitKey_ = std::move(key);
+        fitKey_ = {text_,        fontSize_,     box.width, box.height, scale,        bold_,    wrap_,
+                   shrinkToFit_, minFontScale_, overflow_, fontHint_,  lineSpacing_, &metrics, generation};
     }
     return fitted_;
 }

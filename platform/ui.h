@@ -350,7 +350,6 @@ private:
         float lineSpacing = 0.0f;
         const TextMetrics* metrics = nullptr;
         unsigned generation = 0;
-        bool operator==(const FitKey&) const = default;
     };
     FittedText Fit(TextMetrics& metrics, const Rect& box, float scale) const;
 

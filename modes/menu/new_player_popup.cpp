@@ -35,7 +35,8 @@ void NewPlayerPopup::Build(platform::Widget& menuRoot) {
     AddText(*card, "Tickets", std::to_string(kNewPlayerTickets) + " " + MenuText(533, "Tickets"), 40,
             Vec2(0.5f, 0.0f), Vec2(0, 226), Vec2(560, 58), kCream)
         ->SetBold(true);
-    AddButton(*card, "Collect", "COLLECT", Vec2(0.5f, 1.0f), Vec2(0, -80), [this] { Collect(); });
+    // Below the gift's two lines, never over them.
+    AddButton(*card, "Collect", "COLLECT", Vec2(0.5f, 1.0f), Vec2(0, -22), [this] { Collect(); });
     page_ = page;
 }
 

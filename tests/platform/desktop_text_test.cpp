@@ -81,6 +81,35 @@ TEST_F(DesktopTextFontsTest, EveryLanguageOfTheGameIsShapedWithNoMissingGlyphs) 
     }
 }
 
+// What a label shrinks by is what is drawn: the measured block holds the drawn bitmap's ink, wraps into
+// the same lines, and grows with the size.
+TEST_F(DesktopTextFontsTest, MeasuresMatchTheDrawnTextInEveryScript) {
+    const std::vector<std::string> samples = {"Play the match now", "क्रिकेट खेलें अभी",
+                                              "கிரிக்கெட் விளையாடு இப்போது", "ക്രിക്കറ്റ് കളിക്കുക ഇപ്പോൾ",
+                                              "క్రికెట్ ఆడండి ఇప్పుడు"};
+    for (const std::string& sample : samples) {
+        const platform::TextExtent line = text.Measure(sample, Style(30), 0);
+        EXPECT_EQ(line.lines, 1) << sample;
+        EXPECT_GE(line.width, text.ShapeLine(sample, Style(30)).width) << sample;
+        TextBitmap bitmap;
+        ASSERT_TRUE(text.Rasterise(sample, Style(30), 0, bitmap));
+        // The bitmap is the block plus a margin of a few pixels on each side.
+        EXPECT_NEAR(static_cast<float>(bitmap.width), line.width, 2.0f * (2.0f + 30.0f * 0.06f) + 1.0f)
+            << sample;
+        EXPECT_NEAR(static_cast<float>(bitmap.height), line.height, 1.0f) << sample;
+
+        const platform::TextExtent wrapped = text.Measure(sample, Style(30), line.width * 0.6f);
+        EXPECT_GE(wrapped.lines, 2) << sample;
+        EXPECT_LE(wrapped.width, line.width * 0.6f + 1.0f) << sample;
+        TextBitmap wrappedBitmap;
+        ASSERT_TRUE(text.Rasterise(sample, Style(30), line.width * 0.6f, wrappedBitmap));
+        EXPECT_NEAR(static_cast<float>(wrappedBitmap.height), wrapped.height, 1.0f) << sample;
+
+        EXPECT_LT(text.Measure(sample, Style(20), 0).width, line.width) << sample;
+    }
+    EXPECT_EQ(text.Measure("", Style(30), 0).width, 0.0f);
+}
+
 TEST_F(DesktopTextFontsTest, SignsAScriptFontLacksAreDrawnFromTheLatinFontInPlace) {
     // Each script's font lacks some of these signs (and some digits); they must never come out as empty
     // boxes, and a conjunct next to them must still join.
