@@ -72,6 +72,38 @@ TEST_F(QuickMatchTest, EachStagedMomentHappensOnTheGroundAndIsHeld) {
     }
 }
 
+// The innings break on the real ground: the first innings is left to run its overs (the player swipes at
+// nothing), and the target screen names the side chasing and the total it must pass, as the cards kept it.
+TEST_F(QuickMatchTest, TheInningsBreakNamesTheFirstInningsTotal) {
+    engine.reset();
+    StartTheGame(1.0 / 10.0);
+    cricket::StartQuickMatchAtMenu(*engine);
+    const char* const cards[] = {"MatchCards/BattingCard/Continue", "MatchCards/BowlingCard/Continue",
+                                 "MatchCards/AfterOverSummary/Continue"};
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            for (const char* card : cards)
+                if (Showing(card)) ui().Tap(card);
+            return Showing("TargetScreen");
+        },
+        20000));
+    const cricket::TeamInfo& first = CONTROLLER::TeamList[static_cast<size_t>(CONTROLLER::myTeamIndex)];
+    const cricket::TeamInfo& chasing =
+        CONTROLLER::TeamList[static_cast<size_t>(CONTROLLER::opponentTeamIndex)];
+    EXPECT_EQ(CONTROLLER::BattingTeamIndex, CONTROLLER::myTeamIndex) << "the break comes before the swap";
+    EXPECT_EQ(first.currentMatchBalls, CONTROLLER::totalOvers * 6);
+    EXPECT_EQ(CONTROLLER::TargetToChase, first.currentMatchScores + 1);
+    const auto* line = ui().Find<platform::Text>("TargetScreen/Card/Target");
+    ASSERT_NE(line, nullptr);
+    // The chasing side is named in the player's language ("England" for the record's "ENGLAND").
+    const std::string expected =
+        " must score more than " + std::to_string(first.currentMatchScores) + " runs to win";
+    const std::string& shown = line->GetText();
+    ASSERT_GT(shown.size(), expected.size());
+    EXPECT_EQ(shown.substr(shown.size() - expected.size()), expected);
+    EXPECT_FALSE(chasing.teamName.empty());
+}
+
 TEST(StageMomentTest, OnlyTheKnownMomentsAreStaged) {
     EXPECT_EQ(cricket::ParseStageMoment("catch"), cricket::StageMoment::Catch);
     EXPECT_EQ(cricket::ParseStageMoment("review"), cricket::StageMoment::Review);
