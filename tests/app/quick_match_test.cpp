@@ -80,13 +80,34 @@ TEST_F(QuickMatchTest, TheInningsBreakNamesTheFirstInningsTotal) {
     cricket::StartQuickMatchAtMenu(*engine);
     const char* const cards[] = {"MatchCards/BattingCard/Continue", "MatchCards/BowlingCard/Continue",
                                  "MatchCards/AfterOverSummary/Continue"};
+    // The card after each over names the quick match (no tournament stage) and tells the over just played.
+    int overCards = 0;
+    const auto checkOverCard = [&] {
+        if (!Showing("MatchCards/AfterOverSummary")) return;
+        ++overCards;
+        const auto text = [&](const char* path) {
+            const auto* t = ui().Find<platform::Text>(std::string("MatchCards/AfterOverSummary/") + path);
+            return t ? t->GetText() : std::string("(missing)");
+        };
+        const cricket::TeamInfo& batting =
+            CONTROLLER::TeamList[static_cast<size_t>(CONTROLLER::BattingTeamIndex)];
+        EXPECT_EQ(text("Mode"), "QUICK MATCH");
+        EXPECT_FALSE(Showing("MatchCards/AfterOverSummary/Stage"));
+        EXPECT_EQ(text("OverTitle"), "END OF OVER " + std::to_string(overCards));
+        EXPECT_EQ(text("Score").rfind(batting.teamName + " ", 0), 0u) << text("Score");
+        EXPECT_TRUE(Showing("MatchCards/AfterOverSummary/Balls/Ball5")) << "six balls at least";
+        EXPECT_NE(text("Bowler"), "");
+        EXPECT_NE(text("Striker"), "");
+    };
     ASSERT_TRUE(RunUntil(
         [&] {
+            checkOverCard();
             for (const char* card : cards)
                 if (Showing(card)) ui().Tap(card);
             return Showing("TargetScreen");
         },
         20000));
+    EXPECT_EQ(overCards, CONTROLLER::totalOvers - 1) << "a card after every over but the innings' last";
     const cricket::TeamInfo& first = CONTROLLER::TeamList[static_cast<size_t>(CONTROLLER::myTeamIndex)];
     const cricket::TeamInfo& chasing =
         CONTROLLER::TeamList[static_cast<size_t>(CONTROLLER::opponentTeamIndex)];
