@@ -393,8 +393,8 @@ TEST_F(MatchEndTest, TheScreensFitDesktopAndPhoneScreens) {
     struct Size {
         int width, height;
     };
-    for (const Size size :
-         {Size{1280, 720}, Size{1920, 1080}, Size{720, 1280}, Size{1080, 2340}, Size{2340, 1080}}) {
+    for (const Size size : {Size{1280, 720}, Size{1920, 1080}, Size{720, 1280}, Size{1080, 2340},
+                            Size{2340, 1080}, Size{390, 844}, Size{844, 390}}) {
         SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
         ui.Clear();
         ui.EndFrame();
@@ -410,6 +410,20 @@ TEST_F(MatchEndTest, TheScreensFitDesktopAndPhoneScreens) {
             SCOPED_TRACE(page);
             ASSERT_TRUE(Shown("GameOver/Card/Page" + std::to_string(page)));
             ExpectOnScreen(*ui.Find("GameOver"), screen);
+            if (page == 4) {
+                // The scorecard's every figure lies inside the page: nothing to scroll sideways for.
+                const platform::Rect page4 = ui.Find("GameOver/Card/Page4/Card")->ScreenRect();
+                for (const char* path :
+                     {"Row0/Name", "Row0/Runs", "Row0/Balls", "Row0/SR", "Score", "Overs"}) {
+                    const platform::Widget* w =
+                        ui.Find(std::string("GameOver/Card/Page4/Card/Content/BattingCard/") + path);
+                    ASSERT_NE(w, nullptr) << path;
+                    EXPECT_TRUE(w->ActiveInHierarchy()) << path;
+                    const platform::Rect r = w->ScreenRect();
+                    EXPECT_GE(r.x, page4.x - 0.5f) << path;
+                    EXPECT_LE(r.x + r.width, page4.x + page4.width + 0.5f) << path;
+                }
+            }
             if (page < 4) {
                 ASSERT_TRUE(Tap("GameOver/Card/Buttons/Next"));
             }
