@@ -452,7 +452,24 @@ TEST_F(MatchEndTest, TheSummaryPageNamesTheBestPlayers) {
     // The openers shared the runs: 4, 6 and the single's strike change decide who has what.
     const std::string top = TextOf("MatchSummary/Card/My/Batsman0/Figures");
     EXPECT_NE(top.find('*'), std::string::npos) << top;
-    EXPECT_EQ(TextOf("MatchSummary/Card/Opp/Batsman0/Name"), "-");
+    // The chasing side made no run: its batting list shows no rows (and no title), its bowlers do.
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(Shown("MatchSummary/Card/Opp/Batsman" + std::to_string(i))) << i;
+    EXPECT_FALSE(Shown("MatchSummary/Card/Opp/BatsmanTitle"));
+    EXPECT_TRUE(Shown("MatchSummary/Card/Opp/BowlerTitle"));
+    // Every row shown names a player; the slots nobody fills are not shown.
+    int shown = 0;
+    for (const char* side : {"My", "Opp"})
+        for (const char* list : {"Batsman", "Bowler"})
+            for (int i = 0; i < 3; ++i) {
+                const std::string row =
+                    std::string("MatchSummary/Card/") + side + "/" + list + std::to_string(i);
+                const std::string name = TextOf(row + "/Name");
+                EXPECT_EQ(Shown(row), !name.empty()) << row;
+                EXPECT_NE(name, "-") << row;
+                shown += Shown(row);
+            }
+    EXPECT_GE(shown, 3) << "the scorer and the bowlers of both sides";
     EXPECT_NE(TextOf("MatchSummary/Card/ManOfTheMatch").find("Man of the Match: Lions Player"),
               std::string::npos);
     ASSERT_TRUE(Tap("MatchSummary/Card/Continue"));
