@@ -179,7 +179,14 @@ public:
         facts.stageName = CONTROLLER::tournamentStatus;
         const AfterOverSummaryData data = MakeAfterOverSummary(
             facts, [this](int number, std::string_view english) { return TextOr(texts_, number, english); });
+        // As its hint says, a tap anywhere closes the card: the whole screen under it is one button.
+        auto* anywhere =
+            layer->AddChild<platform::Button>("TapAnywhere", [this] { Close(MatchStep::SummaryDone); });
+        anywhere->Stretch();
+        anywhere->SetColor(Color{0.0f, 0.0f, 0.0f, 0.0f});
         platform::Widget* card = BuildAfterOverSummary(*layer, data);
+        // The card takes no taps of its own: a tap on it reaches the button under it.
+        card->raycastTarget = false;
         Center(card);
         AddContinue(*card, MatchStep::SummaryDone);
     }

@@ -6,6 +6,7 @@
 #include "core/controller/controller.h"
 #include "ground/ground_controller.h"
 #include "platform/engine.h"
+#include "platform/input.h"
 #include "platform/scene.h"
 #include "platform/time.h"
 #include "platform/ui.h"
@@ -78,12 +79,17 @@ TEST_F(QuickMatchTest, TheInningsBreakNamesTheFirstInningsTotal) {
     engine.reset();
     StartTheGame(1.0 / 10.0);
     cricket::StartQuickMatchAtMenu(*engine);
-    const char* const cards[] = {"MatchCards/BattingCard/Continue", "MatchCards/BowlingCard/Continue",
-                                 "MatchCards/AfterOverSummary/Continue"};
+    const char* const cards[] = {"MatchCards/BattingCard/Continue", "MatchCards/BowlingCard/Continue"};
     // The card after each over names the quick match (no tournament stage) and tells the over just played.
     int overCards = 0;
+    bool cardSeen = false;
     const auto checkOverCard = [&] {
-        if (!Showing("MatchCards/AfterOverSummary")) return;
+        if (!Showing("MatchCards/AfterOverSummary")) {
+            cardSeen = false;
+            return;
+        }
+        if (cardSeen) return;
+        cardSeen = true;
         ++overCards;
         const auto text = [&](const char* path) {
             const auto* t = ui().Find<platform::Text>(std::string("MatchCards/AfterOverSummary/") + path);
@@ -104,6 +110,9 @@ TEST_F(QuickMatchTest, TheInningsBreakNamesTheFirstInningsTotal) {
             checkOverCard();
             for (const char* card : cards)
                 if (Showing(card)) ui().Tap(card);
+            // A finger on the middle of the after-over card closes it, as its hint says.
+            if (Showing("MatchCards/AfterOverSummary") && !engine->input().HasPendingEvents())
+                engine->input().Tap(ui().Find("MatchCards/AfterOverSummary/Score")->ScreenRect().Center());
             return Showing("TargetScreen");
         },
         20000));
