@@ -10,6 +10,9 @@
 #include "progression/save_player_prefs.h"
 #include "tests/common/temp_folder.h"
 
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -164,6 +167,28 @@ TEST_F(MainMenuTest, TheWalletStripStaysClearOfTheTitleAndTheLanguageButton) {
             ASSERT_NE(widget, nullptr) << other;
             EXPECT_TRUE(apart(wallet, widget->ScreenRect())) << other << " at " << size.x << "x" << size.y;
         }
+    }
+}
+
+// The welcome card's lines and its button stand apart, inside the card, on every screen shape.
+TEST_F(MainMenuTest, TheWelcomeCardsLinesStayClearOfItsButton) {
+    const char* const parts[] = {"Heading", "Message", "Coins", "Tickets", "Collect"};
+    for (const platform::Vec2 size :
+         {platform::Vec2(390, 844), platform::Vec2(844, 390), platform::Vec2(1280, 720)}) {
+        backend->SetScreenSize(size);
+        engine->RunFrames(2);
+        const platform::Rect card = engine->ui().Find("MainMenu/Welcome/Card")->ScreenRect();
+        std::vector<platform::Rect> rects;
+        for (const char* part : parts) {
+            const platform::Rect r =
+                engine->ui().Find(std::string("MainMenu/Welcome/Card/") + part)->ScreenRect();
+            EXPECT_TRUE(r.y >= card.y && r.y + r.height <= card.y + card.height + 0.5f)
+                << part << " at " << size.x << "x" << size.y;
+            rects.push_back(r);
+        }
+        for (size_t i = 0; i + 1 < rects.size(); ++i)
+            EXPECT_LE(rects[i].y + rects[i].height, rects[i + 1].y + 0.5f)
+                << parts[i] << " and " << parts[i + 1] << " at " << size.x << "x" << size.y;
     }
 }
 
