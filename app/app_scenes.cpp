@@ -7,6 +7,7 @@
 #include "modes/menu/game_mode_two.h"
 #include "modes/menu/menu_pages.h"
 #include "modes/menu/menu_style.h"
+#include "modes/menu/wallet_strip.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
 #include "platform/input.h"
@@ -121,6 +122,8 @@ void BuildMainMenu(platform::Scene& scene) {
     menu->AddComponent<MainMenuPage>()->Build();
     // The menu's labels show the chosen language; the language picker opens from the top-right corner.
     if (auto* page = GameUi().Find("MainMenu")) {
+        // The balances sit under the pages that open over the title page.
+        menu->AddComponent<menu::WalletStrip>()->Build(*page);
         LocaliseLabels(*menu, *page);
         // The mode chain's pages set their own texts in the chosen language each time they open.
         std::vector<std::string> pages = menu::BuildMenuPages(*menu, *page);

@@ -54,18 +54,6 @@ bool CommitMatchSave() {
     return CommitProfile(platform::Durability::Flush);
 }
 
-std::string TwoDecimals(float value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.2f", static_cast<double>(value));
-    return text;
-}
-
-// "Home 54/2 (6.3)".
-std::string InningsLine(const TeamInfo& team) {
-    return team.teamName + " " + TeamScoreText(team.currentMatchScores, team.currentMatchWickets) + " (" +
-           OversText(team.currentMatchBalls) + ")";
-}
-
 // The match's text in the player's language, or the English one where the table has none.
 std::string TextOr(const MatchTexts& texts, int index, std::string_view english) {
     const std::string_view text = texts.GetText(index);
@@ -186,27 +174,66 @@ public:
         stripDirty_ = true;
     }
 
+    void ResetCards() override {
+        DataScorecards::ResetCards();
+        overStartRuns_ = 0;
+        lastOver_.clear();
+        lastOverRuns_ = 0;
+    }
+    void ScoreboardNewOver() override {
+        // The over that ends is kept for the after-over card, which opens once the strip is emptied.
+        if (const TeamInfo* batting = TeamAt(CONTROLLER::BattingTeamIndex)) {
+            lastOver_ = ballList.ShownBalls();
+            lastOverRuns_ = batting->currentMatchScores - overStartRuns_;
+            overStartRuns_ = batting->currentMatchScores;
+        }
+        DataScorecards::ScoreboardNewOver();
+        stripDirty_ = true;
+    }
+    void RestoreBallList(std::string_view ballListInfo, std::string_view ballextras) override {
+        DataScorecards::RestoreBallList(ballListInfo, ballextras);
+        // A resumed over: its runs so far are read back from its balls (a wide's or no-ball's extra run
+        // included), so the card's count of the over starts where the save left it.
+        int runs = 0;
+        for (const std::string& ball : ballList.ShownBalls()) {
+            int value = 0;
+            for (size_t i = 0; i < ball.size() && i < 3 && ball[i] >= '0' && ball[i] <= '9'; ++i)
+                value = value * 10 + (ball[i] - '0');
+            runs += value;
+            if (ball.find("wd") != std::string::npos || ball.find("nb") != std::string::npos) ++runs;
+        }
+        if (const TeamInfo* batting = TeamAt(CONTROLLER::BattingTeamIndex))
+            overStartRuns_ = batting->currentMatchScores - runs;
+    }
+
     void ShowAfterOverSummary(GameModel&) override {
         platform::Widget* layer = OpenCard();
         if (!layer) return queue_.Push(MatchStep::SummaryDone);
-        AfterOverSummaryData data;
-        data.modeName = menu::MenuText(textid::QuickMatch + CONTROLLER::PlayModeSelected, "Quick match");
-        data.stageName = CONTROLLER::tournamentStatus;
-        const TeamInfo* batting = TeamAt(CONTROLLER::BattingTeamIndex);
-        const TeamInfo* bowling = TeamAt(CONTROLLER::BowlingTeamIndex);
-        if (batting && bowling) {
-            const std::string battingLine = InningsLine(*batting);
-            if (CONTROLLER::currentInnings == 0) {
-                data.firstInnings = battingLine;
-            } else {
-                // The side that batted first keeps its final total; the chase is the second line.
-                data.firstInnings = bowling->teamName + " " + std::to_string(CONTROLLER::TargetToChase - 1);
-                data.secondInnings = battingLine;
-                data.requiredRate = TwoDecimals(CONTROLLER::ReqRunRate);
-            }
-            data.currentRate = TwoDecimals(CONTROLLER::RunRate);
-        }
+        AfterOverFacts facts;
+        facts.batting = TeamAt(CONTROLLER::BattingTeamIndex);
+        facts.bowling = TeamAt(CONTROLLER::BowlingTeamIndex);
+        // The next over's bowler is chosen after this card opens: the current one bowled the over.
+        facts.bowlerId = CONTROLLER::CurrentBowlerIndex;
+        facts.strikerId = CONTROLLER::StrikerIndex;
+        facts.nonStrikerId = CONTROLLER::NonStrikerIndex;
+        facts.overBalls = lastOver_;
+        facts.overRuns = lastOverRuns_;
+        facts.innings = CONTROLLER::currentInnings;
+        facts.target = CONTROLLER::TargetToChase;
+        facts.totalOvers = CONTROLLER::totalOvers;
+        facts.playMode = CONTROLLER::PlayModeSelected;
+        facts.modeName = menu::MenuText(textid::QuickMatch + CONTROLLER::PlayModeSelected, "QUICK MATCH");
+        facts.stageName = CONTROLLER::tournamentStatus;
+        const AfterOverSummaryData data = MakeAfterOverSummary(
+            facts, [this](int number, std::string_view english) { return TextOr(texts_, number, english); });
+        // As its hint says, a tap anywhere closes the card: the whole screen under it is one button.
+        auto* anywhere =
+            layer->AddChild<platform::Button>("TapAnywhere", [this] { Close(MatchStep::SummaryDone); });
+        anywhere->Stretch();
+        anywhere->SetColor(Color{0.0f, 0.0f, 0.0f, 0.0f});
         platform::Widget* card = BuildAfterOverSummary(*layer, data);
+        // The card takes no taps of its own: a tap on it reaches the button under it.
+        card->raycastTarget = false;
         Center(card);
         AddContinue(*card, MatchStep::SummaryDone);
     }
@@ -337,6 +364,10 @@ private:
     // The balls of the over just finished, shown until the next delivery starts.
     std::optional<std::vector<std::string>> heldOver_;
     bool reopenBowling_ = false;
+    // The batting side's score when the over began, and the over that ended last, for the after-over card.
+    int overStartRuns_ = 0;
+    std::vector<std::string> lastOver_;
+    int lastOverRuns_ = 0;
 };
 
 GroundMatch::GroundMatch() = default;

@@ -160,8 +160,11 @@ const std::vector<int>& UsedTextNumbers() {
                                     BannerWide, BannerNoBall, BannerFreeHit, ReadyCue}); // ball feedback
 
         used.insert(used.end(), std::initializer_list<int>{}); // guide, pause and settings
+        used.insert(used.end(),
+                    std::initializer_list<int>{ComingSoon, EndOfOver, RunsInTheOver, RunRateLine,
+                                               RequiredRateLine, TapToContinue, BowlerLabel, BatsmenLabel,
+                                               TargetLine, NeedFromBalls}); // menu words
 
-        used.insert(used.end(), std::initializer_list<int>{}); // menu words
 
         used.insert(used.end(), std::initializer_list<int>{}); // words that fit
         for (int n = ChaseLevelFirst; n <= ChaseLevelLast; ++n)

@@ -244,6 +244,18 @@ inline constexpr int WordSix = 71;
 // First-match guide, pause and settings panels (717 to 765).
 
 // Menu: wallet, cards and the match pages' mended words (767 to 795).
+inline constexpr int ComingSoon = 767;
+// The after-over card: "END OF OVER #", "Runs in the over: #", "Run rate: #", "Required rate: #".
+inline constexpr int EndOfOver = 768;
+inline constexpr int RunsInTheOver = 769;
+inline constexpr int RunRateLine = 770;
+inline constexpr int RequiredRateLine = 771;
+inline constexpr int TapToContinue = 772;
+inline constexpr int BowlerLabel = 773;
+inline constexpr int BatsmenLabel = 774;
+// "Target: #"; "Need # from $ balls" (# runs, $ balls left).
+inline constexpr int TargetLine = 775;
+inline constexpr int NeedFromBalls = 776;
 
 // Words that fit: the language picker and other short labels (797 to 805).
 

@@ -226,13 +226,15 @@ void GameOverDisplay::Build() {
           true);
     GoldButton(*three, "Claim", "CLAIM", {cx - 130, 416}, 260, lifetime_.Guard([this] { ClaimMilestone(); }));
 
-    // Page 4: the scorecards, scrolling where the card is taller (or wider) than the page.
+    // Page 4: the scorecards, scrolling where the card is taller than the page. The card is as wide as the
+    // page: on a narrow one its columns narrow (and the least needed ones leave) rather than run off the
+    // edge.
     const float buttonsHeight = narrow ? 160 : 86;
     auto* four = card->AddChild<platform::Widget>("Page4");
     four->Stretch();
     const float scoreWidth = std::min(704.0f, cw - 24);
     const float scoreTop = narrow ? 150 : 78;
-    auto* scroll = four->AddChild<platform::ScrollView>("Card", scoreWidth < 704.0f, true);
+    auto* scroll = four->AddChild<platform::ScrollView>("Card", false, true);
     scroll->Place({0, 0}, {cx - scoreWidth / 2, scoreTop}, {scoreWidth, ch - buttonsHeight - scoreTop - 8});
     GoldButton(*four, "SwitchTeam", "", narrow ? Vec2{cx - 55, 78} : Vec2{40, 88}, 110,
                lifetime_.Guard([this] {

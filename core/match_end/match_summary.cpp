@@ -75,17 +75,22 @@ void TeamBlock(platform::Widget& card, std::string name, const SummaryTeam& team
     Label(*block, "Score", team.score, {w - 190, 4}, {176, 48}, 18, kText, TextAlign::Right);
     const auto list = [&](const char* listName, const char* titleText,
                           const std::array<PerformerLine, 3>& lines, float y) {
-        Label(*block, std::string(listName) + "Title", titleText, {16, y}, {w - 40, 30}, 17, kSoftText,
-              TextAlign::Left, true);
+        // Only who scored a run (or bowled a ball) is listed: a slot nobody fills is not shown, and a list
+        // nobody is in loses its title too, rather than showing rows of dashes.
+        bool anyone = false;
         for (size_t i = 0; i < lines.size(); ++i) {
             auto* row = block->AddChild<platform::Widget>(std::string(listName) + std::to_string(i));
             row->Place({0, 0}, {0, y + 30 + static_cast<float>(i) * 44}, {w, 40});
             Band(*row, "Back", {8, 0}, {w - 16, 40}, kRowBack);
-            Label(*row, "Name", lines[i].playerId < 0 ? "-" : lines[i].name, {20, 0}, {w - 160, 40}, 20,
-                  kText);
+            Label(*row, "Name", lines[i].name, {20, 0}, {w - 160, 40}, 20, kText);
             Label(*row, "Figures", lines[i].figures, {w - 140, 0}, {120, 40}, 20, kGoldText, TextAlign::Right,
                   true);
+            row->SetActive(lines[i].playerId >= 0);
+            anyone = anyone || lines[i].playerId >= 0;
         }
+        Label(*block, std::string(listName) + "Title", titleText, {16, y}, {w - 40, 30}, 17, kSoftText,
+              TextAlign::Left, true)
+            ->SetActive(anyone);
     };
     list("Batsman", ResultText(texts, 11).c_str(), team.batsmen, 64);
     list("Bowler", ResultText(texts, 12).c_str(), team.bowlers, 232);

@@ -1,7 +1,9 @@
 #include "core/scorecards/scorecard_widgets.h"
 
 #include "core/records/player_info.h"
+#include "core/records/team_info.h"
 #include "core/rules/player_names.h"
+#include "localisation/text_ids.h"
 #include "modes/menu/menu_style.h"
 #include "platform/ui.h"
 
@@ -306,29 +308,156 @@ platform::Widget* BuildBowlingCard(platform::Widget& parent, std::string_view te
     return card;
 }
 
+namespace {
+
+// `pattern` with its first "#" replaced by `value` (the English pattern's form where the table has none).
+std::string Fill(std::string pattern, std::string_view marker, std::string_view value) {
+    const size_t at = pattern.find(marker);
+    if (at != std::string::npos) pattern.replace(at, marker.size(), value);
+    return pattern;
+}
+
+std::string ShownName(const PlayerInfo& p) {
+    return p.ScoreboardName.empty() ? p.PlayerName : p.ScoreboardName;
+}
+
+const PlayerInfo* PlayerAt(const TeamInfo* team, int id) {
+    if (!team || id < 0 || id >= static_cast<int>(team->PlayerList.size())) return nullptr;
+    return &team->PlayerList[static_cast<size_t>(id)];
+}
+
+std::string TeamLine(const TeamInfo& team) {
+    return team.teamName + " " + TeamScoreText(team.currentMatchScores, team.currentMatchWickets) + " (" +
+           OversText(team.currentMatchBalls) + ")";
+}
+
+} // namespace
+
+AfterOverSummaryData MakeAfterOverSummary(const AfterOverFacts& facts,
+                                          const std::function<std::string(int, std::string_view)>& text) {
+    AfterOverSummaryData data;
+    const auto say = [&](int number, std::string_view english) {
+        return text ? text(number, english) : std::string(english);
+    };
+    data.modeName = facts.modeName;
+    // Only a tournament's match has a stage (a league match, a semi-final); a quick match has none.
+    if (facts.playMode >= 1 && facts.playMode <= 3) data.stageName = facts.stageName;
+    data.tapToContinue = say(textid::TapToContinue, "Tap to continue");
+    data.bowlerLabel = say(textid::BowlerLabel, "Bowler");
+    data.batsmenLabel = say(textid::BatsmenLabel, "Batsmen");
+    data.balls = facts.overBalls;
+    data.overRuns =
+        Fill(say(textid::RunsInTheOver, "Runs in the over: #"), "#", std::to_string(facts.overRuns));
+    const TeamInfo* batting = facts.batting;
+    if (!batting) return data;
+    const int balls = batting->currentMatchBalls;
+    data.overTitle =
+        Fill(say(textid::EndOfOver, "END OF OVER #"), "#", std::to_string(std::max(1, balls / 6)));
+    data.score = TeamLine(*batting);
+    data.currentRate = Fill(say(textid::RunRateLine, "Run rate: #"), "#",
+                            RateText(batting->currentMatchScores, balls / 6.0));
+    if (const PlayerInfo* bowler = PlayerAt(facts.bowling, facts.bowlerId)) {
+        const BowlerInfo& b = bowler->BowlerList;
+        data.bowler = ShownName(*bowler) + "  " + OversText(b.BallsBowled) + "-" + std::to_string(b.Maiden) +
+                      "-" + std::to_string(b.RunsGiven) + "-" + std::to_string(b.Wicket);
+    }
+    const auto batsman = [&](int id, const char* mark) {
+        const PlayerInfo* p = PlayerAt(batting, id);
+        if (!p) return std::string();
+        return ShownName(*p) + mark + " " + std::to_string(p->BatsmanList.RunsScored) + " (" +
+               std::to_string(p->BatsmanList.BallsPlayed) + ")";
+    };
+    data.striker = batsman(facts.strikerId, "*");
+    data.nonStriker = batsman(facts.nonStrikerId, "");
+    if (facts.innings >= 1) {
+        if (facts.bowling) data.firstInnings = TeamLine(*facts.bowling);
+        data.target = Fill(say(textid::TargetLine, "Target: #"), "#", std::to_string(facts.target));
+        const int need = std::max(0, facts.target - batting->currentMatchScores);
+        const int left = std::max(0, facts.totalOvers * 6 - balls);
+        data.need = Fill(Fill(say(textid::NeedFromBalls, "Need # from $ balls"), "#", std::to_string(need)),
+                         "$", std::to_string(left));
+        data.requiredRate =
+            Fill(say(textid::RequiredRateLine, "Required rate: #"), "#", RateText(need, left / 6.0));
+    }
+    return data;
+}
+
 platform::Widget* BuildAfterOverSummary(platform::Widget& parent, const AfterOverSummaryData& data) {
-    constexpr float kDesignWidth = 760;
+    constexpr float kDesignWidth = 760, kLeft = 24, kValueX = 150;
     const float width = std::min(kDesignWidth, RoomFor(parent, 24).x);
-    // On a narrow card the two rates stand one under the other.
-    const bool sideBySide = width >= 700;
-    const float inner = width - 48;
-    auto* card = Card(parent, "AfterOverSummary", {width, sideBySide ? 360.0f : 400.0f});
-    Label(*card, "Mode", data.modeName, {24, 14}, {std::min(500.0f, inner), 36}, 26, kHeader);
-    Label(*card, "Stage", data.stageName, {24, 52}, {std::min(500.0f, inner), 28}, 20, kRowText);
-    const int lineFont = width >= kDesignWidth ? 24 : 22;
-    Label(*card, "FirstInnings", data.firstInnings, {24, 110}, {inner, 36}, lineFont, kRowText);
-    auto* chase =
-        Label(*card, "SecondInnings", data.secondInnings, {24, 160}, {inner, 36}, lineFont, kRowText);
-    chase->SetActive(!data.secondInnings.empty());
-    const float rateWidth = sideBySide ? 340 : inner;
-    auto* required = Label(*card, "RequiredRate", "Required rate " + data.requiredRate, {24, 210},
-                           {rateWidth, 32}, 22, kHeader);
-    auto* current = Label(*card, "CurrentRate", "Current rate " + data.currentRate,
-                          sideBySide ? Vec2(380, 210) : Vec2(24, 250), {rateWidth, 32}, 22, kHeader);
-    required->SetActive(!data.secondInnings.empty());
-    current->SetActive(!data.secondInnings.empty());
-    Label(*card, "TapToContinue", "Tap to continue", {24, sideBySide ? 300.0f : 340.0f}, {inner, 32}, 18,
-          kRowText, TextAlign::Center);
+    // On a narrow card the figures that share a line on a wide one stand one under the other.
+    const bool wide = width >= 700;
+    const float inner = width - 2 * kLeft;
+    const bool chase = !data.target.empty();
+    auto* card = Card(parent, "AfterOverSummary", {width, 100});
+    // The caller's Continue button sits in the top-right corner: the names keep clear of it.
+    const float titleWidth = inner - 200;
+    Label(*card, "Mode", data.modeName, {kLeft, 14}, {titleWidth, 36}, 26, kHeader, TextAlign::Left, true);
+    auto* stage = Label(*card, "Stage", data.stageName, {kLeft, 50}, {titleWidth, 26}, 20, kRowText);
+    stage->SetActive(!data.stageName.empty());
+    float y = data.stageName.empty() ? 58.0f : 84.0f;
+
+    Band(*card, "OverBar", {0, y}, {width, wide ? 44.0f : 76.0f}, kHeaderBar);
+    Label(*card, "OverTitle", data.overTitle, {kLeft, y + 6}, {wide ? inner / 2 : inner, 32}, 22, kHeader,
+          TextAlign::Left, true);
+    Label(*card, "OverRuns", data.overRuns, wide ? Vec2(kLeft + inner / 2, y + 6) : Vec2(kLeft, y + 40),
+          {wide ? inner / 2 : inner, 30}, 20, kRowText, wide ? kRight : TextAlign::Left);
+    y += wide ? 52.0f : 84.0f;
+
+    auto* balls = card->AddChild<platform::Widget>("Balls");
+    balls->Place({0, 0}, {kLeft, y}, {inner, 40});
+    const float pitch =
+        data.balls.empty() ? 48 : std::min(48.0f, inner / static_cast<float>(data.balls.size()));
+    for (size_t i = 0; i < data.balls.size(); ++i) {
+        const std::string& ball = data.balls[i];
+        const bool wicket = ball == "W", boundary = ball == "4" || ball == "6";
+        const float x = static_cast<float>(i) * pitch;
+        Band(*balls, "BallBack" + std::to_string(i), {x, 2}, {pitch - 6, 36},
+             wicket     ? kWicket
+             : boundary ? kBoundary
+                        : Color::Bytes(255, 255, 255, 28),
+             "UI/Circle");
+        Label(*balls, "Ball" + std::to_string(i), ball, {x, 2}, {pitch - 6, 36}, ball.size() > 2 ? 14 : 19,
+              kRowText, TextAlign::Center, wicket || boundary);
+    }
+    y += 48;
+
+    Label(*card, "Score", data.score, {kLeft, y}, {wide ? inner * 0.62f : inner, 34}, 24, kRowText,
+          TextAlign::Left, true);
+    Label(*card, "CurrentRate", data.currentRate,
+          wide ? Vec2(kLeft + inner * 0.62f, y + 2) : Vec2(kLeft, y + 36), {wide ? inner * 0.38f : inner, 30},
+          20, kHeader, wide ? kRight : TextAlign::Left);
+    y += wide ? 42.0f : 74.0f;
+
+    Label(*card, "BowlerLabel", data.bowlerLabel, {kLeft, y}, {kValueX - kLeft - 8, 30}, 18, kSoftText);
+    Label(*card, "Bowler", data.bowler, {kValueX, y}, {width - kValueX - kLeft, 30}, 20, kRowText);
+    y += 34;
+    const float batsmanWidth = wide ? (width - kValueX - kLeft) / 2 : width - kValueX - kLeft;
+    Label(*card, "BatsmenLabel", data.batsmenLabel, {kLeft, y}, {kValueX - kLeft - 8, 30}, 18, kSoftText);
+    Label(*card, "Striker", data.striker, {kValueX, y}, {batsmanWidth, 30}, 20, kRowText);
+    Label(*card, "NonStriker", data.nonStriker,
+          wide ? Vec2(kValueX + batsmanWidth, y) : Vec2(kValueX, y + 32), {batsmanWidth, 30}, 20, kRowText);
+    y += wide ? 38.0f : 70.0f;
+
+    auto* chaseBar = Band(*card, "ChaseBar", {0, y}, {width, wide ? 108.0f : 140.0f}, kTitleBar);
+    auto* first = Label(*card, "FirstInnings", data.firstInnings, {kLeft, y + 6}, {inner, 30}, 20, kRowText);
+    auto* target = Label(*card, "Target", data.target, {kLeft, y + 38}, {wide ? inner * 0.4f : inner, 32}, 22,
+                         kHeader, TextAlign::Left, true);
+    auto* need =
+        Label(*card, "Need", data.need, wide ? Vec2(kLeft + inner * 0.4f, y + 40) : Vec2(kLeft, y + 70),
+              {wide ? inner * 0.6f : inner, 30}, 20, kRowText, wide ? kRight : TextAlign::Left);
+    auto* required = Label(*card, "RequiredRate", data.requiredRate, {kLeft, y + (wide ? 72.0f : 104.0f)},
+                           {inner, 30}, 20, kHeader);
+    for (platform::Widget* w :
+         {static_cast<platform::Widget*>(chaseBar), static_cast<platform::Widget*>(first),
+          static_cast<platform::Widget*>(target), static_cast<platform::Widget*>(need),
+          static_cast<platform::Widget*>(required)})
+        w->SetActive(chase);
+    if (chase) y += wide ? 116.0f : 148.0f;
+
+    Label(*card, "TapToContinue", data.tapToContinue, {kLeft, y + 4}, {inner, 30}, 18, kSoftText,
+          TextAlign::Center);
+    card->SetSize({width, y + 46});
     return card;
 }
 

@@ -16,6 +16,7 @@ class Widget;
 namespace cricket {
 
 struct PlayerInfo;
+struct TeamInfo;
 
 struct ScoreboardStripData {
     std::string battingTeam, bowlingTeam;
@@ -26,10 +27,36 @@ struct ScoreboardStripData {
     bool freeHit = false;
 };
 
+// The after-over card: which over it was and what it held, where the innings stands, and who bowled and
+// batted through it. Every text is ready to show (the player's language where the table has it).
 struct AfterOverSummaryData {
-    std::string firstInnings;  // "Home 154/7 (20.0) RR 7.70"
-    std::string secondInnings; // empty in the first innings
-    std::string requiredRate, currentRate;
+    std::string modeName, stageName; // the stage only in a tournament
+    std::string overTitle;           // "END OF OVER 5"
+    std::string overRuns;            // "Runs in the over: 8"
+    std::vector<std::string> balls;  // the over's balls as the strip showed them ("1", "W", "2nb")
+    std::string score;               // "INDIA 45/2 (5.0)"
+    std::string currentRate;         // "Run rate: 9.00"
+    std::string bowlerLabel, bowler; // "R Singh 1-0-8-0" (overs-maidens-runs-wickets)
+    std::string batsmenLabel, striker, nonStriker; // "V Kohli* 23 (15)", "R Sharma 4 (6)"
+    // The chase (empty in the first innings): the first innings' total, the target, what is still needed.
+    std::string firstInnings; // "ENGLAND 150/6 (20.0)"
+    std::string target;       // "Target: 151"
+    std::string need;         // "Need 105 from 90 balls"
+    std::string requiredRate; // "Required rate: 7.00"
+    std::string tapToContinue = "Tap to continue";
+};
+
+// What the card is made from, read as the over ends (before the next over's bowler is chosen).
+struct AfterOverFacts {
+    const TeamInfo* batting = nullptr;
+    const TeamInfo* bowling = nullptr;
+    int bowlerId = -1, strikerId = -1, nonStrikerId = -1;
+    std::vector<std::string> overBalls;
+    int overRuns = 0;
+    int innings = 0;    // 0 the first innings, 1 the chase
+    int target = 0;     // runs to reach in the chase
+    int totalOvers = 0; // the innings' length
+    int playMode = 0;   // the stage is named only in a tournament (modes 1 to 3)
     std::string modeName, stageName;
 };
 
@@ -39,6 +66,10 @@ struct CardHeaders {
     std::string bowler = "Bowler", overs = "O", maidens = "M", wickets = "W", economy = "Econ";
     std::string oversSuffix = "ov", quotaBowled = "quota bowled";
 };
+
+// The card's texts from the facts; `text(number, english)` reads the player's language.
+AfterOverSummaryData MakeAfterOverSummary(const AfterOverFacts& facts,
+                                          const std::function<std::string(int, std::string_view)>& text);
 
 // The batsmen line of the strip: names cut to 10 characters.
 std::string BatsmenLine(const PlayerInfo& striker, const PlayerInfo& nonStriker);

@@ -2,7 +2,9 @@
 // batting card of the side batting and the bowling card of the side bowling below, from a made-up match
 // played headless to the end of an over. For checking the cards' look by eye (or by a screenshot).
 //
-// usage: cricket-scorecard-preview [--frames N] [--seed S] [--over N]
+// With --summary it shows the after-over card of that over instead, alone on the screen.
+//
+// usage: cricket-scorecard-preview [--frames N] [--seed S] [--over N] [--summary] [--width W --height H]
 #include "core/controller/controller.h"
 #include "core/headless_match_services.h"
 #include "core/replay/match_replay.h"
@@ -39,6 +41,7 @@ struct Preview {
     std::vector<cricket::BowlingCardRow> bowling;
     cricket::ScoreboardStripData strip;
     cricket::TeamInfo bowlers; // the bowling card reads its figures from here
+    cricket::AfterOverSummaryData summary;
 };
 Preview gPreview;
 
@@ -72,8 +75,11 @@ bool PlayTo(uint64_t seed, int over) {
             break;
     }
     const auto& log = replay.services().scorecards.ballLog;
-    for (size_t i = overStart; i < log.size(); ++i)
-        gPreview.strip.balls.push_back(std::string(log[i].Score()) + std::string(log[i].ExtraInfo()));
+    for (size_t i = overStart; i < log.size(); ++i) {
+        // A ball without an extra carries the tag " ".
+        const std::string_view extra = log[i].ExtraInfo();
+        gPreview.strip.balls.push_back(std::string(log[i].Score()) + std::string(extra == " " ? "" : extra));
+    }
     const cricket::TeamInfo* batting = TeamAt(CONTROLLER::BattingTeamIndex);
     const cricket::TeamInfo* bowling = TeamAt(CONTROLLER::BowlingTeamIndex);
     if (!batting || !bowling) return false;
@@ -110,8 +116,32 @@ bool PlayTo(uint64_t seed, int over) {
     const int need = target - batting->currentMatchScores;
     const int left = kOvers * 6 - batting->currentMatchBalls;
     if (need > 0 && left > 0) strip.message = "Need " + std::to_string(need) + " off " + std::to_string(left);
+
+    cricket::AfterOverFacts facts;
+    facts.batting = batting;
+    facts.bowling = bowling;
+    facts.bowlerId = CONTROLLER::CurrentBowlerIndex;
+    facts.strikerId = CONTROLLER::StrikerIndex;
+    facts.nonStrikerId = CONTROLLER::NonStrikerIndex;
+    facts.overBalls = strip.balls;
+    for (size_t i = overStart; i < log.size(); ++i) {
+        int runs = 0;
+        for (const char* c = log[i].Score().data(); *c >= '0' && *c <= '9'; ++c)
+            runs = runs * 10 + (*c - '0');
+        const std::string_view extra = log[i].ExtraInfo();
+        facts.overRuns += runs + (extra == "wd" || extra == "nb" ? 1 : 0);
+    }
+    facts.innings = CONTROLLER::currentInnings;
+    facts.target = target;
+    facts.totalOvers = kOvers;
+    facts.playMode = 2;
+    facts.modeName = "NATIONAL LEAGUE";
+    facts.stageName = "LEAGUE MATCH";
+    gPreview.summary = cricket::MakeAfterOverSummary(facts, nullptr);
     return true;
 }
+
+bool gSummary = false;
 
 void BuildPreview(platform::Scene&) {
     platform::Ui& ui = platform::Engine::Current()->ui();
@@ -119,6 +149,10 @@ void BuildPreview(platform::Scene&) {
     page->Stretch();
     page->SetColor(Color::Bytes(10, 42, 28));
     page->raycastTarget = false;
+    if (gSummary) {
+        cricket::BuildAfterOverSummary(*page, gPreview.summary);
+        return;
+    }
 
     auto* top = page->AddChild<platform::Widget>("Top");
     top->Place({0, 0}, {0, 0}, {1280, 96});
@@ -149,14 +183,18 @@ bool ReadNumber(int argc, char** argv, int& i, long& out) {
 
 int main(int argc, char** argv) {
     platform::SetExecutablePath(argv[0]);
-    long frames = 0, seed = 7, over = 12;
+    long frames = 0, seed = 7, over = 12, width = 1280, height = 720;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool ok = (arg == "--frames" && ReadNumber(argc, argv, i, frames)) ||
                         (arg == "--seed" && ReadNumber(argc, argv, i, seed)) ||
-                        (arg == "--over" && ReadNumber(argc, argv, i, over) && over >= 1 && over <= kOvers);
+                        (arg == "--over" && ReadNumber(argc, argv, i, over) && over >= 1 && over <= kOvers) ||
+                        (arg == "--summary" && (gSummary = true)) ||
+                        (arg == "--width" && ReadNumber(argc, argv, i, width) && width >= 320) ||
+                        (arg == "--height" && ReadNumber(argc, argv, i, height) && height >= 320);
         if (!ok) {
-            std::cerr << "usage: cricket-scorecard-preview [--frames N] [--seed S] [--over 1-20]\n";
+            std::cerr << "usage: cricket-scorecard-preview [--frames N] [--seed S] [--over 1-20] [--summary] "
+                         "[--width W --height H]\n";
             return 2;
         }
     }
@@ -171,6 +209,8 @@ int main(int argc, char** argv) {
     platform::DesktopOptions options;
     options.title = "Scorecards";
     options.audioDevice = "none";
+    options.width = static_cast<int>(width);
+    options.height = static_cast<int>(height);
     auto backend = std::make_unique<platform::DesktopBackend>(options);
     platform::DesktopBackend* window = backend.get();
     platform::Engine engine(std::move(backend));

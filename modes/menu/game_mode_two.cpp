@@ -10,6 +10,7 @@
 #include "modes/menu/menu_navigation.h"
 #include "modes/menu/menu_pages.h"
 #include "modes/menu/menu_style.h"
+#include "modes/menu/squad_page_two.h"
 #include "modes/menu/team_selection_two.h"
 #include "modes/xml/xml_reader.h"
 #include "platform/audio.h"
@@ -32,8 +33,11 @@ using platform::Color;
 using platform::Vec2;
 
 constexpr const char* kTag = "menu";
-// Shown on the tiles of modes whose pages are still to come, and in the toast when one is tapped.
-constexpr const char* kComingSoon = "COMING SOON";
+// Shown on the tiles of modes whose pages are still to come, and in the toast when one is tapped; the
+// player's language where the table has it.
+std::string ComingSoon() {
+    return MenuText(textid::ComingSoon, "COMING SOON");
+}
 constexpr float kToastSeconds = 2.0f;
 const Vec2 kTileSize(250, 150);
 // The national leagues' tiles and their countries' names.
@@ -137,7 +141,7 @@ void GameModeTWO::Build(platform::Widget& menuRoot) {
     tiles_->Stretch();
     for (const ModeTile& tile : Tiles()) {
         auto* button = AddTileButton(*tiles_, tile.name, kTileSize, LocalisedText(tile.textId),
-                                     tile.playable ? "" : kComingSoon, [this, &tile] { OnTile(tile); });
+                                     tile.playable ? "" : ComingSoon(), [this, &tile] { OnTile(tile); });
         if (!tile.playable) {
             // Dimmed, but still tappable: a tap explains why nothing opens.
             button->SetColor(Color::Bytes(150, 140, 110));
@@ -154,7 +158,7 @@ void GameModeTWO::Build(platform::Widget& menuRoot) {
     AddHeading(*leaguesCard_, LocalisedText(textid::NationalLeague));
     for (int i = 0; i < 3; ++i) {
         auto* button = AddTileButton(*leaguesCard_, kLeagueTiles[i], Vec2(250, 130), kLeagueNames[i],
-                                     kComingSoon, [this] { ShowComing(); });
+                                     ComingSoon(), [this] { ShowComing(); });
         button->SetPosition(Vec2(static_cast<float>(i - 1) * 270.0f, -10.0f));
         button->SetColor(Color::Bytes(150, 140, 110));
     }
@@ -221,10 +225,17 @@ void GameModeTWO::RefreshTexts() {
     for (const ModeTile& tile : Tiles())
         if (auto* label = tiles_->Find<platform::Text>(std::string(tile.name) + "/Label"))
             SetFittedLabel(*label, LocalisedText(tile.textId), 30);
+    // The tiles of the modes still to come, and the national leagues' tiles, say so in the chosen language.
+    for (const ModeTile& tile : Tiles())
+        if (auto* detail = tiles_->Find<platform::Text>(std::string(tile.name) + "/Detail"))
+            detail->SetText(tile.playable ? std::string() : ComingSoon());
     if (auto* label = back_->Find<platform::Text>("Label")) label->SetText(LocalisedText(textid::Back));
     for (int i = 0; i < 3; ++i)
         if (auto* label = leaguesCard_->Find<platform::Text>(std::string(kLeagueTiles[i]) + "/Label"))
             SetFittedLabel(*label, LocalisedName(kLeagueNames[i]), 30);
+    for (const char* league : kLeagueTiles)
+        if (auto* detail = leaguesCard_->Find<platform::Text>(std::string(league) + "/Detail"))
+            detail->SetText(ComingSoon());
     tickets_->SetText(std::to_string(CONTROLLER::tickets) + " " + LocalisedText(533));
 }
 
@@ -280,7 +291,7 @@ void GameModeTWO::OnTile(const ModeTile& tile) {
 }
 
 void GameModeTWO::ShowComing() {
-    ShowToast(kComingSoon);
+    ShowToast(ComingSoon());
 }
 
 void GameModeTWO::ShowToast(std::string text) {

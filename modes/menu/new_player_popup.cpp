@@ -17,26 +17,28 @@ using platform::Color;
 using platform::Vec2;
 
 namespace {
-const Vec2 kCardSize(640, 400);
-}
+// The gift's lines stack from the top and the button hangs under the last of them, so nothing on the card
+// covers anything else however the card is fitted to the screen.
+const Vec2 kCardSize(640, 412);
+constexpr float kCollectTop = 300;
+} // namespace
 
 void NewPlayerPopup::Build(platform::Widget& menuRoot) {
     auto* page = AddPage(menuRoot, "Welcome");
     auto* card = AddCard(*page, kCardSize);
     card_ = card;
-    AddText(*card, "Heading", "WELCOME!", 52, Vec2(0.5f, 0.0f), Vec2(0, 30), Vec2(600, 70), kGold)
+    AddText(*card, "Heading", "WELCOME!", 52, Vec2(0.5f, 0.0f), Vec2(0, 24), Vec2(600, 70), kGold)
         ->SetBold(true);
     auto* message = AddText(*card, "Message", "Here is a gift to start your career", 30, Vec2(0.5f, 0.0f),
-                            Vec2(0, 110), Vec2(580, 50), kCream);
+                            Vec2(0, 100), Vec2(580, 50), kCream);
     message->SetWrap(true);
-    AddText(*card, "Coins", std::to_string(kNewPlayerCoins) + " Coins", 40, Vec2(0.5f, 0.0f), Vec2(0, 166),
-            Vec2(560, 58), kCream)
+    AddText(*card, "Coins", std::to_string(kNewPlayerCoins) + " Coins", 40, Vec2(0.5f, 0.0f), Vec2(0, 160),
+            Vec2(560, 52), kCream)
         ->SetBold(true);
     AddText(*card, "Tickets", std::to_string(kNewPlayerTickets) + " " + MenuText(533, "Tickets"), 40,
-            Vec2(0.5f, 0.0f), Vec2(0, 226), Vec2(560, 58), kCream)
+            Vec2(0.5f, 0.0f), Vec2(0, 216), Vec2(560, 52), kCream)
         ->SetBold(true);
-    // Below the gift's two lines, never over them.
-    AddButton(*card, "Collect", "COLLECT", Vec2(0.5f, 1.0f), Vec2(0, -22), [this] { Collect(); });
+    AddButton(*card, "Collect", "COLLECT", Vec2(0.5f, 0.0f), Vec2(0, kCollectTop), [this] { Collect(); });
     page_ = page;
 }
 

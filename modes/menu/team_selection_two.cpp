@@ -490,7 +490,7 @@ void TeamSelectionTWO::PaidContinue() {
     hideMe();
     if (auto* modes = GameModeTWO::instance()) {
         modes->showMe();
-        modes->ShowToast("COMING SOON");
+        modes->ShowToast(MenuText(textid::ComingSoon, "COMING SOON"));
     }
 }
 

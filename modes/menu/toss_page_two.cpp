@@ -125,6 +125,8 @@ void TossPageTWO::Build(platform::Widget& menuRoot) {
 }
 
 void TossPageTWO::showMe() {
+    opening_ = true;
+    tracking_ = false;
     StartRoutine(OpenNextFrame());
 }
 
@@ -149,7 +151,13 @@ void TossPageTWO::showMeDelay() {
     page_->SetActive(true);
     page_->SetAsLastSibling();
     Layout();
+    // A press made while the page was opening is the start of the swipe, not something to forget.
+    const bool pressed = opening_ && tracking_;
+    const Vec2 pressedAt = dragStart_;
+    opening_ = false;
     EnterSwipe();
+    tracking_ = pressed;
+    dragStart_ = pressedAt;
     OpenPage("toss", "TOSS", [this] { Back(); });
 }
 
@@ -169,6 +177,7 @@ void TossPageTWO::EnterSwipe() {
 }
 
 void TossPageTWO::HideMe() {
+    opening_ = false;
     if (page_) page_->SetActive(false);
     state_ = State::Hidden;
 }
@@ -188,6 +197,10 @@ void TossPageTWO::Layout() {
 }
 
 void TossPageTWO::Update() {
+    if (opening_) {
+        FollowSwipe();
+        return;
+    }
     if (!page_ || !page_->ActiveInHierarchy()) return;
     Layout();
     if (spinning_) {
@@ -195,15 +208,19 @@ void TossPageTWO::Update() {
         spin_ += platform::Engine::Current()->time().deltaTime() * 18.0f;
         coin_->SetSize(Vec2(150.0f * std::fabs(std::cos(spin_)) + 4.0f, 150));
     }
-    if (state_ != State::Swipe) return;
+    if (state_ == State::Swipe) FollowSwipe();
+}
+
+void TossPageTWO::FollowSwipe() {
     auto* engine = platform::Engine::Current();
     if (!engine) return;
     for (const platform::Pointer& pointer : engine->input().Pointers()) {
         if (pointer.phase == platform::PointerPhase::Began) {
-            tracking_ = !engine->ui().IsPointerOverWidget(pointer.position) ||
+            // The page is not drawn yet while it opens: whatever the press lands on is going away.
+            tracking_ = opening_ || !engine->ui().IsPointerOverWidget(pointer.position) ||
                         engine->ui().WidgetAt(pointer.position) == page_;
             dragStart_ = pointer.position;
-        } else if (pointer.phase == platform::PointerPhase::Ended && tracking_) {
+        } else if (pointer.phase == platform::PointerPhase::Ended && tracking_ && !opening_) {
             tracking_ = false;
             if (AcceptTossSwipe(dragStart_, pointer.position)) {
                 state_ = State::Call;

@@ -73,6 +73,8 @@ public:
 private:
     void Call(std::string call);
     void EnterSwipe();
+    // The swipe's press and release; a press made while the page is opening counts.
+    void FollowSwipe();
     void Layout();
     void ShowVerdict();
     platform::Routine OpenNextFrame();
@@ -83,6 +85,8 @@ private:
     State state_ = State::Hidden;
     std::string call_, result_;
     bool tracking_ = false;
+    // Between showMe and the frame the page opens: a swipe started then is the player's first flip.
+    bool opening_ = false;
     platform::Vec2 dragStart_{0, 0};
     float spin_ = 0;
     bool spinning_ = false;

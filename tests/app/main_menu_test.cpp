@@ -7,7 +7,11 @@
 #include "platform/input.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
+#include "progression/save_player_prefs.h"
 #include "tests/common/temp_folder.h"
+
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -108,6 +112,83 @@ TEST_F(MainMenuTest, TitleCardAndPlayButtonStayApartOnEveryScreenShape) {
         EXPECT_GE(play.y - (card.y + card.height), 16.0f * engine->ui().Scale()) << size.x << "x" << size.y;
         EXPECT_GE(play.y, 0.0f);
         EXPECT_LE(play.y + play.height, size.y) << size.x << "x" << size.y;
+    }
+}
+
+// The title page shows the wallet, and every change of a balance reaches it by the next frame: the new
+// player's gift, a grant, a payment.
+TEST_F(MainMenuTest, TheWalletStripFollowsEveryChangeOfTheBalances) {
+    engine->Frame();
+    const auto text = [&](const char* path) {
+        const auto* t = engine->ui().Find<platform::Text>(std::string("MainMenu/Wallet/") + path + "/Value");
+        return t ? t->GetText() : std::string("(missing)");
+    };
+    ASSERT_TRUE(engine->ui().Find("MainMenu/Wallet")->ActiveInHierarchy());
+    EXPECT_EQ(text("Coins"), "0");
+    EXPECT_EQ(text("Tickets"), "0");
+    ASSERT_TRUE(engine->ui().Tap("MainMenu/Welcome/Card/Collect"));
+    engine->Frame();
+    EXPECT_EQ(text("Coins"), "5,000");
+    EXPECT_EQ(text("Tickets"), "5");
+
+    struct Change {
+        int coins, tickets;
+        const char* shownCoins;
+        const char* shownTickets;
+    };
+    const Change changes[] = {{250, 0, "5,250", "5"}, {0, 10, "5,250", "15"}, {-5300, -3, "0", "12"}};
+    for (const Change& c : changes) {
+        if (c.coins)
+            cricket::SavePlayerPrefs::SaveUserCoins(c.coins, c.coins < 0 ? -c.coins : 0,
+                                                    c.coins > 0 ? c.coins : 0);
+        if (c.tickets)
+            cricket::SavePlayerPrefs::SaveUserTickets(c.tickets, c.tickets < 0 ? -c.tickets : 0,
+                                                      c.tickets > 0 ? c.tickets : 0);
+        engine->Frame();
+        EXPECT_EQ(text("Coins"), c.shownCoins) << c.coins;
+        EXPECT_EQ(text("Tickets"), c.shownTickets) << c.tickets;
+    }
+}
+
+// The strip keeps to its corner: clear of the title card and of the language button on every screen shape.
+TEST_F(MainMenuTest, TheWalletStripStaysClearOfTheTitleAndTheLanguageButton) {
+    const auto apart = [](const platform::Rect& a, const platform::Rect& b) {
+        return a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y || b.y + b.height <= a.y;
+    };
+    for (const platform::Vec2 size :
+         {platform::Vec2(390, 844), platform::Vec2(844, 390), platform::Vec2(1280, 720)}) {
+        backend->SetScreenSize(size);
+        engine->RunFrames(2);
+        const platform::Rect wallet = engine->ui().Find("MainMenu/Wallet")->ScreenRect();
+        EXPECT_GE(wallet.x, 0.0f);
+        EXPECT_GE(wallet.y, 0.0f);
+        for (const char* other : {"MainMenu/Card", "MainMenu/LanguageButton"}) {
+            const platform::Widget* widget = engine->ui().Find(other);
+            ASSERT_NE(widget, nullptr) << other;
+            EXPECT_TRUE(apart(wallet, widget->ScreenRect())) << other << " at " << size.x << "x" << size.y;
+        }
+    }
+}
+
+// The welcome card's lines and its button stand apart, inside the card, on every screen shape.
+TEST_F(MainMenuTest, TheWelcomeCardsLinesStayClearOfItsButton) {
+    const char* const parts[] = {"Heading", "Message", "Coins", "Tickets", "Collect"};
+    for (const platform::Vec2 size :
+         {platform::Vec2(390, 844), platform::Vec2(844, 390), platform::Vec2(1280, 720)}) {
+        backend->SetScreenSize(size);
+        engine->RunFrames(2);
+        const platform::Rect card = engine->ui().Find("MainMenu/Welcome/Card")->ScreenRect();
+        std::vector<platform::Rect> rects;
+        for (const char* part : parts) {
+            const platform::Rect r =
+                engine->ui().Find(std::string("MainMenu/Welcome/Card/") + part)->ScreenRect();
+            EXPECT_TRUE(r.y >= card.y && r.y + r.height <= card.y + card.height + 0.5f)
+                << part << " at " << size.x << "x" << size.y;
+            rects.push_back(r);
+        }
+        for (size_t i = 0; i + 1 < rects.size(); ++i)
+            EXPECT_LE(rects[i].y + rects[i].height, rects[i + 1].y + 0.5f)
+                << parts[i] << " and " << parts[i + 1] << " at " << size.x << "x" << size.y;
     }
 }
 

@@ -6,6 +6,7 @@
 #include "core/controller/controller.h"
 #include "ground/ground_controller.h"
 #include "platform/engine.h"
+#include "platform/input.h"
 #include "platform/scene.h"
 #include "platform/time.h"
 #include "platform/ui.h"
@@ -80,6 +81,67 @@ TEST_F(QuickMatchTest, EachStagedMomentHappensOnTheGroundAndIsHeld) {
         engine->RunFrames(5);
         EXPECT_GT(platform::Time().time(), heldAt) << "and goes on after it";
     }
+}
+
+// The innings break on the real ground: the first innings is left to run its overs (the player swipes at
+// nothing), and the target screen names the side chasing and the total it must pass, as the cards kept it.
+TEST_F(QuickMatchTest, TheInningsBreakNamesTheFirstInningsTotal) {
+    engine.reset();
+    StartTheGame(1.0 / 10.0);
+    cricket::StartQuickMatchAtMenu(*engine);
+    const char* const cards[] = {"MatchCards/BattingCard/Continue", "MatchCards/BowlingCard/Continue"};
+    // The card after each over names the quick match (no tournament stage) and tells the over just played.
+    int overCards = 0;
+    bool cardSeen = false;
+    const auto checkOverCard = [&] {
+        if (!Showing("MatchCards/AfterOverSummary")) {
+            cardSeen = false;
+            return;
+        }
+        if (cardSeen) return;
+        cardSeen = true;
+        ++overCards;
+        const auto text = [&](const char* path) {
+            const auto* t = ui().Find<platform::Text>(std::string("MatchCards/AfterOverSummary/") + path);
+            return t ? t->GetText() : std::string("(missing)");
+        };
+        const cricket::TeamInfo& batting =
+            CONTROLLER::TeamList[static_cast<size_t>(CONTROLLER::BattingTeamIndex)];
+        EXPECT_EQ(text("Mode"), "QUICK MATCH");
+        EXPECT_FALSE(Showing("MatchCards/AfterOverSummary/Stage"));
+        EXPECT_EQ(text("OverTitle"), "END OF OVER " + std::to_string(overCards));
+        EXPECT_EQ(text("Score").rfind(batting.teamName + " ", 0), 0u) << text("Score");
+        EXPECT_TRUE(Showing("MatchCards/AfterOverSummary/Balls/Ball5")) << "six balls at least";
+        EXPECT_NE(text("Bowler"), "");
+        EXPECT_NE(text("Striker"), "");
+    };
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            checkOverCard();
+            for (const char* card : cards)
+                if (Showing(card)) ui().Tap(card);
+            // A finger on the middle of the after-over card closes it, as its hint says.
+            if (Showing("MatchCards/AfterOverSummary") && !engine->input().HasPendingEvents())
+                engine->input().Tap(ui().Find("MatchCards/AfterOverSummary/Score")->ScreenRect().Center());
+            return Showing("TargetScreen");
+        },
+        20000));
+    EXPECT_EQ(overCards, CONTROLLER::totalOvers - 1) << "a card after every over but the innings' last";
+    const cricket::TeamInfo& first = CONTROLLER::TeamList[static_cast<size_t>(CONTROLLER::myTeamIndex)];
+    const cricket::TeamInfo& chasing =
+        CONTROLLER::TeamList[static_cast<size_t>(CONTROLLER::opponentTeamIndex)];
+    EXPECT_EQ(CONTROLLER::BattingTeamIndex, CONTROLLER::myTeamIndex) << "the break comes before the swap";
+    EXPECT_EQ(first.currentMatchBalls, CONTROLLER::totalOvers * 6);
+    EXPECT_EQ(CONTROLLER::TargetToChase, first.currentMatchScores + 1);
+    const auto* line = ui().Find<platform::Text>("TargetScreen/Card/Target");
+    ASSERT_NE(line, nullptr);
+    // The chasing side is named in the player's language ("England" for the record's "ENGLAND").
+    const std::string expected =
+        " must score more than " + std::to_string(first.currentMatchScores) + " runs to win";
+    const std::string& shown = line->GetText();
+    ASSERT_GT(shown.size(), expected.size());
+    EXPECT_EQ(shown.substr(shown.size() - expected.size()), expected);
+    EXPECT_FALSE(chasing.teamName.empty());
 }
 
 TEST(StageMomentTest, OnlyTheKnownMomentsAreStaged) {

@@ -393,8 +393,8 @@ TEST_F(MatchEndTest, TheScreensFitDesktopAndPhoneScreens) {
     struct Size {
         int width, height;
     };
-    for (const Size size :
-         {Size{1280, 720}, Size{1920, 1080}, Size{720, 1280}, Size{1080, 2340}, Size{2340, 1080}}) {
+    for (const Size size : {Size{1280, 720}, Size{1920, 1080}, Size{720, 1280}, Size{1080, 2340},
+                            Size{2340, 1080}, Size{390, 844}, Size{844, 390}}) {
         SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
         ui.Clear();
         ui.EndFrame();
@@ -410,6 +410,20 @@ TEST_F(MatchEndTest, TheScreensFitDesktopAndPhoneScreens) {
             SCOPED_TRACE(page);
             ASSERT_TRUE(Shown("GameOver/Card/Page" + std::to_string(page)));
             ExpectOnScreen(*ui.Find("GameOver"), screen);
+            if (page == 4) {
+                // The scorecard's every figure lies inside the page: nothing to scroll sideways for.
+                const platform::Rect page4 = ui.Find("GameOver/Card/Page4/Card")->ScreenRect();
+                for (const char* path :
+                     {"Row0/Name", "Row0/Runs", "Row0/Balls", "Row0/SR", "Score", "Overs"}) {
+                    const platform::Widget* w =
+                        ui.Find(std::string("GameOver/Card/Page4/Card/Content/BattingCard/") + path);
+                    ASSERT_NE(w, nullptr) << path;
+                    EXPECT_TRUE(w->ActiveInHierarchy()) << path;
+                    const platform::Rect r = w->ScreenRect();
+                    EXPECT_GE(r.x, page4.x - 0.5f) << path;
+                    EXPECT_LE(r.x + r.width, page4.x + page4.width + 0.5f) << path;
+                }
+            }
             if (page < 4) {
                 ASSERT_TRUE(Tap("GameOver/Card/Buttons/Next"));
             }
@@ -438,7 +452,24 @@ TEST_F(MatchEndTest, TheSummaryPageNamesTheBestPlayers) {
     // The openers shared the runs: 4, 6 and the single's strike change decide who has what.
     const std::string top = TextOf("MatchSummary/Card/My/Batsman0/Figures");
     EXPECT_NE(top.find('*'), std::string::npos) << top;
-    EXPECT_EQ(TextOf("MatchSummary/Card/Opp/Batsman0/Name"), "-");
+    // The chasing side made no run: its batting list shows no rows (and no title), its bowlers do.
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(Shown("MatchSummary/Card/Opp/Batsman" + std::to_string(i))) << i;
+    EXPECT_FALSE(Shown("MatchSummary/Card/Opp/BatsmanTitle"));
+    EXPECT_TRUE(Shown("MatchSummary/Card/Opp/BowlerTitle"));
+    // Every row shown names a player; the slots nobody fills are not shown.
+    int shown = 0;
+    for (const char* side : {"My", "Opp"})
+        for (const char* list : {"Batsman", "Bowler"})
+            for (int i = 0; i < 3; ++i) {
+                const std::string row =
+                    std::string("MatchSummary/Card/") + side + "/" + list + std::to_string(i);
+                const std::string name = TextOf(row + "/Name");
+                EXPECT_EQ(Shown(row), !name.empty()) << row;
+                EXPECT_NE(name, "-") << row;
+                shown += Shown(row);
+            }
+    EXPECT_GE(shown, 3) << "the scorer and the bowlers of both sides";
     EXPECT_NE(TextOf("MatchSummary/Card/ManOfTheMatch").find("Man of the Match: Lions Player"),
               std::string::npos);
     ASSERT_TRUE(Tap("MatchSummary/Card/Continue"));

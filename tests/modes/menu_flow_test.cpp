@@ -3,6 +3,7 @@
 #include "core/controller/controller.h"
 #include "core/save/auto_save.h"
 #include "localisation/localization_data.h"
+#include "localisation/text_ids.h"
 #include "modes/menu/entry_fee_confirmation.h"
 #include "modes/menu/game_mode_two.h"
 #include "modes/menu/incomplete_match.h"
@@ -351,6 +352,29 @@ TEST_F(MenuFlowTest, ThePagesShowTheChosenLanguage) {
     Tap(std::string(kOverOption) + "0");
     EXPECT_EQ(TextAt("MainMenu/TeamSelection/Card/Difficulty/Medium/Label"), texts->getText(121));
     texts->loadLocalizationData(1);
+}
+
+// The note on the tiles of the modes still to come, and their toast, are in the chosen language.
+TEST_F(MenuFlowTest, ComingSoonIsInTheChosenLanguage) {
+    auto* texts = cricket::LocalizationData::instance();
+    ASSERT_NE(texts, nullptr);
+    for (const int language : {3, 1}) {
+        texts->loadLocalizationData(language);
+        const std::string comingSoon = texts->getText(cricket::textid::ComingSoon);
+        ASSERT_FALSE(comingSoon.empty());
+        Tap("MainMenu/Play");
+        for (const auto& tile : cricket::menu::GameModeTWO::Tiles()) {
+            if (tile.playable || tile.playMode == 2) continue;
+            EXPECT_EQ(TextAt(std::string("MainMenu/Modes/Card/Tiles/") + tile.name + "/Detail"), comingSoon);
+            Tap(std::string("MainMenu/Modes/Card/Tiles/") + tile.name);
+            EXPECT_EQ(TextAt("MainMenu/Modes/Toast/Text"), comingSoon) << tile.name;
+        }
+        Tap("MainMenu/Modes/Card/Tiles/Leagues");
+        EXPECT_EQ(TextAt("MainMenu/Modes/plmodes/Card/NPLPak/Detail"), comingSoon);
+        Back();
+        Back();
+    }
+    EXPECT_EQ(texts->getText(cricket::textid::ComingSoon), "COMING SOON");
 }
 
 // On a phone held upright and on wide screens, every button of each page lies on the screen.

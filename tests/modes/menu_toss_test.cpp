@@ -145,6 +145,26 @@ TEST_F(TossPageTest, ASwipeOffersTheCallAndTheVerdictFollowsTheCoin) {
     }
 }
 
+// A player who swipes as soon as the page comes up flips the coin, however early the press lands.
+TEST_F(TossPageTest, ASwipeStartedAsThePageOpensFlipsTheCoin) {
+    for (const int framesBefore : {0, 1, 2, 5}) {
+        SCOPED_TRACE(framesBefore);
+        toss->showMe();
+        engine->RunFrames(framesBefore);
+        SwipeUp();
+        engine->RunFrames(30);
+        EXPECT_EQ(toss->state(), TossPageTWO::State::Call);
+        EXPECT_TRUE(engine->ui().Find("Toss/Heads")->ActiveInHierarchy());
+        toss->HideMe();
+        engine->RunFrames(2);
+    }
+    // A downward drag made while it opens still does nothing.
+    toss->showMe();
+    engine->input().Swipe(Vec2(640, 300), Vec2(650, 600), 4);
+    engine->RunFrames(40);
+    EXPECT_EQ(toss->state(), TossPageTWO::State::Swipe);
+}
+
 TEST_F(TossPageTest, BowlAfterAWonTossLoadsTheGroundWithTheUserBowlingFirst) {
     // Keep tossing until the call is right, then bowl.
     for (int round = 0; round < 40 && toss->state() != TossPageTWO::State::Won; ++round) {

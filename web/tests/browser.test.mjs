@@ -244,6 +244,14 @@ describe("the stores in the browser", () => {
     const notice = second.locator("#notice");
     assert.equal(await notice.isVisible(), true);
     assert.match(await notice.textContent(), /already open in another tab/);
+    // It covers neither the title nor the Play button of the menu.
+    const box = await notice.boundingBox();
+    for (const path of ["MainMenu/Card", "MainMenu/Play"]) {
+      const rect = await second.evaluate((p) => window.cricketDebug.widgetRect(p), path);
+      assert.ok(rect, path);
+      assert.ok(box.y >= rect.y + rect.height || box.y + box.height <= rect.y,
+                `the notice ${JSON.stringify(box)} keeps clear of ${path} ${JSON.stringify(rect)}`);
+    }
     assert.equal(await second.evaluate(() => window.cricketDebug.stores().readOnly), true);
     assert.equal(await first.evaluate(() => window.cricketDebug.stores().readOnly), false);
 

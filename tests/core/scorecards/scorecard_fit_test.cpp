@@ -157,17 +157,45 @@ TEST(ScorecardFit, EveryCardFitsEveryScreenShapeAndStaysReadable) {
         {
             platform::Ui ui;
             ui.SetScreenSize(screen.width, screen.height);
+            // The fullest card: a tournament's chase, an over with extras.
             AfterOverSummaryData summary;
-            summary.modeName = "Quick match";
+            summary.modeName = "NATIONAL LEAGUE";
+            summary.stageName = "SEMI FINAL";
+            summary.overTitle = "END OF OVER 11";
+            summary.overRuns = "Runs in the over: 14";
+            summary.balls = {"1", "W", "2nb", "4", "1wd", "6", "0", "1"};
+            summary.score = "Hillside Harriers 92/3 (11.0)";
+            summary.currentRate = "Run rate: 8.36";
+            summary.bowler = "B Longername  3-0-31-2";
+            summary.striker = "P Longername* 104 (61)";
+            summary.nonStriker = "Q Longername 12 (9)";
             summary.firstInnings = "Riverside Rangers 187/6 (20.0)";
-            summary.secondInnings = "Hillside Harriers 92/3 (11.0)";
-            summary.requiredRate = "10.67";
-            summary.currentRate = "8.36";
+            summary.target = "Target: 188";
+            summary.need = "Need 96 from 54 balls";
+            summary.requiredRate = "Required rate: 10.67";
             platform::Widget* card = BuildAfterOverSummary(ui.Root(), summary);
             ExpectFits(*card, screen);
-            for (const char* path : {"AfterOverSummary/FirstInnings", "AfterOverSummary/RequiredRate",
-                                     "AfterOverSummary/CurrentRate"})
+            for (const char* path :
+                 {"AfterOverSummary/Mode", "AfterOverSummary/Stage", "AfterOverSummary/OverTitle",
+                  "AfterOverSummary/OverRuns", "AfterOverSummary/Balls/Ball7", "AfterOverSummary/Score",
+                  "AfterOverSummary/CurrentRate", "AfterOverSummary/Bowler", "AfterOverSummary/Striker",
+                  "AfterOverSummary/NonStriker", "AfterOverSummary/FirstInnings", "AfterOverSummary/Target",
+                  "AfterOverSummary/Need", "AfterOverSummary/RequiredRate", "AfterOverSummary/TapToContinue"})
                 ExpectReadable(ui, path, screen);
+            // No two lines of the card cover each other.
+            std::vector<platform::Rect> lines;
+            for (const char* path :
+                 {"Mode", "Stage", "OverTitle", "OverRuns", "Balls", "Score", "CurrentRate", "Bowler",
+                  "Striker", "NonStriker", "FirstInnings", "Target", "Need", "RequiredRate", "TapToContinue"})
+                lines.push_back(ui.Find(std::string("AfterOverSummary/") + path)->ScreenRect());
+            for (size_t i = 0; i < lines.size(); ++i)
+                for (size_t j = i + 1; j < lines.size(); ++j) {
+                    const platform::Rect& a = lines[i];
+                    const platform::Rect& b = lines[j];
+                    const bool apart = a.x + a.width <= b.x + 0.5f || b.x + b.width <= a.x + 0.5f ||
+                                       a.y + a.height <= b.y + 0.5f || b.y + b.height <= a.y + 0.5f;
+                    EXPECT_TRUE(apart) << i << " and " << j << " on " << screen.width << "x" << screen.height;
+                }
         }
     }
 }

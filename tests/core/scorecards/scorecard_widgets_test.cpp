@@ -113,5 +113,86 @@ TEST(ScorecardWidgets, StripAndSummary) {
     EXPECT_FALSE(ui.Find("AfterOverSummary/RequiredRate")->ActiveSelf()); // first innings: no chase figures
 }
 
+// The after-over card names the mode (and a tournament's stage only), and tells the over: its balls and
+// runs, the score and rate, the bowler's figures and the two batsmen; in the chase, what is still needed.
+TEST(ScorecardWidgets, TheAfterOverCardTellsTheOver) {
+    TeamInfo batting = Side();
+    batting.teamName = "INDIA";
+    batting.currentMatchScores = 45;
+    batting.currentMatchWickets = 2;
+    batting.currentMatchBalls = 30;
+    batting.PlayerList[2].BatsmanList.RunsScored = 23;
+    batting.PlayerList[2].BatsmanList.BallsPlayed = 15;
+    batting.PlayerList[3].BatsmanList.RunsScored = 4;
+    batting.PlayerList[3].BatsmanList.BallsPlayed = 6;
+    TeamInfo bowling = Side();
+    bowling.teamName = "ENGLAND";
+    bowling.currentMatchScores = 150;
+    bowling.currentMatchWickets = 6;
+    bowling.currentMatchBalls = 120;
+    BowlerInfo& b = bowling.PlayerList[7].BowlerList;
+    b.BallsBowled = 12;
+    b.Maiden = 0;
+    b.RunsGiven = 15;
+    b.Wicket = 1;
+
+    struct Case {
+        int playMode, innings;
+        const char* stage;
+        const char* need;
+    };
+    const Case cases[] = {{0, 0, "", ""},
+                          {2, 0, "LEAGUE MATCH", ""},
+                          {0, 1, "", "Need 106 from 90 balls"},
+                          {3, 1, "LEAGUE MATCH", "Need 106 from 90 balls"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.playMode * 10 + c.innings);
+        AfterOverFacts facts;
+        facts.batting = &batting;
+        facts.bowling = &bowling;
+        facts.bowlerId = 7;
+        facts.strikerId = 2;
+        facts.nonStrikerId = 3;
+        facts.overBalls = {"1", "4", "W", "0", "2nb", "1"};
+        facts.overRuns = 9;
+        facts.innings = c.innings;
+        facts.target = 151;
+        facts.totalOvers = 20;
+        facts.playMode = c.playMode;
+        facts.modeName = c.playMode == 0 ? "QUICK MATCH" : "NATIONAL LEAGUE";
+        facts.stageName = "LEAGUE MATCH"; // what the profile holds, whatever the mode
+        const AfterOverSummaryData data = MakeAfterOverSummary(facts, nullptr);
+        EXPECT_EQ(data.modeName, facts.modeName);
+        EXPECT_EQ(data.stageName, c.stage);
+        EXPECT_EQ(data.overTitle, "END OF OVER 5");
+        EXPECT_EQ(data.overRuns, "Runs in the over: 9");
+        EXPECT_EQ(data.balls, facts.overBalls);
+        EXPECT_EQ(data.score, "INDIA 45/2 (5.0)");
+        EXPECT_EQ(data.currentRate, "Run rate: 9.00");
+        EXPECT_EQ(data.bowler, "P Longername7  2.0-0-15-1");
+        EXPECT_EQ(data.striker, "P Longername2* 23 (15)");
+        EXPECT_EQ(data.nonStriker, "P Longername3 4 (6)");
+        EXPECT_EQ(data.need, c.need);
+        EXPECT_EQ(data.firstInnings, c.innings ? "ENGLAND 150/6 (20.0)" : "");
+        EXPECT_EQ(data.target, c.innings ? "Target: 151" : "");
+        EXPECT_EQ(data.requiredRate, c.innings ? "Required rate: 7.07" : "");
+
+        platform::Ui ui;
+        BuildAfterOverSummary(ui.Root(), data);
+        EXPECT_EQ(TextAt(ui, "AfterOverSummary/Mode"), facts.modeName);
+        EXPECT_EQ(ui.Find("AfterOverSummary/Stage")->ActiveSelf(), c.playMode != 0);
+        EXPECT_EQ(TextAt(ui, "AfterOverSummary/Balls/Ball4"), "2nb");
+        EXPECT_EQ(ui.Find("AfterOverSummary/Need")->ActiveSelf(), c.innings == 1);
+    }
+    // The player's language, where the table has the text.
+    AfterOverFacts facts;
+    facts.batting = &batting;
+    facts.overRuns = 3;
+    const AfterOverSummaryData data = MakeAfterOverSummary(facts, [](int number, std::string_view english) {
+        return number == 769 ? std::string("ओवर में रन: #") : std::string(english);
+    });
+    EXPECT_EQ(data.overRuns, "ओवर में रन: 3");
+}
+
 } // namespace
 } // namespace cricket
