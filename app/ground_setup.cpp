@@ -153,12 +153,6 @@ public:
         }
         ShowScoreboard(false);
     }
-    void ScoreboardNewOver() override {
-        // The over's last ball is read before the over is cleared away.
-        if (!ballList.ballList.empty()) heldOver_ = ballList.ShownBalls();
-        DataScorecards::ScoreboardNewOver();
-        stripDirty_ = true;
-    }
     void InningsCompleted() override {
         DataScorecards::InningsCompleted();
         heldOver_.reset();
@@ -181,7 +175,9 @@ public:
         lastOverRuns_ = 0;
     }
     void ScoreboardNewOver() override {
-        // The over that ends is kept for the after-over card, which opens once the strip is emptied.
+        // The over's last ball is read before the over is cleared away: the strip holds it under the
+        // cards, and the after-over card tells it.
+        if (!ballList.ballList.empty()) heldOver_ = ballList.ShownBalls();
         if (const TeamInfo* batting = TeamAt(CONTROLLER::BattingTeamIndex)) {
             lastOver_ = ballList.ShownBalls();
             lastOverRuns_ = batting->currentMatchScores - overStartRuns_;
