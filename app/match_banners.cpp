@@ -161,6 +161,16 @@ BannerFacts FactsOfDelivery(const DeliveryRecord& record) {
     return facts;
 }
 
+BallBanner MatchBanners::BannerAtTheRope(const GroundController& ground) const {
+    // Only a hit over or to the rope: wides and byes that run away are told by the report, with their runs.
+    if (ground.ballStatus != "shotSuccess" || ground.wideBall) return {};
+    BannerFacts facts;
+    facts.report.isBoundary = 1;
+    facts.report.runsScored = ground.currentBallNoOfRuns;
+    facts.noBall = ground.overStepBall;
+    return BannerForBall(facts, texts_);
+}
+
 std::string StripBallText(std::string_view ball) {
     if (ball == "0wd" || ball == "0nb") return std::string(ball.substr(1));
     return std::string(ball);
@@ -324,12 +334,28 @@ void MatchBanners::Update() {
     if (!ground) return;
     Attach(*ground);
     const double now = platform::Time().unscaledTime();
+    // The ground reports a boundary a few seconds after the ball reaches the rope (the crowd's moment, the
+    // fielder walking back): the banner goes up as it crosses, with the cheer, and the report's own banner
+    // is not shown a second time.
+    if (ground->ballOnboundaryLine && !boundaryShown_ && !ground->replayMode) {
+        boundaryShown_ = true;
+        const BallBanner atRope = BannerAtTheRope(*ground);
+        if (atRope.kind != BannerKind::None) {
+            Show(atRope);
+            boundaryBannerUp_ = true;
+        }
+    }
     if (heard_->reports != reportsShown_) {
         reportsShown_ = heard_->reports;
         const BannerFacts& facts = heard_->facts;
-        Show(BannerForBall(facts, texts_));
+        const BallBanner banner = BannerForBall(facts, texts_);
+        const bool already =
+            boundaryBannerUp_ && (banner.kind == BannerKind::Four || banner.kind == BannerKind::Six);
+        if (!already) Show(banner);
         freeHitNext_ = facts.noBall;
+        boundaryBannerUp_ = false;
     }
+    if (!ground->ballOnboundaryLine) boundaryShown_ = false;
     if (ground->deliveriesAsked != deliveriesSeen_) {
         deliveriesSeen_ = ground->deliveriesAsked;
         // The player batting is told the ball is coming; bowling, he starts it himself.

@@ -82,6 +82,8 @@ public:
 private:
     void Build();
     void Attach(GroundController& ground);
+    // The four or six as the ball reaches the rope; kind None for anything the report tells better.
+    BallBanner BannerAtTheRope(const GroundController& ground) const;
     void LayoutBanner(float scale);
     void PlaceReady();
     void CancelTweens();
@@ -107,6 +109,8 @@ private:
     std::shared_ptr<Heard> heard_ = std::make_shared<Heard>();
     bool attached_ = false;
     int64_t reportsShown_ = 0;
+    // The ball at the rope has had its banner; it is up until the ball's report comes.
+    bool boundaryShown_ = false, boundaryBannerUp_ = false;
     int64_t deliveriesSeen_ = 0;
     bool freeHitNext_ = false;
     bool hasDetail_ = false;

@@ -189,10 +189,10 @@ TEST_F(MatchBannersTest, AFourShowsTheFourBannerAndTheNextBallIsAnnounced) {
     EXPECT_TRUE(Showing("MatchBanners/Ready/Pill")) << "the first ball is announced as it starts";
     EXPECT_EQ(ui().Find<platform::Text>("MatchBanners/Ready/Pill/Text")->GetText(), "READY");
     HitTheNextBallForFour();
-    ASSERT_TRUE(RunUntil([&] { return !records.empty(); }, 4000));
-    ASSERT_EQ(records.back().outcome, "boundary");
-    ASSERT_EQ(records.back().report.runsScored, 4);
+    // The banner goes up as the ball crosses the rope, with the cheer, not when the ball is reported.
+    ASSERT_TRUE(RunUntil([&] { return ground->ballOnboundaryLine; }, 400));
     engine->Frame();
+    EXPECT_TRUE(records.empty()) << "the ball is reported a while after it reaches the rope";
     EXPECT_EQ(banners->BannersShown(), 1);
     EXPECT_EQ(banners->LastBanner().kind, BannerKind::Four);
     ASSERT_TRUE(Showing("MatchBanners/Banner"));
@@ -201,6 +201,11 @@ TEST_F(MatchBannersTest, AFourShowsTheFourBannerAndTheNextBallIsAnnounced) {
     engine->RunFrames(static_cast<int>(0.6 / 0.04));
     EXPECT_TRUE(Showing("MatchBanners/Banner"));
     EXPECT_FLOAT_EQ(ui().Find("MatchBanners/Banner")->Alpha(), 1.0f);
+    ASSERT_TRUE(RunUntil([&] { return !records.empty(); }, 4000));
+    ASSERT_EQ(records.back().outcome, "boundary");
+    ASSERT_EQ(records.back().report.runsScored, 4);
+    engine->Frame();
+    EXPECT_EQ(banners->BannersShown(), 1) << "the report does not call the four a second time";
     EXPECT_TRUE(RunUntil([&] { return !Showing("MatchBanners/Banner"); }, 100));
     EXPECT_EQ(banners->ReadyCuesShown(), 2) << "the next ball was announced";
 }
