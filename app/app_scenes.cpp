@@ -7,6 +7,7 @@
 #include "modes/menu/game_mode_two.h"
 #include "modes/menu/menu_pages.h"
 #include "modes/menu/menu_style.h"
+#include "modes/menu/settings_panel.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
 #include "platform/input.h"
@@ -80,10 +81,33 @@ public:
             platform::Audio().PlayClip("UI/Click");
             if (auto* modes = menu::GameModeTWO::instance()) modes->showMe();
         });
+        // The settings open from the top-left corner (the language picker's button has the other one).
+        auto* settings = AddButton(*menu, "SettingsButton", "SETTINGS", Vec2(0, 0), Vec2(12, 6), [] {
+            platform::Audio().PlayClip("UI/Click");
+            OpenSettings();
+        });
+        settings->SetPivot(Vec2(0, 0));
+        settings->SetSize(Vec2(200, 44));
+        if (auto* label = settings->Find<platform::Text>("Label")) {
+            label->SetFontSize(24);
+            label->SetSize(Vec2(200, 44));
+        }
         FitToScreen();
     }
 
     void Update() override { FitToScreen(); }
+
+    // A language chosen on the panel is on every label of the page once it closes: the menu opens again.
+    static void OpenSettings() {
+        auto* panel = menu::SettingsPanel::instance();
+        if (!panel) return;
+        const LocalizationData* texts = LocalizationData::instance();
+        const int before = texts ? texts->languageIndex() : 1;
+        panel->Show([before] {
+            const LocalizationData* now = LocalizationData::instance();
+            if (now && now->languageIndex() != before) platform::Scenes().LoadScene(kMainMenuScene);
+        });
+    }
 
 private:
     // On a narrow screen (a phone held upright) the cards shrink to its width and the title with them.

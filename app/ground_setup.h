@@ -22,8 +22,12 @@ class ProfileMatchSave;
 class ShownScorecards;
 class CountedGround;
 class GroundController;
+class MatchGuide;
 class MatchHud;
 struct GroundSceneValues;
+namespace menu {
+class SettingsPanel;
+}
 
 // Builds the ground scene from the set-up the menu left in CONTROLLER: a new match, or the saved one when
 // CONTROLLER::GameStartsFromSave is set.
@@ -47,12 +51,18 @@ public:
 
     GameModel* model() const { return model_; }
     MatchHud* hud() const { return hud_.get(); }
+    MatchGuide* guide() const { return guide_.get(); }
     ShownScorecards& scorecards() { return *scorecards_; }
     // Deliveries the ground has been asked to bowl.
     int DeliveriesAsked() const;
 
 private:
+    enum class PauseChoice { HowToPlay, Settings };
     void BuildPausePanel(platform::Widget& root);
+    // The pause panel's words in the player's language (again after a language is chosen).
+    void LabelPausePanel();
+    // A pause panel button that opens something over the paused game.
+    void OpenFromPause(PauseChoice choice);
 
     std::unique_ptr<HeadlessMatch> standIns_;
     std::unique_ptr<ShownScorecards> scorecards_;
@@ -64,6 +74,8 @@ private:
     std::unique_ptr<MatchEndResults> results_;
     GameModel* model_ = nullptr;
     std::unique_ptr<MatchHud> hud_;
+    std::unique_ptr<MatchGuide> guide_;
+    menu::SettingsPanel* settings_ = nullptr;
     platform::Widget* pause_ = nullptr;
     bool paused_ = false;
 };

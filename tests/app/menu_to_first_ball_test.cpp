@@ -78,7 +78,8 @@ protected:
     // Closes every card the match opens (summary, batting card, bowling card) until `done` holds.
     void CloseCardsUntil(const std::function<bool()>& done, int maxFrames = 900) {
         for (int i = 0; i < maxFrames && !done(); ++i) {
-            for (const char* card : {"MatchCards/AfterOverSummary/Continue",
+            // The first-match guide's cards are passed with a tap, as a player passes them.
+            for (const char* card : {"MatchGuide", "MatchCards/AfterOverSummary/Continue",
                                      "MatchCards/BattingCard/Continue", "MatchCards/BowlingCard/Continue"}) {
                 if (Showing(card)) {
                     ASSERT_TRUE(ui().Tap(card)) << card;
@@ -91,6 +92,7 @@ protected:
 
     // When the player bowls, the delivery waits for his two presses on the meters: made here as he would.
     bool BowlWhenAsked() {
+        if (Showing("MatchGuide")) ui().Tap("MatchGuide");
         auto* ground = cricket::GroundController::instance();
         if (ground && ground->PlayerBowlsWithMeters() && ground->bowlingControls.WaitingForPlayer())
             ground->PlayerMeterPress();
@@ -150,8 +152,8 @@ TEST_F(MenuToFirstBallTest, TapsFromPlayThroughSquadsAndTossToTheFirstDelivery) 
     EXPECT_EQ(CONTROLLER::BattingTeamIndex, batting);
 
     // The stand-in ground reports the delivery; the strip shows it and the match is saved.
-    ASSERT_TRUE(RunUntil([&] { return BowlWhenAsked() || CONTROLLER::TeamList[batting].currentMatchBalls == 1; },
-                         1500));
+    ASSERT_TRUE(RunUntil(
+        [&] { return BowlWhenAsked() || CONTROLLER::TeamList[batting].currentMatchBalls == 1; }, 1500));
     engine->RunFrames(2);
     EXPECT_TRUE(Showing("MatchStrip/Scoreboard"));
     EXPECT_EQ(TextAt("MatchStrip/Scoreboard/Overs"), "0.1");
@@ -169,8 +171,8 @@ TEST_F(MenuToFirstBallTest, TheBackKeyPausesTheMatchAndTheMatchLeftForTheMenuRes
     }
     PlayToTheFirstBall();
     const int batting = CONTROLLER::BattingTeamIndex;
-    ASSERT_TRUE(RunUntil([&] { return BowlWhenAsked() || CONTROLLER::TeamList[batting].currentMatchBalls == 1; },
-                         1500));
+    ASSERT_TRUE(RunUntil(
+        [&] { return BowlWhenAsked() || CONTROLLER::TeamList[batting].currentMatchBalls == 1; }, 1500));
 
     engine->input().InjectBack();
     engine->RunFrames(2);
