@@ -73,21 +73,21 @@ std::vector<MatchGuide::Page> MatchGuide::PagesOf(GuideTopic topic) const {
         const TextLookup lookup = [this](int n) { return std::string(texts_.GetText(n)); };
         std::string timing = BuildCompositeText(textid::HelpTiming, lookup, {}).value_or("");
         if (timing.size() <= 1) timing = "Stop the timing needle in the green zone for a perfect shot.";
-        return {{textid::Batting, textid::GuideShotDirection,
+        return {{textid::Batting, textid::GuideShotDirection, "Shot direction",
                  Text(textid::HelpSwipe, "Swipe across the pitch to play a shot."), P::Swipes},
-                {textid::Batting, textid::GuideTiming, timing, P::Meter},
-                {textid::Batting, textid::LoftWord,
+                {textid::Batting, textid::GuideTiming, "Timing", timing, P::Meter},
+                {textid::Batting, textid::LoftWord, "Loft",
                  Text(textid::HelpLoft, "Switch on the loft button to hit the ball in the air."), P::Ring}};
     }
     return {
-        {textid::Bowling, textid::GuideSpeed,
+        {textid::Bowling, textid::GuideSpeed, "Speed",
          Text(textid::GuideSpeedTap,
               "Tap once to stop the speed meter: the fuller the bar, the faster the ball."),
          P::Speed},
-        {textid::Bowling, textid::GuideSwingOrSpin,
+        {textid::Bowling, textid::GuideSwingOrSpin, "Swing or spin",
          Text(textid::GuideSwingTap, "Tap again to set the swing of a fast bowler or the turn of a spinner."),
          P::Swing},
-        {textid::Bowling, textid::HelpPitchingSpot,
+        {textid::Bowling, textid::HelpPitchingSpot, "Pitching spot",
          Text(textid::GuideDragSpot, "Before the run-up, drag the spot to where the ball should land."),
          P::Spot}};
 }
@@ -135,9 +135,8 @@ void MatchGuide::Next() {
 
 std::string MatchGuide::CurrentTitle() const {
     if (!Showing()) return {};
-    const Page& page = pages_[shown_];
     const auto* title = veil_ ? veil_->Find<platform::Text>("Card/Title") : nullptr;
-    return title ? title->GetText() : std::to_string(page.title);
+    return title ? title->GetText() : std::string{};
 }
 
 void MatchGuide::Close() {
@@ -170,7 +169,7 @@ void MatchGuide::ShowPage() {
     const bool narrow = width < 700.0f;
     Label(*card, "Kicker", Text(page.kicker, page.kicker == textid::Batting ? "Batting" : "Bowling"),
           Vec2(32, 22), Vec2(width - 64, 34), 24, kGold, platform::TextAlign::Left, true);
-    Label(*card, "Title", Text(page.title, ""), Vec2(32, 56), Vec2(width - 64, 56), 40, kCream,
+    Label(*card, "Title", Text(page.title, page.titleEnglish), Vec2(32, 56), Vec2(width - 64, 56), 40, kCream,
           platform::TextAlign::Left, true);
 
     // The picture at the left and the words beside it (under it on a narrow screen).

@@ -49,6 +49,7 @@ private:
     struct Page {
         int kicker = -1; // "Batting" or "Bowling"
         int title = -1;
+        const char* titleEnglish = ""; // when the texts have none (tools, tests)
         std::string body;
         enum class Picture { Swipes, Meter, Ring, Speed, Swing, Spot } picture = Picture::Swipes;
     };

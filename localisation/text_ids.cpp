@@ -142,18 +142,17 @@ const std::vector<int>& UsedTextNumbers() {
                                  DoubleRewardsWon,
                                  FreeSpinWon};
         // The match controls' texts, section by section as in the header.
-        used.insert(used.end(), std::initializer_list<int>{}); // match HUD
+        used.insert(used.end(), std::initializer_list<int>{});  // match HUD
 
-        used.insert(used.end(), std::initializer_list<int>{}); // ball feedback
+        used.insert(used.end(), std::initializer_list<int>{});  // ball feedback
 
-        used.insert(used.end(),
-                    std::initializer_list<int>{
-                        717, 718, 719, 720, 721, 722, 723, 724, 725, 726, 727,
-                        728, 729, 730, 731, 732, 733, 734, 735, 736, 737, 738}); // guide, pause and settings
+        // Guide, pause and settings.
+        used.insert(used.end(), std::initializer_list<int>{717, 718, 719, 720, 721, 722, 723, 724, 725, 726, 727,
+                                                            728, 729, 730, 731, 732, 733, 734, 735, 736, 737, 738});
 
-        used.insert(used.end(), std::initializer_list<int>{}); // menu words
+        used.insert(used.end(), std::initializer_list<int>{});  // menu words
 
-        used.insert(used.end(), std::initializer_list<int>{}); // words that fit
+        used.insert(used.end(), std::initializer_list<int>{});  // words that fit
         for (int n = ChaseLevelFirst; n <= ChaseLevelLast; ++n)
             used.push_back(n);
         for (int n = TeamNameFirst; n <= TeamNameLast; ++n)

@@ -124,19 +124,18 @@ void SettingsPanel::Show(std::function<void()> onClose) {
     Refresh();
     page_->SetActive(true);
     page_->SetAsLastSibling();
-    // In the menu the back key closes the panel and then does again what it did before.
-    backRegistered_ = HasBackAction();
-    if (backRegistered_) {
-        previousBack_ = CurrentBackAction();
-        SetBackAction([this] { Hide(); });
-    }
+    // The back key closes the panel, and then does again what it did before.
+    previousBack_ = CurrentBackAction();
+    SetBackAction([this] { Hide(); });
 }
 
 void SettingsPanel::Hide() {
     if (!page_ || !page_->ActiveInHierarchy()) return;
     page_->SetActive(false);
-    if (backRegistered_) SetBackAction(std::move(previousBack_));
-    backRegistered_ = false;
+    if (previousBack_)
+        SetBackAction(std::move(previousBack_));
+    else
+        ClearBackAction();
     previousBack_ = {};
     if (auto done = std::move(onClose_)) done();
     onClose_ = {};

@@ -55,7 +55,6 @@ private:
     platform::Widget* card_ = nullptr;
     std::function<void()> onClose_;
     std::function<void()> previousBack_;
-    bool backRegistered_ = false;
 };
 
 // `volume` moved by `steps` tenths, on whole tenths and within 0..1 (so a stored volume reads "0.3", never

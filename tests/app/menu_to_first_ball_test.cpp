@@ -152,8 +152,8 @@ TEST_F(MenuToFirstBallTest, TapsFromPlayThroughSquadsAndTossToTheFirstDelivery) 
     EXPECT_EQ(CONTROLLER::BattingTeamIndex, batting);
 
     // The stand-in ground reports the delivery; the strip shows it and the match is saved.
-    ASSERT_TRUE(RunUntil(
-        [&] { return BowlWhenAsked() || CONTROLLER::TeamList[batting].currentMatchBalls == 1; }, 1500));
+    ASSERT_TRUE(RunUntil([&] { return BowlWhenAsked() || CONTROLLER::TeamList[batting].currentMatchBalls == 1; },
+                         1500));
     engine->RunFrames(2);
     EXPECT_TRUE(Showing("MatchStrip/Scoreboard"));
     EXPECT_EQ(TextAt("MatchStrip/Scoreboard/Overs"), "0.1");
@@ -171,8 +171,8 @@ TEST_F(MenuToFirstBallTest, TheBackKeyPausesTheMatchAndTheMatchLeftForTheMenuRes
     }
     PlayToTheFirstBall();
     const int batting = CONTROLLER::BattingTeamIndex;
-    ASSERT_TRUE(RunUntil(
-        [&] { return BowlWhenAsked() || CONTROLLER::TeamList[batting].currentMatchBalls == 1; }, 1500));
+    ASSERT_TRUE(RunUntil([&] { return BowlWhenAsked() || CONTROLLER::TeamList[batting].currentMatchBalls == 1; },
+                         1500));
 
     engine->input().InjectBack();
     engine->RunFrames(2);
