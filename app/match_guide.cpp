@@ -25,6 +25,7 @@ using namespace menu;
 namespace {
 
 constexpr Vec2 kCardSize(820, 430);
+constexpr Vec2 kNarrowCardSize(820, 640);
 constexpr Vec2 kPictureSize(300, 240);
 const Color kTurf = Color::Bytes(44, 138, 68);
 const Color kDark = Color::Bytes(10, 30, 20);
@@ -48,6 +49,12 @@ void Arrow(platform::Widget& parent, const std::string& name, Vec2 from, Vec2 to
         Dot(parent, name + std::to_string(i), from + (to - from) * t, 7, kCream);
     }
     Dot(parent, name + "Head", to, 16, kGold);
+}
+
+// Where a finger taps: a ring.
+void TapMark(platform::Widget& parent, Vec2 centre) {
+    Dot(parent, "Tap", centre, 40, kCream);
+    Dot(parent, "TapInner", centre, 28, kCardGreen);
 }
 
 } // namespace
@@ -162,11 +169,13 @@ void MatchGuide::ShowPage() {
     const Page& page = pages_[shown_];
 
     auto* card = AddDecor(*veil_, "Card", "UI/Panel", kCardGreen);
-    card->Place(Vec2(0.5f, 0.5f), Vec2(0, 0), kCardSize);
-    FitCard(*card, kCardSize);
+    // A screen narrower than the card (a phone held upright) gets a taller card, the words under the picture.
+    const bool narrow = CanvasSize().x < kCardSize.x + 24.0f;
+    const Vec2 wanted = narrow ? kNarrowCardSize : kCardSize;
+    card->Place(Vec2(0.5f, 0.5f), Vec2(0, 0), wanted);
+    FitCard(*card, wanted);
     const float width = card->layout.sizeDelta.x;
     const float height = card->layout.sizeDelta.y;
-    const bool narrow = width < 700.0f;
     Label(*card, "Kicker", Text(page.kicker, page.kicker == textid::Batting ? "Batting" : "Bowling"),
           Vec2(32, 22), Vec2(width - 64, 34), 24, kGold, platform::TextAlign::Left, true);
     Label(*card, "Title", Text(page.title, page.titleEnglish), Vec2(32, 56), Vec2(width - 64, 56), 40, kCream,
@@ -174,11 +183,11 @@ void MatchGuide::ShowPage() {
 
     // The picture at the left and the words beside it (under it on a narrow screen).
     auto* picture = card->AddChild<platform::Widget>("Picture");
-    picture->Place(Vec2(0, 0), Vec2(32, 124), narrow ? Vec2(width - 64, 150) : kPictureSize);
+    picture->Place(Vec2(0, 0), Vec2(narrow ? (width - kPictureSize.x) / 2 : 32, 124), kPictureSize);
     DrawPicture(*picture, page.picture);
-    const Vec2 bodyAt = narrow ? Vec2(32, 284) : Vec2(32 + kPictureSize.x + 32, 124);
-    auto* body = Label(*card, "Body", page.body, bodyAt, Vec2(width - bodyAt.x - 32, narrow ? 80 : 220),
-                       narrow ? 24 : 30, kCream, platform::TextAlign::TopLeft);
+    const Vec2 bodyAt = narrow ? Vec2(32, 124 + kPictureSize.y + 24) : Vec2(32 + kPictureSize.x + 32, 124);
+    auto* body = Label(*card, "Body", page.body, bodyAt, Vec2(width - bodyAt.x - 32, narrow ? 150 : 220), 30,
+                       kCream, platform::TextAlign::TopLeft);
     body->SetWrap(true);
 
     const std::string step = std::to_string(shown_ + 1) + " / " + std::to_string(pages_.size());
@@ -214,7 +223,9 @@ void MatchGuide::DrawPicture(platform::Widget& box, Page::Picture picture) {
         Arrow(box, "Leg", bat, bat + Vec2(-95 * off, 0));
         Arrow(box, "OffDrive", bat, bat + Vec2(70 * off, 90));
         Arrow(box, "LegDrive", bat, bat + Vec2(-70 * off, 90));
-        Arrow(box, "Behind", bat, bat + Vec2(0, -50));
+        // Up the screen is behind the wicket, to either side (a swipe straight up is the defensive stroke).
+        Arrow(box, "BehindOff", bat, bat + Vec2(60 * off, -44));
+        Arrow(box, "BehindLeg", bat, bat + Vec2(-60 * off, -44));
         word("StraightWord", textid::GuideStraight, "Straight", Vec2(centre.x - 70, 196));
         word("OffWord", textid::GuideOffSide, "Off side", Vec2(centre.x + 140 * off - 70, 80));
         word("LegWord", textid::GuideLegSide, "Leg side", Vec2(centre.x - 140 * off - 70, 80));
@@ -239,7 +250,7 @@ void MatchGuide::DrawPicture(platform::Widget& box, Page::Picture picture) {
     case P::Speed: {
         Band(box, "Meter", Vec2(centre.x - 130, centre.y - 18), Vec2(260, 36), kDark, "UI/ButtonPill");
         Band(box, "Fill", Vec2(centre.x - 130, centre.y - 18), Vec2(190, 36), kGold, "UI/ButtonPill");
-        Dot(box, "Tap", Vec2(centre.x + 60, centre.y + 50), 34, kCream);
+        TapMark(box, Vec2(centre.x + 60, centre.y + 50));
         break;
     }
     case P::Swing: {
@@ -250,7 +261,7 @@ void MatchGuide::DrawPicture(platform::Widget& box, Page::Picture picture) {
             const Vec2 at(centre.x - 40 + 80 * t * t, size.y - 20 - (size.y - 60) * t);
             Dot(box, "Path" + std::to_string(i), at, i == kDots ? 22 : 9, i == kDots ? kCream : kGold);
         }
-        Dot(box, "Tap", Vec2(centre.x - 90, centre.y), 34, kCream);
+        TapMark(box, Vec2(centre.x - 90, centre.y));
         break;
     }
     case P::Spot: {

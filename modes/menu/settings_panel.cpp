@@ -28,6 +28,8 @@ using platform::Vec2;
 namespace {
 
 constexpr Vec2 kCardSize(1040, 600);
+// A phone held upright: the languages under the sound settings.
+constexpr Vec2 kNarrowCardSize(600, 900);
 constexpr float kRowTop = 100.0f;
 constexpr float kRowStep = 74.0f;
 constexpr Vec2 kSwitchSize(150, 58);
@@ -120,13 +122,21 @@ void SettingsPanel::Build(platform::Widget& parent) {
 void SettingsPanel::Show(std::function<void()> onClose) {
     if (!page_) return;
     onClose_ = std::move(onClose);
-    FitCard(*card_->As<platform::Image>(), kCardSize);
+    Layout();
     Refresh();
     page_->SetActive(true);
     page_->SetAsLastSibling();
     // The back key closes the panel, and then does again what it did before.
     previousBack_ = CurrentBackAction();
     SetBackAction([this] { Hide(); });
+}
+
+void SettingsPanel::Layout() {
+    const bool narrow = CanvasSize().x < kCardSize.x + 24.0f;
+    FitCard(*card_->As<platform::Image>(), narrow ? kNarrowCardSize : kCardSize);
+    const Vec2 languagesAt = narrow ? Vec2(40, RowY(5) + 10) : Vec2(580, kRowTop);
+    if (auto* label = card_->Find("LanguageLabel")) label->SetPosition(languagesAt);
+    if (auto* grid = card_->Find("Languages")) grid->SetPosition(languagesAt + Vec2(0, 52));
 }
 
 void SettingsPanel::Hide() {

@@ -48,6 +48,8 @@ public:
     platform::Widget* page() const { return page_; }
 
 private:
+    // The card's size and the languages' place for the screen (beside the sound settings, or under them).
+    void Layout();
     void Refresh();
     void Store();
 
