@@ -5,6 +5,7 @@
 #include "localisation/language_picker.h"
 #include "localisation/localization_data.h"
 #include "modes/menu/game_mode_two.h"
+#include "modes/menu/menu_music.h"
 #include "modes/menu/menu_pages.h"
 #include "modes/menu/menu_style.h"
 #include "modes/menu/settings_panel.h"
@@ -137,6 +138,7 @@ void BuildMainMenu(platform::Scene& scene) {
     auto* menu = scene.CreateObject("MainMenu");
     menu->AddComponent<LoadPlayerPrefs>();
     menu->AddComponent<MainMenuPage>()->Build();
+    menu->AddComponent<menu::MenuMusic>();
     // The menu's labels show the chosen language; the language picker opens from the top-right corner.
     if (auto* page = GameUi().Find("MainMenu")) {
         LocaliseLabels(*menu, *page);

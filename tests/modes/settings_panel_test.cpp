@@ -2,7 +2,9 @@
 #include "core/controller/controller.h"
 #include "localisation/localization_data.h"
 #include "localisation/text_ids.h"
+#include "modes/menu/menu_music.h"
 #include "modes/menu/settings_panel.h"
+#include "platform/audio.h"
 #include "platform/prefs.h"
 #include "platform/scene.h"
 #include "progression/load_player_prefs.h"
@@ -126,6 +128,35 @@ TEST_F(SettingsPanelPageTest, BackClosesThePanelAndTheTutorialSwitchForgetsTheGu
     Back();
     EXPECT_FALSE(Showing("MainMenu/Settings"));
     EXPECT_TRUE(Showing("MainMenu/Play"));
+}
+
+// The menu's music follows the music switch and volume as they change: off stops it, on and a new volume
+// start the loop at its new loudness.
+TEST_F(SettingsPanelPageTest, TheMusicSettingIsHeardAtOnce) {
+    auto* silent = dynamic_cast<platform::SilentAudio*>(&platform::Audio());
+    ASSERT_NE(silent, nullptr);
+    const auto musicPlays = [&](const std::vector<std::string>& taps) {
+        int plays = 0;
+        float volume = -1.0f;
+        for (const std::string& tap : taps) {
+            Tap(kCard + tap);
+            engine->Frame();
+            // The button's click sounds first; the music, when it starts again, after it.
+            if (silent->lastClip() == cricket::menu::kMenuMusicClip) {
+                ++plays;
+                volume = silent->lastVolume();
+            }
+        }
+        return std::pair{plays, volume};
+    };
+    Tap("MainMenu/SettingsButton");
+    EXPECT_EQ(musicPlays({"Music"}), (std::pair{0, -1.0f})) << "off: nothing starts";
+    EXPECT_EQ(cricket::menu::MusicLevel(), 0.0f);
+    EXPECT_EQ(musicPlays({"Music"}), (std::pair{1, cricket::menu::kMenuMusicVolume}));
+    const auto [plays, volume] = musicPlays({"MusicVolume/Down", "MusicVolume/Down"});
+    EXPECT_EQ(plays, 2);
+    EXPECT_FLOAT_EQ(volume, cricket::menu::kMenuMusicVolume * 0.8f);
+    EXPECT_EQ(musicPlays({"Ambient"}).first, 0) << "the ambient switch leaves the music alone";
 }
 
 TEST(SteppedVolumeTest, StepsAreWholeTenthsWithinZeroAndOne) {
