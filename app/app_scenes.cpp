@@ -5,9 +5,11 @@
 #include "localisation/language_picker.h"
 #include "localisation/localization_data.h"
 #include "modes/menu/game_mode_two.h"
+#include "modes/menu/menu_music.h"
 #include "modes/menu/menu_pages.h"
 #include "modes/menu/menu_style.h"
 #include "modes/menu/wallet_strip.h"
+#include "modes/menu/settings_panel.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
 #include "platform/input.h"
@@ -82,10 +84,33 @@ public:
             platform::Audio().PlayClip("UI/Click");
             if (auto* modes = menu::GameModeTWO::instance()) modes->showMe();
         });
+        // The settings open from the top-left corner (the language picker's button has the other one).
+        auto* settings = AddButton(*menu, "SettingsButton", "SETTINGS", Vec2(0, 0), Vec2(12, 6), [] {
+            platform::Audio().PlayClip("UI/Click");
+            OpenSettings();
+        });
+        settings->SetPivot(Vec2(0, 0));
+        settings->SetSize(Vec2(200, 44));
+        if (auto* label = settings->Find<platform::Text>("Label")) {
+            label->SetFontSize(24);
+            label->SetSize(Vec2(200, 44));
+        }
         FitToScreen();
     }
 
     void Update() override { FitToScreen(); }
+
+    // A language chosen on the panel is on every label of the page once it closes: the menu opens again.
+    static void OpenSettings() {
+        auto* panel = menu::SettingsPanel::instance();
+        if (!panel) return;
+        const LocalizationData* texts = LocalizationData::instance();
+        const int before = texts ? texts->languageIndex() : 1;
+        panel->Show([before] {
+            const LocalizationData* now = LocalizationData::instance();
+            if (now && now->languageIndex() != before) platform::Scenes().LoadScene(kMainMenuScene);
+        });
+    }
 
 private:
     // On a narrow screen (a phone held upright) the cards shrink to its width and the title with them.
@@ -120,6 +145,7 @@ void BuildMainMenu(platform::Scene& scene) {
     auto* menu = scene.CreateObject("MainMenu");
     menu->AddComponent<LoadPlayerPrefs>();
     menu->AddComponent<MainMenuPage>()->Build();
+    menu->AddComponent<menu::MenuMusic>();
     // The menu's labels show the chosen language; the language picker opens from the top-right corner.
     if (auto* page = GameUi().Find("MainMenu")) {
         // The balances sit under the pages that open over the title page.

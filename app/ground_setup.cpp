@@ -2,6 +2,7 @@
 
 #include "app/app_scenes.h"
 #include "app/match_banners.h"
+#include "app/match_guide.h"
 #include "app/match_hud.h"
 #include "core/controller/controller.h"
 #include "core/game_model.h"
@@ -18,7 +19,9 @@
 #include "ground/stadium_mesh.h"
 #include "localisation/text_ids.h"
 #include "modes/menu/menu_navigation.h"
+#include "modes/menu/menu_pages.h"
 #include "modes/menu/menu_style.h"
+#include "modes/menu/settings_panel.h"
 #include "modes/menu/squad_page_two.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
@@ -31,6 +34,7 @@
 #include "progression/profile_store.h"
 
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -403,7 +407,13 @@ void GroundMatch::Setup(platform::Scene& scene, const GroundSceneValues& values)
     banners_ = scene.CreateObject("MatchBanners")->AddComponent<MatchBanners>(engine->ui().Root(), texts_);
     // The review offers and the tracking rows, over the HUD.
     root->AddComponent<ReviewPanels>(engine->ui().Root(), *controller_, texts_);
+    // The first-match guide holds the game while its cards show, as the pause does but without its panel.
+    guide_ = std::make_unique<MatchGuide>(engine->ui().Root(), *controller_, texts_,
+                                          [this](bool hold) { controller_->GameIsPaused(hold); });
     BuildPausePanel(engine->ui().Root());
+    settings_ = root->AddComponent<menu::SettingsPanel>();
+    settings_->Build(engine->ui().Root());
+    settings_->onLanguageChanged = [this] { LabelPausePanel(); };
     CONTROLLER::SceneIsLoading = false;
 }
 
@@ -418,7 +428,16 @@ int GroundMatch::DeliveriesAsked() const {
 void GroundMatch::Update() {
     auto* engine = platform::Engine::Current();
     if (!engine || !model_) return;
-    if (engine->input().BackPressed()) Pause(!paused_);
+    if (engine->input().BackPressed()) {
+        // The back key closes what is on top: the settings, a guide's card, or else the pause.
+        if (settings_ && settings_->IsShowing())
+            settings_->Hide();
+        else if (guide_ && guide_->Showing())
+            guide_->Next();
+        else
+            Pause(!paused_);
+    }
+    if (guide_ && !paused_) guide_->Refresh();
     if (!paused_) standIns_->Pump(*model_);
     scorecards_->Refresh();
     if (hud_) hud_->Refresh();
@@ -429,13 +448,48 @@ void GroundMatch::BuildPausePanel(platform::Widget& root) {
     auto* panel = root.AddChild<platform::Image>("GroundPause");
     panel->Stretch();
     panel->SetColor(Color{0.0f, 0.0f, 0.0f, 0.6f});
-    AddDecor(*panel, "Card", "UI/Panel", kCardGreen)->Place(Vec2(0.5f, 0.5f), Vec2(0, 0), Vec2(520, 360));
-    AddText(*panel, "Title", "PAUSED", 48, Vec2(0.5f, 0.5f), Vec2(0, -120), Vec2(480, 64), kCream)
-        ->SetBold(true);
-    AddButton(*panel, "Resume", "RESUME", Vec2(0.5f, 0.5f), Vec2(0, -10), [this] { Pause(false); });
-    AddButton(*panel, "Menu", "MENU", Vec2(0.5f, 0.5f), Vec2(0, 100), [this] { QuitToMenu(); });
+    AddDecor(*panel, "Card", "UI/Panel", kCardGreen)->Place(Vec2(0.5f, 0.5f), Vec2(0, 0), Vec2(520, 620));
+    AddText(*panel, "Title", {}, 48, Vec2(0.5f, 0.5f), Vec2(0, -240), Vec2(480, 64), kCream)->SetBold(true);
+    const auto add = [&](const char* name, float y, std::function<void()> onClick) {
+        AddButton(*panel, name, {}, Vec2(0.5f, 0.5f), Vec2(0, y), std::move(onClick))->SetSize(Vec2(360, 86));
+    };
+    add("Resume", -135, [this] { Pause(false); });
+    add("HowToPlay", -35, [this] { OpenFromPause(PauseChoice::HowToPlay); });
+    add("Settings", 65, [this] { OpenFromPause(PauseChoice::Settings); });
+    add("Menu", 165, [this] { QuitToMenu(); });
     panel->SetActive(false);
     pause_ = panel;
+    LabelPausePanel();
+}
+
+void GroundMatch::LabelPausePanel() {
+    if (!pause_) return;
+    const auto set = [this](const char* path, int index, std::string_view english) {
+        if (auto* label = pause_->Find<platform::Text>(path)) {
+            label->SetText(TextOr(texts_, index, english));
+            // Longer words in some languages get a smaller size rather than run past the button.
+            if (std::string_view(path) != "Title") menu::SetFittedLabel(*label, label->GetText(), 36);
+        }
+    };
+    set("Title", textid::Paused, "PAUSED");
+    set("Resume/Label", textid::Resume, "RESUME");
+    set("HowToPlay/Label", textid::HowToPlay, "HOW TO PLAY");
+    set("Settings/Label", textid::Settings, "SETTINGS");
+    set("Menu/Label", textid::MenuWord, "MENU");
+}
+
+void GroundMatch::OpenFromPause(PauseChoice choice) {
+    if (!paused_ || !pause_) return;
+    pause_->SetActive(false);
+    // Closing either one brings the pause panel back; the game stays paused throughout.
+    const auto back = [this] {
+        if (!paused_ || !pause_) return;
+        pause_->SetActive(true);
+        pause_->SetAsLastSibling();
+    };
+    if (choice == PauseChoice::HowToPlay && guide_) return guide_->ShowAll(back);
+    if (choice == PauseChoice::Settings && settings_) return settings_->Show(back);
+    back();
 }
 
 void GroundMatch::Pause(bool paused) {

@@ -23,9 +23,13 @@ class ProfileMatchSave;
 class ShownScorecards;
 class CountedGround;
 class GroundController;
+class MatchGuide;
 class MatchHud;
 class MatchBanners;
 struct GroundSceneValues;
+namespace menu {
+class SettingsPanel;
+}
 
 // Builds the ground scene from the set-up the menu left in CONTROLLER: a new match, or the saved one when
 // CONTROLLER::GameStartsFromSave is set.
@@ -50,6 +54,7 @@ public:
     GameModel* model() const { return model_; }
     MatchHud* hud() const { return hud_.get(); }
     MatchBanners* banners() const { return banners_; }
+    MatchGuide* guide() const { return guide_.get(); }
     ShownScorecards& scorecards() { return *scorecards_; }
     // The cards and result screens as the match calls them (tests and tools open them at will).
     MatchScorecards& cards();
@@ -58,7 +63,12 @@ public:
     int DeliveriesAsked() const;
 
 private:
+    enum class PauseChoice { HowToPlay, Settings };
     void BuildPausePanel(platform::Widget& root);
+    // The pause panel's words in the player's language (again after a language is chosen).
+    void LabelPausePanel();
+    // A pause panel button that opens something over the paused game.
+    void OpenFromPause(PauseChoice choice);
 
     std::unique_ptr<HeadlessMatch> standIns_;
     std::unique_ptr<ShownScorecards> scorecards_;
@@ -71,6 +81,8 @@ private:
     GameModel* model_ = nullptr;
     std::unique_ptr<MatchHud> hud_;
     MatchBanners* banners_ = nullptr;
+    std::unique_ptr<MatchGuide> guide_;
+    menu::SettingsPanel* settings_ = nullptr;
     platform::Widget* pause_ = nullptr;
     bool paused_ = false;
 };

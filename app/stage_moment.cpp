@@ -2,6 +2,7 @@
 
 #include "app/app_scenes.h"
 #include "app/quick_match.h"
+#include "core/controller/controller.h"
 #include "ground/ball_path.h"
 #include "ground/field_sets.h"
 #include "ground/fielding_rules.h"
@@ -344,6 +345,8 @@ void StartRequestedMoment(platform::Engine& engine) {
 
 const StageProgress* StartStagedMoment(platform::Engine& engine, StageMoment moment, double holdSeconds) {
     StartQuickMatchAtMenu(engine, moment != StageMoment::Bowling);
+    // A staged moment is shown, not taught: the first-match guide stays away for this run (nothing stored).
+    CONTROLLER::tutorialToggle = 0;
     auto* stager = engine.scenes().Persistent().CreateObject("StagedMoment")->AddComponent<MomentStager>();
     stager->Configure(engine, moment, holdSeconds);
     return &stager->progress();

@@ -1,7 +1,10 @@
 #include "ground/ground_sound.h"
 
+#include "core/controller/controller.h"
 #include "ground/ground_controller.h"
 #include "platform/audio.h"
+
+#include <algorithm>
 
 namespace cricket {
 
@@ -24,9 +27,24 @@ std::vector<Cue> CuesBetween(const SoundMoment& before, const SoundMoment& now) 
     return cues;
 }
 
+float AmbientLevel() {
+    return CONTROLLER::ambientVal != 0 ? std::clamp(CONTROLLER::sfxVolume, 0.0f, 1.0f) : 0.0f;
+}
+
 void GroundSound::Start() {
-    murmur_ = platform::Audio().PlayClip(kCrowdMurmurClip, 0.35f, true);
-    if (murmur_) played_.push_back(kCrowdMurmurClip);
+    FollowAmbientSetting();
+}
+
+void GroundSound::FollowAmbientSetting() {
+    const float level = AmbientLevel();
+    if (level == murmurLevel_) return;
+    murmurLevel_ = level;
+    // A looping voice keeps the volume it started with: a new level starts the loop again.
+    if (murmur_) platform::Audio().Stop(murmur_);
+    murmur_ = 0;
+    if (level <= 0.0f) return;
+    murmur_ = platform::Audio().PlayClip(kCrowdMurmurClip, kMurmurVolume * level, true);
+    played_.push_back(kCrowdMurmurClip);
 }
 
 void GroundSound::Attach() {
@@ -46,6 +64,7 @@ void GroundSound::Attach() {
 
 void GroundSound::LateUpdate() {
     Attach();
+    FollowAmbientSetting();
     const GroundController* ground = GroundController::instance();
     if (!ground) return;
     SoundMoment now;
@@ -58,8 +77,10 @@ void GroundSound::LateUpdate() {
     now.lastWasBoundary = heard_->boundary;
     now.deliveries = ground->deliveriesAsked;
     now.computerBowls = ground->bowlingBy == "computer" && !ground->replayMode;
+    const float level = AmbientLevel();
     for (const Cue& cue : CuesBetween(last_, now)) {
-        platform::Audio().PlayClip(cue.clip, cue.volume);
+        if (level <= 0.0f) continue;
+        platform::Audio().PlayClip(cue.clip, cue.volume * level);
         played_.push_back(cue.clip);
     }
     last_ = now;

@@ -7,9 +7,10 @@
 #include <string_view>
 #include <vector>
 
-// The ground's sounds: the crowd's murmur under the whole match, the bat on the ball, the ball into the
-// stumps, the fielders' appeal, the umpire's call, the crowd's cheer at a boundary and roar at a wicket, and
-// a soft tick as the computer's bowler is about to run in to the player.
+// The ground's sounds, as loud as the player's ambient setting says (heard at once when it changes): the
+// crowd's murmur under the whole match, the bat on the ball, the ball into the stumps, the fielders' appeal,
+// the umpire's call, the crowd's cheer at a boundary and roar at a wicket, and a soft tick as the computer's
+// bowler is about to run in to the player.
 // The clips are ours (tools/make_sounds.py and tools/make_ground_sounds.py write them into
 // resources/Audio); they play through the engine's sound device, silent where there is none.
 namespace cricket {
@@ -45,6 +46,11 @@ struct Cue {
 // The clips to start on the step from `before` to `now`: each sound once, when its moment begins.
 std::vector<Cue> CuesBetween(const SoundMoment& before, const SoundMoment& now);
 
+// How loud the ground is heard from the player's settings: the ambient switch and its volume (0 when off).
+float AmbientLevel();
+// The crowd's murmur at full ambient volume.
+inline constexpr float kMurmurVolume = 0.35f;
+
 class GroundSound : public platform::Component {
 public:
     void Start() override;
@@ -56,8 +62,11 @@ public:
 
 private:
     void Attach();
+    // Starts, stops or restarts the murmur when the ambient setting changed.
+    void FollowAmbientSetting();
 
     SoundMoment last_;
+    float murmurLevel_ = -1.0f;
     bool attached_ = false;
     int murmur_ = 0;
     // What the reports said, shared with the controller's report callback (which may outlive this).

@@ -152,21 +152,16 @@ const std::vector<int>& UsedTextNumbers() {
                         CardBatsman,   CardBowler,      CardRuns,       CardBalls,        CardFours,
                         CardSixes,     CardStrikeRate,  CardOvers,      CardMaidens,      CardWickets,
                         CardEconomy,   CardOversSuffix, CardQuotaBowled}); // match HUD
-
-
         used.insert(used.end(), std::initializer_list<int>{
                                     WordFour, WordSix, BannerOut, BannerBowled, BannerLbw, BannerCaughtBy,
                                     BannerCaughtAndBowled, BannerCaughtBehind, BannerRunOut, BannerStumped,
                                     BannerWide, BannerNoBall, BannerFreeHit, ReadyCue}); // ball feedback
-
-        used.insert(used.end(), std::initializer_list<int>{}); // guide, pause and settings
+        for (int n = GuideTextFirst; n <= GuideTextLast; ++n) // guide, pause and settings
+            used.push_back(n);
         used.insert(used.end(),
                     std::initializer_list<int>{ComingSoon, EndOfOver, RunsInTheOver, RunRateLine,
                                                RequiredRateLine, TapToContinue, BowlerLabel, BatsmenLabel,
                                                TargetLine, NeedFromBalls}); // menu words
-
-
-        used.insert(used.end(), std::initializer_list<int>{}); // words that fit
         for (int n = ChaseLevelFirst; n <= ChaseLevelLast; ++n)
             used.push_back(n);
         for (int n = TeamNameFirst; n <= TeamNameLast; ++n)

@@ -242,6 +242,40 @@ inline constexpr int WordFour = 70;
 inline constexpr int WordSix = 71;
 
 // First-match guide, pause and settings panels (717 to 765).
+inline constexpr int GuideShotDirection = 717;
+// The shot diagram's regions: down the screen, the batsman's off side, his leg side, behind him.
+inline constexpr int GuideStraight = 718;
+inline constexpr int GuideOffSide = 719;
+inline constexpr int GuideLegSide = 720;
+inline constexpr int GuideBehind = 721;
+inline constexpr int GuideTiming = 722;
+inline constexpr int GuideSpeed = 723;
+inline constexpr int GuideSpeedTap = 724;
+inline constexpr int GuideSwingOrSpin = 725;
+inline constexpr int GuideSwingTap = 726;
+inline constexpr int GuideDragSpot = 727;
+inline constexpr int GuideTapToContinue = 728;
+inline constexpr int Paused = 729;
+inline constexpr int Resume = 730;
+inline constexpr int MenuWord = 731;
+inline constexpr int Music = 732;
+inline constexpr int MusicVolume = 733;
+inline constexpr int AmbientSound = 734;
+inline constexpr int AmbientVolume = 735;
+inline constexpr int Tutorial = 736;
+inline constexpr int SwitchOn = 737;
+inline constexpr int SwitchOff = 738;
+// Every text of the block above, for the table of used numbers.
+inline constexpr int GuideTextFirst = GuideShotDirection;
+inline constexpr int GuideTextLast = SwitchOff;
+// Help texts the guide shows again: the swipe, the loft switch, the timing needle (composite 20) and the
+// pitching spot's heading, with the words Loft, Batting, Bowling and How to play.
+inline constexpr int HelpSwipe = 18;
+inline constexpr int HelpLoft = 19;
+inline constexpr int HelpTiming = 20;
+inline constexpr int HelpPitchingSpot = 32;
+inline constexpr int HowToPlay = 36;
+inline constexpr int LoftWord = 52;
 
 // Menu: wallet, cards and the match pages' mended words (767 to 795).
 inline constexpr int ComingSoon = 767;

@@ -34,9 +34,10 @@ AudioDevice::~AudioDevice() {
     if (CurrentSlot() == this) CurrentSlot() = nullptr;
 }
 
-int SilentAudio::PlayClip(std::string_view clipName, float /*volume*/, bool /*loop*/) {
+int SilentAudio::PlayClip(std::string_view clipName, float volume, bool /*loop*/) {
     ++playRequests_;
     lastClip_ = std::string(clipName);
+    lastVolume_ = volume;
     return 0;
 }
 

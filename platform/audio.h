@@ -34,16 +34,20 @@ class SilentAudio : public AudioDevice {
 public:
     bool HasDevice() const override { return false; }
     int PlayClip(std::string_view clipName, float volume = 1.0f, bool loop = false) override;
-    void Stop(int /*voice*/) override {}
+    void Stop(int /*voice*/) override { ++stopRequests_; }
     void SetMasterVolume(float volume) override;
 
     int playRequests() const { return playRequests_; }
+    int stopRequests() const { return stopRequests_; }
     const std::string& lastClip() const { return lastClip_; }
+    float lastVolume() const { return lastVolume_; }
     float masterVolume() const { return masterVolume_; }
 
 private:
     int playRequests_ = 0;
+    int stopRequests_ = 0;
     std::string lastClip_;
+    float lastVolume_ = 0.0f;
     float masterVolume_ = 1.0f;
 };
 

@@ -92,6 +92,8 @@ std::vector<ProfileKeyInfo> BuildFixedKeys() {
         Switch(InstallationPopup, kPlain, settings),
         Switch(GDPRClicked, kPlain, settings),
         Switch(Localization, kPlain, settings),
+        Switch(GuideBattingSeen, kPlain, settings),
+        Switch(GuideBowlingSeen, kPlain, settings),
         Int(LastUsedLanguage, kPlain, settings, 1, 0, kLanguageCount - 1),
         Int(AppVersionCode, kPlain, settings, 18, 0, INT_MAX, true),
         Switch(LoftMeterAdded, kPlain, settings),

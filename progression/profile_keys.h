@@ -57,6 +57,9 @@ inline constexpr std::string_view ClaimedBetaReward = "ClaimedBetaReward";
 inline constexpr std::string_view newUser = "newUser";
 inline constexpr std::string_view FirstTimeSpin = "FirstTimeSpin";
 inline constexpr std::string_view FirstDailyClaim = "FirstDailyClaim";
+// 1 once the first-match guide showed its batting pages, and its bowling pages (plain store).
+inline constexpr std::string_view GuideBattingSeen = "GuideBattingSeen";
+inline constexpr std::string_view GuideBowlingSeen = "GuideBowlingSeen";
 
 // Account and server.
 inline constexpr std::string_view GetUserId = "GetUserId";

@@ -79,6 +79,29 @@ def crowd_cheer():
     return out
 
 
+def menu_music():
+    """The menu's music, a quiet loop: four soft chords (C, A minor, F, G) under a plucked arpeggio. Each chord
+    swells in and out, so the end meets the start without a click."""
+    chords = [(261.63, 329.63, 392.00), (220.00, 261.63, 329.63), (174.61, 220.00, 261.63), (196.00, 246.94, 293.66)]
+    chord_seconds = 3.0
+    step = chord_seconds / 8
+    n = int(RATE * chord_seconds * len(chords))
+    out = []
+    for i in range(n):
+        t = i / RATE
+        c = int(t // chord_seconds)
+        u = (t - c * chord_seconds) / chord_seconds
+        notes = chords[c]
+        swell = math.sin(math.pi * u) ** 0.6
+        pad = sum(math.sin(2 * math.pi * f * t) + 0.25 * math.sin(2 * math.pi * 2 * f * t) for f in notes)
+        k = int((t - c * chord_seconds) // step)
+        since = t - c * chord_seconds - k * step
+        f = notes[k % 3] * (2 if k % 6 >= 3 else 1)
+        pluck = math.sin(2 * math.pi * f * t) * envelope(since, 0.004, 0.18)
+        out.append(0.10 * swell * pad + 0.35 * pluck * min(1.0, u * 20, (1 - u) * 20))
+    return out
+
+
 def write(folder, name, samples):
     peak = max(1e-9, max(abs(s) for s in samples))
     scale = 0.85 * 32767 / peak
@@ -98,6 +121,7 @@ def main():
     write(folder, "UI/Click", click())
     write(folder, "Ground/BatKnock", bat_knock())
     write(folder, "Crowd/Cheer", crowd_cheer())
+    write(folder, "Music/Menu", menu_music())
 
 
 if __name__ == "__main__":

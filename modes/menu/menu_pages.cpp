@@ -12,6 +12,7 @@
 #include "modes/menu/menu_style.h"
 #include "modes/menu/new_player_popup.h"
 #include "modes/menu/reselect_overs.h"
+#include "modes/menu/settings_panel.h"
 #include "modes/menu/squad_page_two.h"
 #include "modes/menu/team_selection_two.h"
 #include "modes/menu/toss_page_two.h"
@@ -48,6 +49,7 @@ std::vector<std::string> BuildMenuPages(platform::GameObject& menuObject, platfo
     menuObject.AddComponent<IncompleteMatchTWO>()->Build(menuRoot);
     menuObject.AddComponent<WarningTossTWO>()->Build(menuRoot);
     menuObject.AddComponent<NewPlayerPopup>()->Build(menuRoot);
+    menuObject.AddComponent<SettingsPanel>()->Build(menuRoot);
 
     std::vector<std::string> pages;
     for (size_t i = before; i < menuRoot.ChildCount(); ++i)

@@ -78,7 +78,8 @@ protected:
     // Closes every card the match opens (summary, batting card, bowling card) until `done` holds.
     void CloseCardsUntil(const std::function<bool()>& done, int maxFrames = 900) {
         for (int i = 0; i < maxFrames && !done(); ++i) {
-            for (const char* card : {"MatchCards/AfterOverSummary/Continue",
+            // The first-match guide's cards are passed with a tap, as a player passes them.
+            for (const char* card : {"MatchGuide", "MatchCards/AfterOverSummary/Continue",
                                      "MatchCards/BattingCard/Continue", "MatchCards/BowlingCard/Continue"}) {
                 if (Showing(card)) {
                     ASSERT_TRUE(ui().Tap(card)) << card;
@@ -91,6 +92,7 @@ protected:
 
     // When the player bowls, the delivery waits for his two presses on the meters: made here as he would.
     bool BowlWhenAsked() {
+        if (Showing("MatchGuide")) ui().Tap("MatchGuide");
         auto* ground = cricket::GroundController::instance();
         if (ground && ground->PlayerBowlsWithMeters() && ground->bowlingControls.WaitingForPlayer())
             ground->PlayerMeterPress();

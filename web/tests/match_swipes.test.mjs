@@ -11,7 +11,8 @@ import { PHONE, active, siteUrl, useBrowser } from "./support.mjs";
 
 const browser = useBrowser();
 
-const CARDS = ["MatchCards/AfterOverSummary/Continue", "MatchCards/BattingCard/Continue",
+// The first-match guide's cards come first and are closed by a tap as well.
+const CARDS = ["MatchGuide", "MatchCards/AfterOverSummary/Continue", "MatchCards/BattingCard/Continue",
                "MatchCards/BowlingCard/Continue"];
 
 const text = (page, path) => page.evaluate((p) => window.cricketDebug.widgetText(p), path);

@@ -57,7 +57,8 @@ test("phone: Play, quick match, squads, editor and toss by touch, to the first b
       const view = page.viewportSize();
       await page.touchscreen.tap(view.width / 2, view.height * 0.35);
     }
-    for (const card of ["MatchCards/AfterOverSummary/Continue", "MatchCards/BattingCard/Continue",
+    // The first-match guide's cards are closed by a tap like the match cards.
+    for (const card of ["MatchGuide", "MatchCards/AfterOverSummary/Continue", "MatchCards/BattingCard/Continue",
                         "MatchCards/BowlingCard/Continue"]) {
       if (await active(page, card)) {
         const rect = await page.evaluate((p) => window.cricketDebug.widgetRect(p), card);
