@@ -10,6 +10,8 @@
 #include "platform/log.h"
 #include "platform/scene.h"
 
+#include <string>
+
 namespace cricket {
 namespace {
 
@@ -18,12 +20,13 @@ constexpr const char* kTag = "quickmatch";
 // Lives in the persistent scene until the menu first opens, then sends the game to the ground once.
 class QuickMatchStarter : public platform::Component {
 public:
+    explicit QuickMatchStarter(std::string_view difficulty) : difficulty_(difficulty) {}
     void Update() override {
         if (done_) return;
         const platform::Scene* scene = platform::Scenes().Active();
         if (!scene || scene->name() != kMainMenuScene) return;
         done_ = true;
-        if (!PrepareQuickMatch()) {
+        if (!PrepareQuickMatch(difficulty_)) {
             platform::LogWarning(kTag, "the quick match could not be set up; staying on the menu");
             return;
         }
@@ -39,16 +42,18 @@ public:
     }
 
 private:
+    std::string difficulty_;
     bool done_ = false;
 };
 
 } // namespace
 
-bool PrepareQuickMatch() {
+bool PrepareQuickMatch(std::string_view difficulty) {
     if (!menu::GameModeTWO::SetUpMode(0) || CONTROLLER::TeamList.size() < 2) return false;
     CONTROLLER::myTeamIndex = 0;
     CONTROLLER::opponentTeamIndex = 1;
-    CONTROLLER::difficultyMode = "medium";
+    CONTROLLER::difficultyMode =
+        difficulty == "easy" || difficulty == "hard" ? std::string(difficulty) : std::string("medium");
     CONTROLLER::oversSelectedIndex = 0;
     CONTROLLER::meFirstBatting = 1;
     CONTROLLER::currentInnings = 0;
@@ -58,9 +63,9 @@ bool PrepareQuickMatch() {
     return true;
 }
 
-void StartQuickMatchAtMenu(platform::Engine& engine) {
+void StartQuickMatchAtMenu(platform::Engine& engine, std::string_view difficulty) {
     if (engine.scenes().Persistent().Find("QuickMatch")) return; // asked for twice (--quickmatch --stage)
-    engine.scenes().Persistent().CreateObject("QuickMatch")->AddComponent<QuickMatchStarter>();
+    engine.scenes().Persistent().CreateObject("QuickMatch")->AddComponent<QuickMatchStarter>(difficulty);
 }
 
 } // namespace cricket
