@@ -10,6 +10,8 @@
 #include "platform/log.h"
 #include "platform/scene.h"
 
+#include <string>
+
 namespace cricket {
 namespace {
 
@@ -18,14 +20,15 @@ constexpr const char* kTag = "quickmatch";
 // Lives in the persistent scene until the menu first opens, then sends the game to the ground once.
 class QuickMatchStarter : public platform::Component {
 public:
-    explicit QuickMatchStarter(bool playerBatsFirst) : playerBatsFirst_(playerBatsFirst) {}
+    QuickMatchStarter(bool playerBatsFirst, std::string_view difficulty)
+        : playerBatsFirst_(playerBatsFirst), difficulty_(difficulty) {}
 
     void Update() override {
         if (done_) return;
         const platform::Scene* scene = platform::Scenes().Active();
         if (!scene || scene->name() != kMainMenuScene) return;
         done_ = true;
-        if (!PrepareQuickMatch(playerBatsFirst_)) {
+        if (!PrepareQuickMatch(playerBatsFirst_, difficulty_)) {
             platform::LogWarning(kTag, "the quick match could not be set up; staying on the menu");
             return;
         }
@@ -44,16 +47,18 @@ public:
 
 private:
     bool playerBatsFirst_ = true;
+    std::string difficulty_;
     bool done_ = false;
 };
 
 } // namespace
 
-bool PrepareQuickMatch(bool playerBatsFirst) {
+bool PrepareQuickMatch(bool playerBatsFirst, std::string_view difficulty) {
     if (!menu::GameModeTWO::SetUpMode(0) || CONTROLLER::TeamList.size() < 2) return false;
     CONTROLLER::myTeamIndex = 0;
     CONTROLLER::opponentTeamIndex = 1;
-    CONTROLLER::difficultyMode = "medium";
+    CONTROLLER::difficultyMode =
+        difficulty == "easy" || difficulty == "hard" ? std::string(difficulty) : std::string("medium");
     CONTROLLER::oversSelectedIndex = 0;
     CONTROLLER::meFirstBatting = playerBatsFirst ? 1 : 0;
     CONTROLLER::currentInnings = 0;
@@ -63,9 +68,12 @@ bool PrepareQuickMatch(bool playerBatsFirst) {
     return true;
 }
 
-void StartQuickMatchAtMenu(platform::Engine& engine, bool playerBatsFirst) {
+void StartQuickMatchAtMenu(platform::Engine& engine, bool playerBatsFirst, std::string_view difficulty) {
     if (engine.scenes().Persistent().Find("QuickMatch")) return; // asked for twice (--quickmatch --stage)
-    engine.scenes().Persistent().CreateObject("QuickMatch")->AddComponent<QuickMatchStarter>(playerBatsFirst);
+    engine.scenes()
+        .Persistent()
+        .CreateObject("QuickMatch")
+        ->AddComponent<QuickMatchStarter>(playerBatsFirst, difficulty);
 }
 
 } // namespace cricket

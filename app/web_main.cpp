@@ -3,6 +3,7 @@
 #include "app/frame_stats.h"
 #include "app/game_app.h"
 #include "app/quick_match.h"
+#include "ground/ground_controller.h"
 #include "platform/backend/gl/gl_renderer.h"
 #include "platform/backend/web/web_backend.h"
 #include "platform/engine.h"
@@ -12,6 +13,7 @@
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/resources.h"
+#include "platform/time.h"
 #include "platform/ui.h"
 
 #include <emscripten.h>
@@ -209,6 +211,39 @@ EMSCRIPTEN_KEEPALIVE const char* cricket_debug_http_result(int n) {
     return HttpAnswers()[static_cast<size_t>(n)].c_str();
 }
 
+// The striker's timing as JSON, for the page's checks of the needle: the phase, whether the player bats,
+// the delivery's number, the ball's latest z and its speed along the pitch (units per real second) with the
+// page's performance clock (milliseconds) of that frame, the needle, the grade's text ids, whether the
+// stroke's moment was taken and when (page clock), and the perfect zone's half-width. Empty off the ground.
+EMSCRIPTEN_KEEPALIVE const char* cricket_debug_batting() {
+    static std::string json;
+    json.clear();
+    cricket::GroundController* ground = g_engine ? cricket::GroundController::instance() : nullptr;
+    if (!ground || !g_backend) return json.c_str();
+    double at = 0;
+    float z = 0, speed = 0;
+    const bool released = ground->LatestBallSample(at, z, speed);
+    // The sample's engine time is this long before the last frame's, on either clock.
+    const double atMs = (g_backend->frameClock() - (platform::Time().unscaledTime() - at)) * 1000.0;
+    platform::JsonValue doc = platform::JsonValue::Object();
+    doc.Set("action", ground->action);
+    doc.Set("userBats", ground->battingBy == "user");
+    doc.Set("ball", ground->deliveriesAsked);
+    doc.Set("released", released);
+    doc.Set("z", static_cast<double>(z));
+    doc.Set("speed", static_cast<double>(speed));
+    doc.Set("atMs", atMs);
+    doc.Set("meter", static_cast<double>(ground->battingTimingMeter));
+    doc.Set("grade", ground->timingText);
+    doc.Set("moment", ground->StrokeMomentTaken());
+    doc.Set("momentMs",
+            (g_backend->frameClock() - (platform::Time().unscaledTime() - ground->StrokeMomentTime())) *
+                1000.0);
+    doc.Set("perfect", ground->btmPerfectValue);
+    json = doc.Dump(0);
+    return json.c_str();
+}
+
 } // extern "C"
 
 int main() {
@@ -225,7 +260,9 @@ int main() {
         return 1;
     }
     g_stats = cricket_url_option("stats") != 0;
-    if (cricket_url_option("quickmatch")) cricket::StartQuickMatchAtMenu(*g_engine);
+    // "?quickmatch=1&easy=1": the quick match on "easy".
+    if (cricket_url_option("quickmatch"))
+        cricket::StartQuickMatchAtMenu(*g_engine, true, cricket_url_option("easy") ? "easy" : "medium");
     emscripten_set_main_loop(Tick, 0, EM_TRUE);
     return 0;
 }

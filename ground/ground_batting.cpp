@@ -117,6 +117,7 @@ void GroundController::ResetBatting() {
     touchActive_ = pendingSwipe_ = false;
     touchPointer_ = -1;
     pendingStrike_ = strikeRequested_ = strokeMomentTaken_ = false;
+    heldMarkAt_ = -1.0;
     ballTrack_.clear();
     batMissesThisBall_ = false;
     strokeLength_ = strokeFrame_ = 0;
@@ -260,8 +261,23 @@ float GroundController::BallZAt(double time) const {
     return ballTrack_.back().z;
 }
 
+bool GroundController::LatestBallSample(double& time, float& z, float& speed) const {
+    if (ballTrack_.empty()) return false;
+    const BallSample& last = ballTrack_.back();
+    time = last.time;
+    z = last.z;
+    speed = 0.0f;
+    if (ballTrack_.size() >= 2) {
+        const BallSample& before = ballTrack_[ballTrack_.size() - 2];
+        const double span = last.time - before.time;
+        if (span > 1e-6) speed = static_cast<float>((last.z - before.z) / span);
+    }
+    return true;
+}
+
 void GroundController::StopNeedleAt(double time) {
     strokeMomentTaken_ = true;
+    strokeMomentAt_ = time;
     updateBattingTimingMeterNeedle = true;
     const float z = path.position.z;
     path.position.z = BallZAt(time);
@@ -281,26 +297,32 @@ void GroundController::TakeStrokeMoments() {
         pendingSwipe_ = pendingStrike_ = false;
         return;
     }
-    if (pendingSwipe_) {
-        pendingSwipe_ = false;
-        StopNeedleAt(swipeEndedAt_);
-        // Screen y grows downwards; a swipe's direction is read with y up.
+    // Screen y grows downwards; a swipe's direction is read with y up.
+    const auto readSwipe = [this](double at) {
+        StopNeedleAt(at);
         GetTheShot(platform::Vec2(touchStart_.x, -touchStart_.y), platform::Vec2(touchEnd_.x, -touchEnd_.y),
                    loftToggle);
+    };
+    if (pendingSwipe_) {
+        pendingSwipe_ = false;
+        // Lifted after the ball passed the mark while the finger was down: read at the mark.
+        const bool heldPastTheMark =
+            heldMarkAt_ >= 0.0 && touchBeganAt_ <= heldMarkAt_ && swipeEndedAt_ > heldMarkAt_;
+        readSwipe(heldPastTheMark ? heldMarkAt_ : swipeEndedAt_);
     } else if (pendingStrike_) {
         pendingStrike_ = false;
         StopNeedleAt(strikeKeyAt_);
         strikeRequested_ = true;
-    } else if (touchActive_ && before <= kHeldTouchReadZ && z > kHeldTouchReadZ) {
-        // The moment the ball passed the mark, between the two frames.
+    } else if (heldMarkAt_ >= 0.0 && touchActive_ && touchBeganAt_ <= heldMarkAt_) {
+        touchActive_ = false;
+        readSwipe(heldMarkAt_);
+    } else if (heldMarkAt_ < 0.0 && touchActive_ && before <= kHeldTouchReadZ && z > kHeldTouchReadZ) {
+        // The moment the ball passed the mark, between the two frames. The touch is read at the next frame,
+        // so that a release the platform delivers a frame late, though it happened before the mark, is
+        // still the swipe it was.
         const double at = beforeAt + (now - beforeAt) * static_cast<double>((kHeldTouchReadZ - before) /
                                                                             std::max(z - before, 1e-6f));
-        if (touchBeganAt_ <= at) {
-            touchActive_ = false;
-            StopNeedleAt(at);
-            GetTheShot(platform::Vec2(touchStart_.x, -touchStart_.y),
-                       platform::Vec2(touchEnd_.x, -touchEnd_.y), loftToggle);
-        }
+        if (touchBeganAt_ <= at) heldMarkAt_ = at;
     }
     TriggerStroke();
 }

@@ -314,6 +314,11 @@ public:
     void TakeStrokeMoments();
     // A swipe or the S key gave this ball's stroke its moment (the needle stopped there).
     bool StrokeMomentTaken() const { return strokeMomentTaken_; }
+    // When that moment was (engine real-time clock).
+    double StrokeMomentTime() const { return strokeMomentAt_; }
+    // The ball's latest frame since the release (engine real-time clock, z) and its speed along the pitch
+    // over that frame (units per real second), for the page's checks; false before the release.
+    bool LatestBallSample(double& time, float& z, float& speed) const;
     float GetBattingAbility() const;
     float StrikerConfidence() const;
     bool CanProduceEdge();
@@ -856,6 +861,9 @@ private:
     bool pendingStrike_ = false, strikeRequested_ = false;
     double strikeKeyAt_ = 0;
     bool strokeMomentTaken_ = false;
+    double strokeMomentAt_ = 0;
+    // When the ball passed kHeldTouchReadZ with the finger still down (-1: it has not).
+    double heldMarkAt_ = -1.0;
     // The ball's z at each frame since the release, with the frame's real-time clock.
     struct BallSample {
         double time = 0;

@@ -132,8 +132,9 @@ TEST_F(GroundTest, ScriptedSwipesLandInTheirSector) {
     EXPECT_GE(landed, 4);
 }
 
-// A finger's swipe on the screen, made during the run-up, is read once the ball is on its way: down the
-// screen is sector 1 (straight back), right to left sector 3.
+// A finger's swipe on the screen, made during the run-up, keeps its direction until the ball reaches the
+// stroke window (its grade is the needle's start, SwipeMomentTest): down the screen is sector 1 (straight
+// back), right to left sector 3.
 TEST_F(GroundTest, FingerSwipesOnTheScreenPickTheSector) {
     BuildGround();
     model->services().profile->SetInt("perMatchEdgeCount0", 4);

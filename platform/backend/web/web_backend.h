@@ -43,6 +43,8 @@ public:
 
     bool Ready() const { return renderer_ != nullptr; }
     int64_t framesDrawn() const { return framesDrawn_; }
+    // The page's performance clock (seconds) read for the last frame.
+    double frameClock() const { return lastTime_; }
     bool contextLost() const { return contextLost_; }
 
     // Event handlers (called by the browser through the html5 callbacks).
