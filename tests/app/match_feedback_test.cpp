@@ -71,7 +71,14 @@ TEST_F(MatchFeedbackTest, EachBallsResultIsInTheStripTheMomentItIsDeadAndTheOver
     int shown = 0;
     while (LegalBalls() < 6) {
         const int64_t reports = ground->reportsSent;
-        ASSERT_TRUE(RunUntil([&] { return ground->reportsSent > reports; }, 3000)) << "ball " << shown;
+        // A new profile meets the first-match guide at its first ball faced: its cards are turned by taps.
+        ASSERT_TRUE(RunUntil(
+            [&] {
+                if (Showing("MatchGuide")) ui().Tap("MatchGuide");
+                return ground->reportsSent > reports;
+            },
+            3000))
+            << "ball " << shown;
         engine->Frame();
         ++shown;
         SCOPED_TRACE("ball " + std::to_string(shown));

@@ -89,7 +89,9 @@ TEST_F(QuickMatchTest, TheInningsBreakNamesTheFirstInningsTotal) {
     engine.reset();
     StartTheGame(1.0 / 10.0);
     cricket::StartQuickMatchAtMenu(*engine);
-    const char* const cards[] = {"MatchCards/BattingCard/Continue", "MatchCards/BowlingCard/Continue"};
+    // The first-match guide's cards are turned by taps, as the player would.
+    const char* const cards[] = {"MatchGuide", "MatchCards/BattingCard/Continue",
+                                 "MatchCards/BowlingCard/Continue"};
     // The card after each over names the quick match (no tournament stage) and tells the over just played.
     int overCards = 0;
     bool cardSeen = false;
