@@ -72,6 +72,9 @@ public:
         if (!scene || scene->name() != kGroundScene) return;
         GroundController* ground = GroundController::instance();
         if (!ground) return;
+        // A staged moment is shown, not taught: the first-match guide stays away for this run. The profile
+        // has been read by now (the settings with it), and nothing is stored.
+        CONTROLLER::tutorialToggle = 0;
         // The batting and bowling cards before the first ball are passed as the player would pass them.
         if (!progress_.arranged) {
             for (const char* path : kCardContinues) {
@@ -345,8 +348,6 @@ void StartRequestedMoment(platform::Engine& engine) {
 
 const StageProgress* StartStagedMoment(platform::Engine& engine, StageMoment moment, double holdSeconds) {
     StartQuickMatchAtMenu(engine, moment != StageMoment::Bowling);
-    // A staged moment is shown, not taught: the first-match guide stays away for this run (nothing stored).
-    CONTROLLER::tutorialToggle = 0;
     auto* stager = engine.scenes().Persistent().CreateObject("StagedMoment")->AddComponent<MomentStager>();
     stager->Configure(engine, moment, holdSeconds);
     return &stager->progress();

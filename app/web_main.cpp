@@ -244,6 +244,32 @@ EMSCRIPTEN_KEEPALIVE const char* cricket_debug_batting() {
     return json.c_str();
 }
 
+// The player's delivery as the page's checks follow it: where the pitching spot stands and whether it can
+// still be dragged, and where the ball first pitched. Empty when there is no ground.
+EMSCRIPTEN_KEEPALIVE const char* cricket_debug_bowling() {
+    static std::string json;
+    json.clear();
+    cricket::GroundController* ground = g_engine ? cricket::GroundController::instance() : nullptr;
+    if (!ground) return json.c_str();
+    const platform::GameObject* spot = ground->objects().BowlingSpot;
+    const platform::Vec3 at = spot ? spot->Position() : platform::Vec3(0.0f);
+    platform::JsonValue doc = platform::JsonValue::Object();
+    doc.Set("action", ground->action);
+    doc.Set("userBowls", ground->bowlingBy == "user");
+    doc.Set("ball", ground->deliveriesAsked);
+    doc.Set("meterStep", ground->bowlingControls.action);
+    doc.Set("canMove", ground->userBowlerCanMoveBowlingSpot);
+    doc.Set("locked", ground->userBowlingSpotSelected);
+    doc.Set("fullToss", ground->IsFullTossBall);
+    doc.Set("spotX", static_cast<double>(at.x));
+    doc.Set("spotZ", static_cast<double>(at.z));
+    doc.Set("pitched", ground->ballPitched);
+    doc.Set("pitchX", static_cast<double>(ground->ballPitchedAt.x));
+    doc.Set("pitchZ", static_cast<double>(ground->ballPitchedAt.z));
+    json = doc.Dump(0);
+    return json.c_str();
+}
+
 } // extern "C"
 
 int main() {

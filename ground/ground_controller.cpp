@@ -256,6 +256,7 @@ void GroundController::ResetAll() {
     canBe4or6 = 6;
     IsFullTossBall = false;
     overStepBall = false;
+    ballPitched = false;
     noBall = false;
     freeHit = false;
     isFreeHit = false;

@@ -39,6 +39,8 @@ void GroundController::BowlingBallMovement(float dt) {
         if (swingingBall) swingValue = 0.0f;
         ballInline = step.ballInline;
         ballPitchX = path.position.x;
+        ballPitched = true;
+        ballPitchedAt = path.position;
         SendKeeperToLine();
     }
     // A full toss has not pitched when it passes the batsman: the keeper moves then.

@@ -20,17 +20,22 @@ function chromiumPath() {
   throw new Error("no Chromium found: install Debian's chromium or set CHROMIUM_PATH");
 }
 
+// Debian's Chromium with software GL, as every check and the screenshot tool run it.
+export function launchBrowser() {
+  return chromium.launch({
+    executablePath: chromiumPath(),
+    args: ["--use-gl=swiftshader", "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist", "--no-first-run",
+           "--disable-background-networking", "--disable-component-update",
+           "--autoplay-policy=user-gesture-required"],
+  });
+}
+
 // Starts the browser before the file's tests and closes it after them; the returned function gives it.
 export function useBrowser() {
   let browser;
   before(async () => {
     assert.ok(siteUrl, "CRICKET_WEB_URL must name the served site");
-    browser = await chromium.launch({
-      executablePath: chromiumPath(),
-      args: ["--use-gl=swiftshader", "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist", "--no-first-run",
-             "--disable-background-networking", "--disable-component-update",
-             "--autoplay-policy=user-gesture-required"],
-    });
+    browser = await launchBrowser();
   });
   after(async () => {
     if (browser) await browser.close();
@@ -76,8 +81,8 @@ export async function collectWelcomeGift(page) {
 
 // A new phone's page of the game, on its main menu with the welcome gift collected; `problems` collects
 // the page's errors and console errors.
-export async function openPhoneGame(browser) {
-  const context = await browser.newContext(PHONE);
+export async function openPhoneGame(browser, device = PHONE) {
+  const context = await browser.newContext(device);
   const page = await context.newPage();
   const problems = [];
   page.on("pageerror", (e) => problems.push(`page error: ${e.message}`));

@@ -12,7 +12,7 @@ import { PHONE, active, siteUrl, useBrowser } from "./support.mjs";
 
 const browser = useBrowser();
 
-const CARDS = ["MatchCards/AfterOverSummary/Continue", "MatchCards/BattingCard/Continue",
+const CARDS = ["MatchGuide", "MatchCards/AfterOverSummary/Continue", "MatchCards/BattingCard/Continue",
                "MatchCards/BowlingCard/Continue"];
 const BALLS = 8;
 const PERFECT = "539";
