@@ -302,7 +302,7 @@ bool InkRect(platform::FreeTypeTextRasteriser& raster, const platform::Text& tex
             }
     if (right < 0) return false;
     const Vec2 at = platform::AlignText(text.Alignment(), rect, static_cast<float>(bitmap.width),
-                                        static_cast<float>(bitmap.height));
+                                        static_cast<float>(bitmap.height), static_cast<float>(bitmap.margin));
     ink = {at.x + static_cast<float>(left), at.y + static_cast<float>(top),
            static_cast<float>(right - left + 1), static_cast<float>(bottom - top + 1)};
     return true;
