@@ -84,12 +84,14 @@ public:
             platform::Audio().PlayClip("UI/Click");
             if (auto* modes = menu::GameModeTWO::instance()) modes->showMe();
         });
-        // The settings open from the top-left corner (the language picker's button has the other one).
-        auto* settings = AddButton(*menu, "SettingsButton", "SETTINGS", Vec2(0, 0), Vec2(12, 6), [] {
-            platform::Audio().PlayClip("UI/Click");
-            OpenSettings();
-        });
-        settings->SetPivot(Vec2(0, 0));
+        // The settings open from the top-right corner, beside the language picker's button (112 wide, 12
+        // from the edge); the balances have the top-left one.
+        auto* settings =
+            AddButton(*menu, "SettingsButton", "SETTINGS", Vec2(1, 0), Vec2(-12 - 112 - 8, 6), [] {
+                platform::Audio().PlayClip("UI/Click");
+                OpenSettings();
+            });
+        settings->SetPivot(Vec2(1, 0));
         settings->SetSize(Vec2(200, 44));
         if (auto* label = settings->Find<platform::Text>("Label")) {
             label->SetFontSize(24);

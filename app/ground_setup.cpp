@@ -64,20 +64,21 @@ std::string TextOr(const MatchTexts& texts, int index, std::string_view english)
     return std::string(text.empty() ? english : text);
 }
 
-// The cards' headings in the player's language.
+// The cards' headings in the player's language; the number columns take the short forms, which stay
+// readable in their narrow columns where the whole word would shrink to a few pixels.
 CardHeaders HeadersIn(const MatchTexts& texts) {
     CardHeaders h;
     h.batsman = TextOr(texts, textid::CardBatsman, h.batsman);
     h.runs = TextOr(texts, textid::CardRuns, h.runs);
     h.balls = TextOr(texts, textid::CardBalls, h.balls);
-    h.fours = TextOr(texts, textid::CardFours, h.fours);
-    h.sixes = TextOr(texts, textid::CardSixes, h.sixes);
-    h.strikeRate = TextOr(texts, textid::CardStrikeRate, h.strikeRate);
+    h.fours = TextOr(texts, textid::CardFoursShort, h.fours);
+    h.sixes = TextOr(texts, textid::CardSixesShort, h.sixes);
+    h.strikeRate = TextOr(texts, textid::CardStrikeRateShort, h.strikeRate);
     h.bowler = TextOr(texts, textid::CardBowler, h.bowler);
     h.overs = TextOr(texts, textid::CardOvers, h.overs);
-    h.maidens = TextOr(texts, textid::CardMaidens, h.maidens);
-    h.wickets = TextOr(texts, textid::CardWickets, h.wickets);
-    h.economy = TextOr(texts, textid::CardEconomy, h.economy);
+    h.maidens = TextOr(texts, textid::CardMaidensShort, h.maidens);
+    h.wickets = TextOr(texts, textid::CardWicketsShort, h.wickets);
+    h.economy = TextOr(texts, textid::CardEconomyShort, h.economy);
     h.oversSuffix = TextOr(texts, textid::CardOversSuffix, h.oversSuffix);
     h.quotaBowled = TextOr(texts, textid::CardQuotaBowled, h.quotaBowled);
     return h;

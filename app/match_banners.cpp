@@ -30,7 +30,10 @@ const Color kWhite = Color::Bytes(255, 255, 255);
 
 // The banner's size at full scale (reference units), and where its centre sits on the screen: over the
 // far outfield, above the bowler's run-up and under the HUD's top line.
-constexpr Vec2 kBannerSize{520.0f, 112.0f};
+// The headline's box is well taller than its font: Tamil and Malayalam letters stand taller than Latin
+// capitals, and their ink fills it.
+constexpr Vec2 kBannerSize{520.0f, 122.0f};
+constexpr float kTitleTop = 6.0f, kTitleHeight = 72.0f, kDetailTop = 80.0f, kDetailHeight = 34.0f;
 constexpr float kBannerCentreY = 0.2f;
 constexpr int kTitleFont = 56, kDetailFont = 24;
 constexpr float kSpringSeconds = 0.28f, kFadeOutSeconds = 0.35f;
@@ -189,10 +192,10 @@ void MatchBanners::Build() {
     layer_->Stretch();
 
     banner_ = menu::Band(*layer_, "Banner", {0, 0}, kBannerSize, kFourGreen, "UI/Panel");
-    title_ = menu::Label(*banner_, "Title", "", {0, 8}, {kBannerSize.x, 64}, kTitleFont, kWhite,
-                         platform::TextAlign::Center, true);
-    detail_ = menu::Label(*banner_, "Detail", "", {0, 70}, {kBannerSize.x, 34}, kDetailFont, kWhite,
-                          platform::TextAlign::Center, true);
+    title_ = menu::Label(*banner_, "Title", "", {0, kTitleTop}, {kBannerSize.x, kTitleHeight}, kTitleFont,
+                         kWhite, platform::TextAlign::Center, true);
+    detail_ = menu::Label(*banner_, "Detail", "", {0, kDetailTop}, {kBannerSize.x, kDetailHeight},
+                          kDetailFont, kWhite, platform::TextAlign::Center, true);
     banner_->SetActive(false);
 
     ready_ = layer_->AddChild<platform::Widget>("Ready");
@@ -212,11 +215,11 @@ void MatchBanners::LayoutBanner(float scale) {
     const Vec2 size(width * scale, kBannerSize.y * scale);
     banner_->Place({0.5f, kBannerCentreY}, {0, 0}, size);
     // A banner without a second line centres its headline.
-    title_->SetPosition({0, (hasDetail_ ? 8.0f : 24.0f) * scale});
-    title_->SetSize({size.x, 64.0f * scale});
+    title_->SetPosition({0, (hasDetail_ ? kTitleTop : (kBannerSize.y - kTitleHeight) / 2) * scale});
+    title_->SetSize({size.x, kTitleHeight * scale});
     title_->SetFontSize(std::max(1, static_cast<int>(static_cast<float>(kTitleFont) * scale + 0.5f)));
-    detail_->SetPosition({0, 70.0f * scale});
-    detail_->SetSize({size.x, 34.0f * scale});
+    detail_->SetPosition({0, kDetailTop * scale});
+    detail_->SetSize({size.x, kDetailHeight * scale});
     detail_->SetFontSize(std::max(1, static_cast<int>(static_cast<float>(kDetailFont) * scale + 0.5f)));
 }
 

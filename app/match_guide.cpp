@@ -178,7 +178,8 @@ void MatchGuide::ShowPage() {
     const float height = card->layout.sizeDelta.y;
     Label(*card, "Kicker", Text(page.kicker, page.kicker == textid::Batting ? "Batting" : "Bowling"),
           Vec2(32, 22), Vec2(width - 64, 34), 24, kGold, platform::TextAlign::Left, true);
-    Label(*card, "Title", Text(page.title, page.titleEnglish), Vec2(32, 56), Vec2(width - 64, 56), 40, kCream,
+    // The title's box has room under the line for the Telugu and Kannada consonants stacked there.
+    Label(*card, "Title", Text(page.title, page.titleEnglish), Vec2(32, 56), Vec2(width - 64, 64), 40, kCream,
           platform::TextAlign::Left, true);
 
     // The picture at the left and the words beside it (under it on a narrow screen).

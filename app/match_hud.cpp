@@ -273,9 +273,11 @@ void MatchHud::Build() {
     const float timingHeight = 96.0f;
     const Vec2 timingAt(16.0f, row ? bottom - timingHeight : kUprightPanelsTop);
     w.timing = Glass(*hud_, "Timing", timingAt, {timingWidth, timingHeight});
-    // The grade stands over the needle where the swipe stopped it (placed as it is shown).
+    // The grade stands over the needle where the swipe stopped it (placed as it is shown). Its box is
+    // taller than the font: the Telugu and Kannada conjuncts hang their stacked consonants well below
+    // the line, and the box keeps them clear of the track.
     w.gradeWidth = std::min(280.0f, timingWidth - 16.0f);
-    w.grade = Label(*w.timing, "Grade", "", {(timingWidth - w.gradeWidth) / 2, 6}, {w.gradeWidth, 34}, 24,
+    w.grade = Label(*w.timing, "Grade", "", {(timingWidth - w.gradeWidth) / 2, 2}, {w.gradeWidth, 40}, 24,
                     kWhite, TextAlign::Center, true);
     const float tx = 20.0f, tw = timingWidth - 40.0f;
     auto* track = Bar(*w.timing, "Track", {tx, 50}, {tw, 26}, kTrack);
@@ -450,7 +452,7 @@ void MatchHud::RefreshBatting(bool shown) {
     const float needleX = w.timingBarX + (m + 100.0f) * unit;
     const float timingWidth = w.timingBarX * 2.0f + w.timingBarWidth;
     w.grade->SetPosition(
-        {std::clamp(needleX - w.gradeWidth / 2, 8.0f, timingWidth - w.gradeWidth - 8.0f), 6});
+        {std::clamp(needleX - w.gradeWidth / 2, 8.0f, timingWidth - w.gradeWidth - 8.0f), 2});
     w.grade->SetColor(ground_.perfectShot || everything_ ? kPerfect : ground_.mistimedShot ? kLate : kWhite);
 
     const bool loft = ground_.GetPowerIconStatus();

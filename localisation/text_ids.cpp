@@ -162,6 +162,9 @@ const std::vector<int>& UsedTextNumbers() {
                     std::initializer_list<int>{ComingSoon, EndOfOver, RunsInTheOver, RunRateLine,
                                                RequiredRateLine, TapToContinue, BowlerLabel, BatsmenLabel,
                                                TargetLine, NeedFromBalls}); // menu words
+        used.insert(used.end(), std::initializer_list<int>{
+                                    CardFoursShort, CardSixesShort, CardStrikeRateShort, CardMaidensShort,
+                                    CardWicketsShort, CardEconomyShort}); // words that fit
         for (int n = ChaseLevelFirst; n <= ChaseLevelLast; ++n)
             used.push_back(n);
         for (int n = TeamNameFirst; n <= TeamNameLast; ++n)

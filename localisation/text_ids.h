@@ -292,6 +292,14 @@ inline constexpr int TargetLine = 775;
 inline constexpr int NeedFromBalls = 776;
 
 // Words that fit: the language picker and other short labels (797 to 805).
+// The batting and bowling cards' column headings, short enough for their narrow number columns ("4s",
+// "6s", "SR", "M", "W", "Econ"): the scripts' own dotted abbreviations or digits where the word is long.
+inline constexpr int CardFoursShort = 797;
+inline constexpr int CardSixesShort = 798;
+inline constexpr int CardStrikeRateShort = 799;
+inline constexpr int CardMaidensShort = 800;
+inline constexpr int CardWicketsShort = 801;
+inline constexpr int CardEconomyShort = 802;
 
 // The highest text number the game uses; every language resource has at least kTextCount lines.
 inline constexpr int kHighestTextNumber = 806;

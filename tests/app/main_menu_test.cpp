@@ -150,8 +150,9 @@ TEST_F(MainMenuTest, TheWalletStripFollowsEveryChangeOfTheBalances) {
     }
 }
 
-// The strip keeps to its corner: clear of the title card and of the language button on every screen shape.
-TEST_F(MainMenuTest, TheWalletStripStaysClearOfTheTitleAndTheLanguageButton) {
+// The strip keeps to its corner: clear of the title card and of the settings and language buttons, which
+// stay on the screen, on every screen shape.
+TEST_F(MainMenuTest, TheWalletStripStaysClearOfTheTitleAndTheCornerButtons) {
     const auto apart = [](const platform::Rect& a, const platform::Rect& b) {
         return a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y || b.y + b.height <= a.y;
     };
@@ -162,10 +163,14 @@ TEST_F(MainMenuTest, TheWalletStripStaysClearOfTheTitleAndTheLanguageButton) {
         const platform::Rect wallet = engine->ui().Find("MainMenu/Wallet")->ScreenRect();
         EXPECT_GE(wallet.x, 0.0f);
         EXPECT_GE(wallet.y, 0.0f);
-        for (const char* other : {"MainMenu/Card", "MainMenu/LanguageButton"}) {
+        for (const char* other : {"MainMenu/Card", "MainMenu/LanguageButton", "MainMenu/SettingsButton"}) {
             const platform::Widget* widget = engine->ui().Find(other);
             ASSERT_NE(widget, nullptr) << other;
-            EXPECT_TRUE(apart(wallet, widget->ScreenRect())) << other << " at " << size.x << "x" << size.y;
+            const platform::Rect r = widget->ScreenRect();
+            EXPECT_TRUE(apart(wallet, r)) << other << " at " << size.x << "x" << size.y << ": " << r.x << ","
+                                          << r.y << " " << r.width << "x" << r.height;
+            EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.width <= size.x && r.y + r.height <= size.y)
+                << other << " leaves the " << size.x << "x" << size.y << " screen";
         }
     }
 }

@@ -12,13 +12,17 @@
 #include "app/app_scenes.h"
 #include "app/game_app.h"
 #include "app/ground_setup.h"
+#include "app/match_banners.h"
+#include "app/match_guide.h"
 #include "app/match_hud.h"
 #include "core/controller/controller.h"
 #include "core/game_model.h"
+#include "core/localised_match_texts.h"
 #include "core/match_end/game_over_display.h"
 #include "core/match_end/game_over_screen.h"
 #include "core/match_end/match_end_results.h"
 #include "core/match_services.h"
+#include "core/rules/scoring_rules.h"
 #include "core/save/auto_save.h"
 #include "ground/ground_controller.h"
 #include "localisation/languages.h"
@@ -147,6 +151,13 @@ public:
     }
     // Sets the balance (the wallet adds what it is given).
     void Tickets(int n) { cricket::SavePlayerPrefs::SaveUserTickets(n - CONTROLLER::tickets, 0, 0); }
+    void Frames(int n) { engine->RunFrames(n); }
+    // Balances a player saves up to over many matches.
+    void Wealth(int coins, int tickets) {
+        cricket::SavePlayerPrefs::SaveUserCoins(coins - CONTROLLER::Coins, 0, 0);
+        Tickets(tickets);
+        engine->RunFrames(1);
+    }
     void SaveAQuickMatch() {
         CONTROLLER::PlayModeSelected = 0;
         cricket::AutoSave::WriteFile(cricket::ProtectedPrefs(),
@@ -198,6 +209,59 @@ const std::string kPlay = "MainMenu/Play";
 const std::string kQuickPlay = "MainMenu/Modes/Card/Tiles/QuickPlay";
 const std::string kThreeOvers = "MainMenu/EntryFees/Card/Options/Option0";
 
+// The first-match guide as "How to play" on the pause panel shows it, turned on `cards` cards (batting's
+// three, then bowling's).
+Opener Guide(int cards) {
+    return Then(Then(Do([](PageWalk& w) { w.Match()->Pause(true); }), Taps({"GroundPause/HowToPlay"})),
+                Do([cards](PageWalk& w) {
+                    for (int i = 0; i < cards; ++i)
+                        w.Match()->guide()->Next();
+                }));
+}
+// A ball's banner as the match shows it when the ball is dead, in the player's language.
+Opener Banner(std::function<cricket::BannerFacts()> facts) {
+    return Do([facts = std::move(facts)](PageWalk& w) {
+        const cricket::LocalisedMatchTexts texts(cricket::LocalizationData::instance());
+        w.Match()->banners()->Show(cricket::BannerForBall(facts(), texts));
+        // Past its spring, at full size.
+        w.Frames(10);
+    });
+}
+cricket::BannerFacts Boundary() {
+    cricket::BannerFacts f;
+    f.report.validBall = f.report.canCountBall = 1;
+    f.report.runsScored = 4;
+    f.report.isBoundary = true;
+    return f;
+}
+// A catch by a fielder with a long name, off a no-ball's partner: the longest detail a banner has.
+cricket::BannerFacts LongCatch() {
+    cricket::BannerFacts f;
+    f.report.validBall = f.report.canCountBall = 1;
+    f.report.isWicket = 1;
+    f.report.wicketType = cricket::kCaught;
+    f.fielderName = "Christopher Wellington-Ramaswamy";
+    return f;
+}
+cricket::BannerFacts OverStep() {
+    cricket::BannerFacts f;
+    f.report.extraRun = 1;
+    f.noBall = true;
+    return f;
+}
+// The card after an over of the chase: the target and what is still needed.
+Opener ChaseSummary() {
+    return Do([](PageWalk& w) {
+        const int innings = CONTROLLER::currentInnings, target = CONTROLLER::TargetToChase;
+        CONTROLLER::currentInnings = 1;
+        CONTROLLER::TargetToChase = 187;
+        w.Match()->cards().ShowAfterOverSummary(*w.Match()->model());
+        w.Frames(3);
+        CONTROLLER::currentInnings = innings;
+        CONTROLLER::TargetToChase = target;
+    });
+}
+
 // The pages: a name, the scene, how to open it from the scene's start (the title page with the gift
 // collected and tickets to spend, or the ground at its first ball), and a widget that shows once it is open.
 const std::vector<Page>& Pages() {
@@ -205,6 +269,9 @@ const std::vector<Page>& Pages() {
     using cricket::MatchScorecards;
     static const std::vector<Page> pages = {
         {"Title", Where::Menu, Taps({}), kPlay},
+        {"TitleRichWallet", Where::Menu, Do([](PageWalk& w) { w.Wealth(1234567, 98765); }),
+         "MainMenu/Wallet"},
+        {"TitleSettings", Where::Menu, Taps({"MainMenu/SettingsButton"}), "MainMenu/Settings"},
         {"NewPlayerGift", Where::Menu,
          Do([](PageWalk&) { cricket::menu::NewPlayerPopup::instance()->showMe(); }), "MainMenu/Welcome"},
         {"LanguagePicker", Where::Menu, Taps({"MainMenu/LanguageButton"}), "MainMenu/LanguagePicker"},
@@ -241,7 +308,19 @@ const std::vector<Page>& Pages() {
         {"AfterOver", Where::Ground,
          Do([](PageWalk& w) { w.Match()->cards().ShowAfterOverSummary(*w.Match()->model()); }),
          "MatchCards/AfterOverSummary"},
-        {"Pause", Where::Ground, Do([](PageWalk& w) { w.Match()->Pause(true); }), "GroundPause"},
+        {"Pause", Where::Ground, Do([](PageWalk& w) { w.Match()->Pause(true); }), "GroundPause/Menu"},
+        {"PauseSettings", Where::Ground,
+         Then(Do([](PageWalk& w) { w.Match()->Pause(true); }), Taps({"GroundPause/Settings"})), "Settings"},
+        {"GuideBatting1", Where::Ground, Guide(0), "MatchGuide/Card"},
+        {"GuideBatting2", Where::Ground, Guide(1), "MatchGuide/Card"},
+        {"GuideBatting3", Where::Ground, Guide(2), "MatchGuide/Card"},
+        {"GuideBowling1", Where::Ground, Guide(3), "MatchGuide/Card"},
+        {"GuideBowling2", Where::Ground, Guide(4), "MatchGuide/Card"},
+        {"GuideBowling3", Where::Ground, Guide(5), "MatchGuide/Card"},
+        {"BannerFour", Where::Ground, Banner(Boundary), "MatchBanners/Banner"},
+        {"BannerCaught", Where::Ground, Banner(LongCatch), "MatchBanners/Banner"},
+        {"BannerNoBall", Where::Ground, Banner(OverStep), "MatchBanners/Banner"},
+        {"AfterOverInTheChase", Where::Ground, ChaseSummary(), "MatchCards/AfterOverSummary"},
         {"InningsBreak", Where::Ground,
          Do([](PageWalk& w) { w.Match()->results()->ShowTargetScreen(120, *w.Match()->model()); }),
          "TargetScreen"},
@@ -302,7 +381,7 @@ bool InkRect(platform::FreeTypeTextRasteriser& raster, const platform::Text& tex
             }
     if (right < 0) return false;
     const Vec2 at = platform::AlignText(text.Alignment(), rect, static_cast<float>(bitmap.width),
-                                        static_cast<float>(bitmap.height));
+                                        static_cast<float>(bitmap.height), static_cast<float>(bitmap.margin));
     ink = {at.x + static_cast<float>(left), at.y + static_cast<float>(top),
            static_cast<float>(right - left + 1), static_cast<float>(bottom - top + 1)};
     return true;

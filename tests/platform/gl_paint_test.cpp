@@ -131,6 +131,11 @@ TEST(GlPaintTest, TextIsAlignedInItsRectangleOnWholePixels) {
         const Vec2 at = AlignText(c.align, r, 100, 41);
         EXPECT_EQ(at.x, c.at.x) << static_cast<int>(c.align);
         EXPECT_EQ(at.y, c.at.y) << static_cast<int>(c.align);
+        // The same text in a bitmap with 3 blank columns either side: the text, not the bitmap, is
+        // aligned, so a right-aligned text ends on the box's right edge.
+        const Vec2 padded = AlignText(c.align, r, 106, 41, 3);
+        EXPECT_EQ(padded.x, c.at.x - 3) << static_cast<int>(c.align);
+        EXPECT_EQ(padded.y, c.at.y) << static_cast<int>(c.align);
     }
 }
 

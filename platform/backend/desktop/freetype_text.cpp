@@ -101,6 +101,12 @@ struct Line {
     float ascent = 0.0f;
     float descent = 0.0f;
     float height = 0.0f;
+    // The ink's reach from the pen's start (left, at most 0) to past the advance (right, at least width),
+    // and above and below the baseline (at least the font's ascent and descent).
+    float left = 0.0f;
+    float right = 0.0f;
+    float inkAscent = 0.0f;
+    float inkDescent = 0.0f;
 };
 
 } // namespace
@@ -419,6 +425,8 @@ struct FreeTypeTextRasteriser::Block {
     float ascent = 0.0f;
     float descent = 0.0f;
     float pitch = 0.0f;
+    // Where the ink of the widest reach begins, from the pens' start (at most 0), and its width from there.
+    float left = 0.0f;
     float width = 0.0f;
 };
 
@@ -435,12 +443,32 @@ bool FreeTypeTextRasteriser::LayOut(std::string_view utf8, const TextStyle& styl
         }
         start = end + 1;
     }
-    for (const Line& line : block.lines) {
-        block.ascent = std::max(block.ascent, line.ascent);
-        block.descent = std::max(block.descent, line.descent);
+    // Glyphs may reach past the advance and the font's ascent and descent (a vowel sign hung before its
+    // letter, a final matra, a Telugu or Kannada conjunct's stacked consonant): the block takes their ink
+    // as well, so that a text measured to fit its box is drawn inside it.
+    float right = 0.0f;
+    for (Line& line : block.lines) {
+        line.left = 0.0f;
+        line.right = line.width;
+        line.inkAscent = line.ascent;
+        line.inkDescent = line.descent;
+        for (const Glyph& glyph : line.glyphs) {
+            if (FT_Load_Glyph(glyph.face, glyph.index, FT_LOAD_DEFAULT | FT_LOAD_TARGET_LIGHT) != 0) continue;
+            const FT_Glyph_Metrics& m = glyph.face->glyph->metrics;
+            const float x = glyph.x + static_cast<float>(m.horiBearingX) / 64.0f;
+            const float top = static_cast<float>(m.horiBearingY) / 64.0f - glyph.y;
+            line.left = std::min(line.left, x);
+            line.right = std::max(line.right, x + static_cast<float>(m.width) / 64.0f);
+            line.inkAscent = std::max(line.inkAscent, top);
+            line.inkDescent = std::max(line.inkDescent, static_cast<float>(m.height) / 64.0f - top);
+        }
+        block.ascent = std::max(block.ascent, line.inkAscent);
+        block.descent = std::max(block.descent, line.inkDescent);
         block.pitch = std::max(block.pitch, line.height);
-        block.width = std::max(block.width, line.width);
+        block.left = std::min(block.left, line.left);
+        right = std::max(right, line.right);
     }
+    block.width = right - block.left;
     block.pitch *= style.lineSpacing;
     return true;
 }
@@ -450,19 +478,7 @@ TextExtent FreeTypeTextRasteriser::Measure(std::string_view utf8, const TextStyl
     if (!(style.pixelSize > 0.0f) || style.pixelSize > 2048.0f) return extent;
     Block block;
     if (!LayOut(utf8, style, maxWidth, block)) return extent;
-    // A line takes its advance, or more where its ink reaches past it (a final vowel sign, a chillu).
-    for (const Line& line : block.lines) {
-        float left = 0.0f;
-        float right = line.width;
-        for (const Glyph& glyph : line.glyphs) {
-            if (FT_Load_Glyph(glyph.face, glyph.index, FT_LOAD_DEFAULT | FT_LOAD_TARGET_LIGHT) != 0) continue;
-            const FT_Glyph_Metrics& m = glyph.face->glyph->metrics;
-            const float x = glyph.x + static_cast<float>(m.horiBearingX) / 64.0f;
-            left = std::min(left, x);
-            right = std::max(right, x + static_cast<float>(m.width) / 64.0f);
-        }
-        extent.width = std::max(extent.width, right - left);
-    }
+    extent.width = block.width;
     extent.lines = static_cast<int>(block.lines.size());
     extent.height = block.ascent + block.descent + block.pitch * static_cast<float>(extent.lines - 1);
     return extent;
@@ -479,7 +495,7 @@ bool FreeTypeTextRasteriser::Rasterise(std::string_view utf8, const TextStyle& s
     const float descent = block.descent;
     const float pitch = block.pitch;
     const float width = block.width;
-    // Glyphs may reach a little past their advance (italic overhangs, a final matra): a margin keeps them.
+    // A blank margin either side keeps the anti-aliased fringe; the text is aligned without it.
     const int pad = 1 + static_cast<int>(std::ceil(style.pixelSize * 0.06f));
     const float total = ascent + descent + pitch * static_cast<float>(lines.size() - 1);
     out.width = std::min(kMaxBitmapSide, static_cast<int>(std::ceil(width)) + 2 * pad);
@@ -489,11 +505,12 @@ bool FreeTypeTextRasteriser::Rasterise(std::string_view utf8, const TextStyle& s
         return false;
     }
     out.baseline = std::round(ascent);
+    out.margin = pad;
     out.coverage.assign(static_cast<size_t>(out.width) * static_cast<size_t>(out.height), 0);
     for (size_t i = 0; i < lines.size(); ++i) {
         const float baselineY = out.baseline + pitch * static_cast<float>(i);
         for (const Glyph& glyph : lines[i].glyphs)
-            impl_->Blit(glyph, static_cast<float>(pad), baselineY, out);
+            impl_->Blit(glyph, static_cast<float>(pad) - block.left, baselineY, out);
     }
     return true;
 }

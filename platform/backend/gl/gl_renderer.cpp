@@ -284,6 +284,7 @@ struct TextEntry {
     int width = 0;
     int height = 0;
     float baseline = 0.0f;
+    int margin = 0;
     int64_t lastUsed = 0;
     size_t bytes = 0;
     // Nothing to draw (empty or unshapeable text): remembered so it is not tried every frame.
@@ -623,6 +624,7 @@ struct GlRenderer::Impl {
                 entry.width = bitmap.width;
                 entry.height = bitmap.height;
                 entry.baseline = bitmap.baseline;
+                entry.margin = bitmap.margin;
                 entry.bytes = bitmap.coverage.size();
                 textBytes += entry.bytes;
                 // The batch's texture binding was just changed under it.
@@ -640,7 +642,7 @@ struct GlRenderer::Impl {
         TextEntry* entry = FindText(widget, rect, fbScale, raster);
         if (!entry || entry->empty) return;
         const Vec2 at = AlignText(widget.Alignment(), rect, static_cast<float>(entry->width),
-                                  static_cast<float>(entry->height));
+                                  static_cast<float>(entry->height), static_cast<float>(entry->margin));
         UiQuad q;
         q.kind = QuadKind::Coverage;
         q.texture = entry->texture;

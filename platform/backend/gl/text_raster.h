@@ -17,6 +17,9 @@ struct TextBitmap {
     int height = 0;
     // Distance in pixels from the bitmap's top row to the first line's baseline.
     float baseline = 0.0f;
+    // Blank columns either side of the measured text (room for the anti-aliased fringe): the text, not
+    // the bitmap, is what is aligned in its box.
+    int margin = 0;
     // 8-bit alpha, row-major, width * height, no row padding.
     std::vector<uint8_t> coverage;
 };

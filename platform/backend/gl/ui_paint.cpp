@@ -217,7 +217,8 @@ void PaintTexture(const Image& image, const Rect& rect, uint32_t texture, Vec2 t
     out.push_back(q);
 }
 
-Vec2 AlignText(TextAlign alignment, const Rect& rect, float width, float height) {
+Vec2 AlignText(TextAlign alignment, const Rect& rect, float width, float height, float margin) {
+    width -= 2.0f * margin;
     const int index = static_cast<int>(alignment);
     const int column = index % 3;
     const int row = index / 3;
@@ -227,7 +228,7 @@ Vec2 AlignText(TextAlign alignment, const Rect& rect, float width, float height)
     float y = rect.y;
     if (row == 1) y = rect.y + 0.5f * (rect.height - height);
     if (row == 2) y = rect.y + rect.height - height;
-    return {std::round(x), std::round(y)};
+    return {std::round(x) - margin, std::round(y)};
 }
 
 } // namespace platform

@@ -68,8 +68,10 @@ void PaintImage(const Image& image, const Rect& rect, float unit, std::vector<Ui
 void PaintTexture(const Image& image, const Rect& rect, uint32_t texture, Vec2 textureSize,
                   std::vector<UiQuad>& out);
 
-// Top-left corner of a text block of the given size aligned inside `rect`, on whole pixels.
-Vec2 AlignText(TextAlign alignment, const Rect& rect, float width, float height);
+// Top-left corner of a text bitmap of the given size aligned inside `rect`, on whole pixels. The `margin`
+// blank columns either side of its text are left out of the alignment, so a right- or left-aligned text
+// that measured as wide as its box is drawn edge to edge in it.
+Vec2 AlignText(TextAlign alignment, const Rect& rect, float width, float height, float margin = 0.0f);
 
 // The part of `rect` a horizontal or vertical fill shows (the whole rectangle for other methods).
 Rect FillRect(const Rect& rect, FillMethod method, float amount, bool fromEnd);

@@ -177,6 +177,8 @@ bool WebTextRasteriser::Rasterise(std::string_view utf8, const TextStyle& style,
     out.width = static_cast<int>(size[0]);
     out.height = static_cast<int>(size[1]);
     out.baseline = size[2];
+    // The same margin cricket_text_layout leaves either side.
+    out.margin = 1 + static_cast<int>(std::ceil(style.pixelSize * 0.06f));
     out.coverage.assign(static_cast<size_t>(out.width) * static_cast<size_t>(out.height), 0);
     if (!cricket_text_draw(out.coverage.data())) {
         out = {};
