@@ -263,7 +263,8 @@ private:
     void StageBatting(GroundController& g) {
         if (!progress_.arranged) {
             if (g.battingBy != "user" || g.computerBatsForUser || g.replayMode) return;
-            if (g.action == 3 && g.path.position.z > 6.0f) {
+            // Let go with the needle in the middle of the meter: the picture shows a Perfect stroke.
+            if (g.action == 3 && g.path.position.z > 0.0f) {
                 g.ShotSelected(false, 2);
                 progress_.arranged = true;
                 platform::LogInfo(kTag, "a swipe to the covers is made for the player");

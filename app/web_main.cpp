@@ -264,6 +264,8 @@ EMSCRIPTEN_KEEPALIVE const char* cricket_debug_bowling() {
     doc.Set("spotX", static_cast<double>(at.x));
     doc.Set("spotZ", static_cast<double>(at.z));
     doc.Set("pitched", ground->ballPitched);
+    doc.Set("pitchFromX", static_cast<double>(ground->ballPitchedFrom.x));
+    doc.Set("pitchFromZ", static_cast<double>(ground->ballPitchedFrom.z));
     doc.Set("pitchX", static_cast<double>(ground->ballPitchedAt.x));
     doc.Set("pitchZ", static_cast<double>(ground->ballPitchedAt.z));
     json = doc.Dump(0);

@@ -717,9 +717,10 @@ public:
     platform::Vec3 ballSpotAtCreasePosition{0.0f};
     float ballPitchX = 0; // x where the delivery first pitched
     // Where this delivery first pitched (valid once `ballPitched`): the page's checks compare it with the
-    // spot the player chose.
+    // spot the player chose. The bounce is found in the frame that carries the ball past it, so the landing
+    // lies between the ball's place before that frame and after it.
     bool ballPitched = false;
-    platform::Vec3 ballPitchedAt{0.0f};
+    platform::Vec3 ballPitchedFrom{0.0f}, ballPitchedAt{0.0f};
 
     // Counters of the delivery pipeline (what the tests assert on).
     int64_t deliveriesAsked = 0;

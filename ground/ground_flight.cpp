@@ -33,6 +33,7 @@ void GroundController::BowlingBallMovement(float dt) {
         BattingBallMovement(dt);
         return;
     }
+    const platform::Vec3 before = path.position;
     const DeliveryStep step = BowlingBallStep(path, spinValue, dt);
     SetBallPosition(path.position);
     if (step.firstBounce) {
@@ -41,6 +42,7 @@ void GroundController::BowlingBallMovement(float dt) {
         ballPitchX = path.position.x;
         ballPitched = true;
         ballPitchedAt = path.position;
+        ballPitchedFrom = before;
         SendKeeperToLine();
     }
     // A full toss has not pitched when it passes the batsman: the keeper moves then.

@@ -17,8 +17,13 @@ const text = (page, path) => page.evaluate((p) => window.cricketDebug.widgetText
 
 // The pitching spot chosen for every delivery the player bowls: a good length, a little outside off stump.
 const SPOT = { x: 0.25, z: 6.0 };
-// The ball lands on the spot but for the drift of swing and the spot's own size on the pitch.
-const PITCH_REACH = { x: 0.6, z: 0.35 };
+// The ball lands on the spot but for the drift of swing and turn across the pitch; along it, the bounce is
+// seen in the frame that carries the ball past the spot, so the spot lies within that frame's travel.
+const PITCH_REACH = { x: 0.6, z: 0.1 };
+const pitchedOffTheSpot = ({ spot, pitched }) =>
+  Math.abs(pitched.x - spot.x) > PITCH_REACH.x ||
+  spot.z < Math.min(pitched.fromZ, pitched.z) - PITCH_REACH.z ||
+  spot.z > Math.max(pitched.fromZ, pitched.z) + PITCH_REACH.z;
 
 async function swipeUp(cdp, x, fromY, toY) {
   const point = (y) => [{ x, y, id: 1 }];
@@ -64,7 +69,10 @@ async function playWholeMatch(language) {
   if (language !== "EN") {
     const english = await text(page, "MainMenu/Play/Label");
     await chooseLanguage(page, language);
-    assert.notEqual(await text(page, "MainMenu/Play/Label"), english, "the title page speaks the new language");
+    // The title page is built again in the new language.
+    await page.waitForFunction((before) => window.cricketDebug.widgetActive("MainMenu/Play") &&
+                                           window.cricketDebug.widgetText("MainMenu/Play/Label") !== before,
+                               english, { timeout: 15000 });
   }
   await goToTheGround(page, cdp);
 
@@ -97,8 +105,7 @@ async function playWholeMatch(language) {
   await waitActive(page, "MainMenu/Play", 30000);
 
   const bowled = [...player.bowled.values()].filter((b) => b.spot && b.pitched);
-  const misses = bowled.filter((b) => Math.abs(b.pitched.x - b.spot.x) > PITCH_REACH.x ||
-                                      Math.abs(b.pitched.z - b.spot.z) > PITCH_REACH.z);
+  const misses = bowled.filter(pitchedOffTheSpot);
   const onTarget = bowled.filter((b) => Math.abs(b.spot.x - SPOT.x) < 0.1 && Math.abs(b.spot.z - SPOT.z) < 0.2);
   console.log(`${language}: ${status}; batted ${player.grades.size} balls, ` +
               `${Math.round(player.perfectShare() * 100)} % Perfect; bowled ${player.bowled.size}, ` +

@@ -95,7 +95,8 @@ export class TouchPlayer {
   async bowl(b) {
     const record = this.bowled.get(b.ball) || { spot: null, pitched: null };
     this.bowled.set(b.ball, record);
-    if (b.pitched && !record.pitched && record.spot) record.pitched = { x: b.pitchX, z: b.pitchZ };
+    if (b.pitched && !record.pitched && record.spot)
+      record.pitched = { x: b.pitchX, z: b.pitchZ, fromX: b.pitchFromX, fromZ: b.pitchFromZ };
     if (b.locked && !record.spot) record.spot = { x: b.spotX, z: b.spotZ };
     // A tap on the open ground, away from the HUD's buttons, locks the meter that runs; a tap the game did
     // not take (the meters not open yet) is made again a moment later.
