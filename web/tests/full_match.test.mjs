@@ -113,7 +113,8 @@ async function playWholeMatch(language) {
               `banners ${[...player.banners].join(", ")}`);
   assert.ok(player.grades.size >= 6, "the player batted");
   assert.ok(player.perfectShare() >= 0.6, "swipes timed to the needle are mostly Perfect on easy");
-  assert.ok(bowled.length >= 6, "the player bowled");
+  // A short chase can end within an over: a few deliveries are enough to see the spot obeyed.
+  assert.ok(bowled.length >= 3, "the player bowled");
   assert.ok(onTarget.length >= bowled.length * 0.8, "the spot goes where the finger drags it");
   assert.deepEqual(misses, [], "every ball pitches on its spot");
   assert.ok(player.banners.size >= 1, "at least one ball was announced");

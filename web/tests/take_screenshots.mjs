@@ -134,23 +134,32 @@ async function matchPictures(browser, orientation, device) {
   const player = new TouchPlayer(page, cdp);
   // The batting cards come at the first ball, the bowling ones when the player's side takes the field.
   const wanted = new Set(["guide", "boundary", "after-over", "innings-break"]);
-  let guideCards = 0;
+  const guideTitles = new Set();
   const deadline = Date.now() + 20 * 60000;
   while (wanted.size > 0 && Date.now() < deadline) {
     const s = await player.read();
-    if (s.card === "MatchGuide" && guideCards < 6) {
+    if (s.card) {
+      // Each card is photographed the first time it shows, then turned over as the player would.
       await sleep(500);
-      await shoot(page, `guide-${++guideCards}`, orientation);
-      if (guideCards === 6) wanted.delete("guide");
-    } else if (s.card === "MatchCards/AfterOverSummary/Continue" && wanted.has("after-over")) {
-      await sleep(500);
-      await shoot(page, "after-over", orientation);
-      wanted.delete("after-over");
-    } else if (s.card === "TargetScreen/Card/Continue" && wanted.has("innings-break")) {
-      await sleep(500);
-      await shoot(page, "innings-break", orientation);
-      wanted.delete("innings-break");
-    } else if (["FOUR", "SIX"].includes(s.banner) && wanted.has("boundary")) {
+      if (s.card === "MatchGuide") {
+        const title = await text(page, "MatchGuide/Card/Title");
+        if (!guideTitles.has(title)) {
+          guideTitles.add(title);
+          await shoot(page, `guide-${guideTitles.size}`, orientation);
+        }
+        if (guideTitles.size >= 6) wanted.delete("guide");
+      } else if (s.card === "MatchCards/AfterOverSummary/Continue" && wanted.has("after-over")) {
+        await shoot(page, "after-over", orientation);
+        wanted.delete("after-over");
+      } else if (s.card === "TargetScreen/Card/Continue" && wanted.has("innings-break")) {
+        await shoot(page, "innings-break", orientation);
+        wanted.delete("innings-break");
+      }
+      await player.tapWidget(s.card);
+      await sleep(300);
+      continue;
+    }
+    if (["FOUR", "SIX"].includes(s.banner) && wanted.has("boundary")) {
       await sleep(300);
       await shoot(page, "banner-boundary", orientation);
       wanted.delete("boundary");
