@@ -147,8 +147,10 @@ void SettingsPanel::Hide() {
     else
         ClearBackAction();
     previousBack_ = {};
-    if (auto done = std::move(onClose_)) done();
+    std::function<void()> done = std::move(onClose_);
     onClose_ = {};
+    // Last: closing may load the scene again (a new language), which destroys this panel.
+    if (done) done();
 }
 
 bool SettingsPanel::IsShowing() const {

@@ -8,7 +8,7 @@
 //   CHROMIUM_PATH     the browser (default: chromium on the PATH)
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { PHONE, active, centreOf, openPhoneGame, tap, useBrowser, waitActive } from "./support.mjs";
+import { PHONE, active, centreOf, openPhoneGame, swipeUp, tap, useBrowser, waitActive } from "./support.mjs";
 import { TouchPlayer, sleep } from "./touch_player.mjs";
 
 const browser = useBrowser();
@@ -24,16 +24,6 @@ const pitchedOffTheSpot = ({ spot, pitched }) =>
   Math.abs(pitched.x - spot.x) > PITCH_REACH.x ||
   spot.z < Math.min(pitched.fromZ, pitched.z) - PITCH_REACH.z ||
   spot.z > Math.max(pitched.fromZ, pitched.z) + PITCH_REACH.z;
-
-async function swipeUp(cdp, x, fromY, toY) {
-  const point = (y) => [{ x, y, id: 1 }];
-  await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: point(fromY) });
-  for (let i = 1; i <= 6; ++i) {
-    await cdp.send("Input.dispatchTouchEvent", { type: "touchMove", touchPoints: point(fromY + ((toY - fromY) * i) / 6) });
-    await sleep(30);
-  }
-  await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
-}
 
 async function chooseLanguage(page, code) {
   await tap(page, "MainMenu/LanguageButton");

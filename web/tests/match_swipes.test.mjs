@@ -7,7 +7,7 @@
 //   CHROMIUM_PATH     the browser (default: chromium on the PATH)
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { PHONE, active, siteUrl, useBrowser } from "./support.mjs";
+import { active, openQuickMatch, useBrowser } from "./support.mjs";
 
 const browser = useBrowser();
 
@@ -38,17 +38,7 @@ async function swipe(cdp, from, to) {
 }
 
 test("phone: a quick match batted by swipes moves the score", async () => {
-  const context = await browser().newContext(PHONE);
-  const page = await context.newPage();
-  const problems = [];
-  page.on("pageerror", (e) => problems.push(`page error: ${e.message}`));
-  page.on("console", (m) => {
-    if (m.type() === "error") problems.push(`console error: ${m.text()}`);
-  });
-  await page.goto(`${siteUrl}?quickmatch=1`);
-  await page.waitForFunction(() => window.cricketDebug &&
-                                   (window.cricketDebug.widgetActive("MatchStrip/Scoreboard") ||
-                                    window.cricketDebug.widgetActive("MatchCards")), null, { timeout: 30000 });
+  const { context, page, problems } = await openQuickMatch(browser());
   const cdp = await context.newCDPSession(page);
   const screen = page.viewportSize();
   const from = { x: screen.width * 0.55, y: screen.height * 0.72 };

@@ -6,20 +6,9 @@
 //   CHROMIUM_PATH     the browser (default: chromium on the PATH)
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { active, centreOf, openPhoneGame, tap, useBrowser, waitActive } from "./support.mjs";
+import { active, centreOf, openPhoneGame, swipeUp, tap, useBrowser, waitActive } from "./support.mjs";
 
 const browser = useBrowser();
-
-// A finger dragged up the screen, in a few moves (the toss reads the whole drag when it is lifted).
-async function swipeUp(cdp, x, fromY, toY) {
-  const point = (y) => [{ x, y, id: 1 }];
-  await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: point(fromY) });
-  for (let i = 1; i <= 6; ++i) {
-    await cdp.send("Input.dispatchTouchEvent", { type: "touchMove", touchPoints: point(fromY + ((toY - fromY) * i) / 6) });
-    await new Promise((r) => setTimeout(r, 30));
-  }
-  await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
-}
 
 test("phone: Play, quick match, squads, editor and toss by touch, to the first ball", async () => {
   const { context, page, problems } = await openPhoneGame(browser());

@@ -79,9 +79,9 @@ export async function collectWelcomeGift(page) {
                              { timeout: 5000 });
 }
 
-// A new phone's page of the game, on its main menu with the welcome gift collected; `problems` collects
-// the page's errors and console errors.
-export async function openPhoneGame(browser, device = PHONE) {
+// A new page of the game at `query` (say "?quickmatch=1") on a fresh phone: `problems` collects the page's
+// errors and console errors.
+export async function openPage(browser, query = "", device = PHONE) {
   const context = await browser.newContext(device);
   const page = await context.newPage();
   const problems = [];
@@ -89,9 +89,35 @@ export async function openPhoneGame(browser, device = PHONE) {
   page.on("console", (m) => {
     if (m.type() === "error") problems.push(`console error: ${m.text()}`);
   });
-  await page.goto(siteUrl);
-  await page.waitForFunction(() => window.cricketDebug && window.cricketDebug.widgetActive("MainMenu/Play"), null,
-                             { timeout: 20000 });
-  await collectWelcomeGift(page);
+  await page.goto(siteUrl + query);
   return { context, page, problems };
+}
+
+// A new phone's page of the game, on its main menu with the welcome gift collected.
+export async function openPhoneGame(browser, device = PHONE) {
+  const opened = await openPage(browser, "", device);
+  await opened.page.waitForFunction(() => window.cricketDebug && window.cricketDebug.widgetActive("MainMenu/Play"),
+                                    null, { timeout: 20000 });
+  await collectWelcomeGift(opened.page);
+  return opened;
+}
+
+// A quick match opened from the page's address, once its ground shows (the strip or the first cards).
+export async function openQuickMatch(browser, query = "?quickmatch=1") {
+  const opened = await openPage(browser, query);
+  await opened.page.waitForFunction(() => window.cricketDebug &&
+                                          (window.cricketDebug.widgetActive("MatchStrip/Scoreboard") ||
+                                           window.cricketDebug.widgetActive("MatchCards")), null, { timeout: 30000 });
+  return opened;
+}
+
+// A finger dragged up the screen in a few moves (the toss reads the whole drag when it is lifted).
+export async function swipeUp(cdp, x, fromY, toY) {
+  const point = (y) => [{ x, y, id: 1 }];
+  await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: point(fromY) });
+  for (let i = 1; i <= 6; ++i) {
+    await cdp.send("Input.dispatchTouchEvent", { type: "touchMove", touchPoints: point(fromY + ((toY - fromY) * i) / 6) });
+    await new Promise((r) => setTimeout(r, 30));
+  }
+  await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
 }
