@@ -37,6 +37,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace cricket {
@@ -64,6 +65,15 @@ std::string TextOr(const MatchTexts& texts, int index, std::string_view english)
     return std::string(text.empty() ? english : text);
 }
 
+// "NEED # FROM $": the runs still wanted and the balls left, in the player's language.
+std::string NeedFromLine(const MatchTexts& texts, int runs, int balls) {
+    std::string line = TextOr(texts, textid::HudNeedFrom, "NEED # FROM $");
+    for (const auto& [marker, value] : {std::pair{'#', runs}, std::pair{'$', balls}})
+        if (const size_t at = line.find(marker); at != std::string::npos)
+            line.replace(at, 1, std::to_string(value));
+    return line;
+}
+
 // The cards' headings in the player's language; the number columns take the short forms, which stay
 // readable in their narrow columns where the whole word would shrink to a few pixels.
 CardHeaders HeadersIn(const MatchTexts& texts) {
@@ -81,6 +91,7 @@ CardHeaders HeadersIn(const MatchTexts& texts) {
     h.economy = TextOr(texts, textid::CardEconomyShort, h.economy);
     h.oversSuffix = TextOr(texts, textid::CardOversSuffix, h.oversSuffix);
     h.quotaBowled = TextOr(texts, textid::CardQuotaBowled, h.quotaBowled);
+    h.notOut = TextOr(texts, textid::CardNotOut, h.notOut);
     return h;
 }
 
@@ -299,11 +310,11 @@ public:
         for (std::string& ball : data.balls)
             ball = StripBallText(ball);
         data.freeHit = CONTROLLER::isFreeHitBall;
+        data.freeHitLabel = TextOr(texts_, textid::HudFreeHit, "FREE HIT");
         if (CONTROLLER::currentInnings == 1) {
             const int need = CONTROLLER::TargetToChase - batting->currentMatchScores;
             const int left = CONTROLLER::totalOvers * 6 - batting->currentMatchBalls;
-            if (need > 0 && left > 0)
-                data.message = "Need " + std::to_string(need) + " off " + std::to_string(left);
+            if (need > 0 && left > 0) data.message = NeedFromLine(texts_, need, left);
         }
         auto* holder = ui->Root().AddChild<platform::Widget>("MatchStrip");
         holder->Stretch();

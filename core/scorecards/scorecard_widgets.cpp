@@ -178,7 +178,7 @@ platform::Widget* BuildScoreboardStrip(platform::Widget& parent, const Scoreboar
     const float messageWidth = width - messageX - 12;
     Label(*strip, "Message", data.message, {messageX, 8}, {messageWidth, 30}, 18, kHeader, TextAlign::Right,
           true);
-    auto* freeHit = Label(*strip, "FreeHit", "FREE HIT", {messageX, 40}, {messageWidth, 22}, 16,
+    auto* freeHit = Label(*strip, "FreeHit", data.freeHitLabel, {messageX, 40}, {messageWidth, 22}, 16,
                           Color::Bytes(255, 140, 40), TextAlign::Right, true);
     freeHit->SetActive(data.freeHit);
     return strip;
@@ -222,8 +222,9 @@ platform::Widget* BuildBattingCard(platform::Widget& parent, std::string_view te
         // Who has not batted yet is shown softer; a batsman still in stands out.
         const bool batted = !r.status.empty();
         const bool notOut = r.status == "not out";
-        const std::string* values[] = {&r.name,  &r.status, &r.runs,      &r.balls,
-                                       &r.fours, &r.sixes,  &r.strikeRate};
+        const std::string* values[] = {
+            &r.name,      notOut ? &headers.notOut : &r.status, &r.runs, &r.balls, &r.fours, &r.sixes,
+            &r.strikeRate};
         for (size_t c = 0; c < std::size(kColumns); ++c) {
             const bool name = c == 0, status = c == 1, runs = c == 2;
             const Color color = !batted          ? kDisabled
