@@ -74,27 +74,6 @@ std::string NeedFromLine(const MatchTexts& texts, int runs, int balls) {
     return line;
 }
 
-// The cards' headings in the player's language; the number columns take the short forms, which stay
-// readable in their narrow columns where the whole word would shrink to a few pixels.
-CardHeaders HeadersIn(const MatchTexts& texts) {
-    CardHeaders h;
-    h.batsman = TextOr(texts, textid::CardBatsman, h.batsman);
-    h.runs = TextOr(texts, textid::CardRuns, h.runs);
-    h.balls = TextOr(texts, textid::CardBalls, h.balls);
-    h.fours = TextOr(texts, textid::CardFoursShort, h.fours);
-    h.sixes = TextOr(texts, textid::CardSixesShort, h.sixes);
-    h.strikeRate = TextOr(texts, textid::CardStrikeRateShort, h.strikeRate);
-    h.bowler = TextOr(texts, textid::CardBowler, h.bowler);
-    h.overs = TextOr(texts, textid::CardOvers, h.overs);
-    h.maidens = TextOr(texts, textid::CardMaidensShort, h.maidens);
-    h.wickets = TextOr(texts, textid::CardWicketsShort, h.wickets);
-    h.economy = TextOr(texts, textid::CardEconomyShort, h.economy);
-    h.oversSuffix = TextOr(texts, textid::CardOversSuffix, h.oversSuffix);
-    h.quotaBowled = TextOr(texts, textid::CardQuotaBowled, h.quotaBowled);
-    h.notOut = TextOr(texts, textid::CardNotOut, h.notOut);
-    return h;
-}
-
 platform::Ui* GameUiOrNull() {
     auto* engine = platform::Engine::Current();
     return engine ? &engine->ui() : nullptr;
@@ -254,8 +233,8 @@ public:
         platform::Widget* layer = OpenCard();
         const TeamInfo* batting = TeamAt(CONTROLLER::BattingTeamIndex);
         if (!layer || !batting) return queue_.Push(MatchStep::BattingCardDone);
-        platform::Widget* card =
-            BuildBattingCard(*layer, batting->teamName, BattingCard(texts_.GetText(235)), HeadersIn(texts_));
+        platform::Widget* card = BuildBattingCard(*layer, batting->teamName, BattingCard(texts_.GetText(235)),
+                                                  CardHeadersIn(texts_));
         Center(card);
         AddContinue(*card, MatchStep::BattingCardDone);
     }
@@ -272,7 +251,8 @@ public:
                 // Only the user picks his bowler; the computer's choice is shown as made.
                 if (userBowls && bowlingCard.BowlerSelected(position)) reopenBowling_ = true;
             },
-            [this] { CloseBowlingCard(); }, TextOr(texts_, textid::Continue, "CONTINUE"), HeadersIn(texts_));
+            [this] { CloseBowlingCard(); }, TextOr(texts_, textid::Continue, "CONTINUE"),
+            CardHeadersIn(texts_));
         Center(card);
     }
 

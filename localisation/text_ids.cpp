@@ -160,12 +160,12 @@ const std::vector<int>& UsedTextNumbers() {
             used.push_back(n);
         used.insert(used.end(),
                     std::initializer_list<int>{
-                        ComingSoon,    EndOfOver,      RunsInTheOver,   RunRateLine,   RequiredRateLine,
-                        TapToContinue, BowlerLabel,    BatsmenLabel,    TargetLine,    NeedFromBalls,
-                        CardNotOut,    WelcomeHeading, WelcomeGift,     CoinsWord,     CollectButton,
-                        SwipeToFlip,   CallTheToss,    SecondTabNotice, ResultWin,     ResultLoss,
-                        SummaryButton, PageResult,     PageEarnings,    PageMilestone, PageScorecard,
-                        NextMilestone, ResultCoins,    PaidAlready}); // menu words
+                        ComingSoon,    EndOfOver,      RunsInTheOver,   RunRateLine, RequiredRateLine,
+                        TapToContinue, BowlerLabel,    BatsmenLabel,    TargetLine,  NeedFromBalls,
+                        CardNotOut,    WelcomeHeading, WelcomeGift,     CoinsWord,   CollectButton,
+                        SwipeToFlip,   CallTheToss,    SecondTabNotice, ResultWin,   ResultLoss,
+                        SummaryButton, PageResult,     PageEarnings,    EventFifty,  PageScorecard,
+                        NextMilestone, ResultCoins,    PaidAlready,     EventCentury}); // menu words
         used.insert(used.end(), std::initializer_list<int>{
                                     CardFoursShort, CardSixesShort, CardStrikeRateShort, CardMaidensShort,
                                     CardWicketsShort, CardEconomyShort}); // words that fit

@@ -15,6 +15,7 @@ class Widget;
 // and for headless tests (every value is a Text found by path: "BattingCard/Row3/Runs").
 namespace cricket {
 
+class MatchTexts;
 struct PlayerInfo;
 struct TeamInfo;
 
@@ -69,6 +70,9 @@ struct CardHeaders {
     // Shown for the records' "not out" status; dismissal lines stay in the scorer's notation.
     std::string notOut = "not out";
 };
+
+// The cards' headings and notes in the player's language, the English ones where the table has none.
+CardHeaders CardHeadersIn(const MatchTexts& texts);
 
 // The card's texts from the facts; `text(number, english)` reads the player's language.
 AfterOverSummaryData MakeAfterOverSummary(const AfterOverFacts& facts,
