@@ -37,6 +37,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace cricket {
@@ -64,24 +65,13 @@ std::string TextOr(const MatchTexts& texts, int index, std::string_view english)
     return std::string(text.empty() ? english : text);
 }
 
-// The cards' headings in the player's language; the number columns take the short forms, which stay
-// readable in their narrow columns where the whole word would shrink to a few pixels.
-CardHeaders HeadersIn(const MatchTexts& texts) {
-    CardHeaders h;
-    h.batsman = TextOr(texts, textid::CardBatsman, h.batsman);
-    h.runs = TextOr(texts, textid::CardRuns, h.runs);
-    h.balls = TextOr(texts, textid::CardBalls, h.balls);
-    h.fours = TextOr(texts, textid::CardFoursShort, h.fours);
-    h.sixes = TextOr(texts, textid::CardSixesShort, h.sixes);
-    h.strikeRate = TextOr(texts, textid::CardStrikeRateShort, h.strikeRate);
-    h.bowler = TextOr(texts, textid::CardBowler, h.bowler);
-    h.overs = TextOr(texts, textid::CardOvers, h.overs);
-    h.maidens = TextOr(texts, textid::CardMaidensShort, h.maidens);
-    h.wickets = TextOr(texts, textid::CardWicketsShort, h.wickets);
-    h.economy = TextOr(texts, textid::CardEconomyShort, h.economy);
-    h.oversSuffix = TextOr(texts, textid::CardOversSuffix, h.oversSuffix);
-    h.quotaBowled = TextOr(texts, textid::CardQuotaBowled, h.quotaBowled);
-    return h;
+// "NEED # FROM $": the runs still wanted and the balls left, in the player's language.
+std::string NeedFromLine(const MatchTexts& texts, int runs, int balls) {
+    std::string line = TextOr(texts, textid::HudNeedFrom, "NEED # FROM $");
+    for (const auto& [marker, value] : {std::pair{'#', runs}, std::pair{'$', balls}})
+        if (const size_t at = line.find(marker); at != std::string::npos)
+            line.replace(at, 1, std::to_string(value));
+    return line;
 }
 
 platform::Ui* GameUiOrNull() {
@@ -243,8 +233,8 @@ public:
         platform::Widget* layer = OpenCard();
         const TeamInfo* batting = TeamAt(CONTROLLER::BattingTeamIndex);
         if (!layer || !batting) return queue_.Push(MatchStep::BattingCardDone);
-        platform::Widget* card =
-            BuildBattingCard(*layer, batting->teamName, BattingCard(texts_.GetText(235)), HeadersIn(texts_));
+        platform::Widget* card = BuildBattingCard(*layer, batting->teamName, BattingCard(texts_.GetText(235)),
+                                                  CardHeadersIn(texts_));
         Center(card);
         AddContinue(*card, MatchStep::BattingCardDone);
     }
@@ -261,7 +251,8 @@ public:
                 // Only the user picks his bowler; the computer's choice is shown as made.
                 if (userBowls && bowlingCard.BowlerSelected(position)) reopenBowling_ = true;
             },
-            [this] { CloseBowlingCard(); }, TextOr(texts_, textid::Continue, "CONTINUE"), HeadersIn(texts_));
+            [this] { CloseBowlingCard(); }, TextOr(texts_, textid::Continue, "CONTINUE"),
+            CardHeadersIn(texts_));
         Center(card);
     }
 
@@ -299,11 +290,11 @@ public:
         for (std::string& ball : data.balls)
             ball = StripBallText(ball);
         data.freeHit = CONTROLLER::isFreeHitBall;
+        data.freeHitLabel = TextOr(texts_, textid::HudFreeHit, "FREE HIT");
         if (CONTROLLER::currentInnings == 1) {
             const int need = CONTROLLER::TargetToChase - batting->currentMatchScores;
             const int left = CONTROLLER::totalOvers * 6 - batting->currentMatchBalls;
-            if (need > 0 && left > 0)
-                data.message = "Need " + std::to_string(need) + " off " + std::to_string(left);
+            if (need > 0 && left > 0) data.message = NeedFromLine(texts_, need, left);
         }
         auto* holder = ui->Root().AddChild<platform::Widget>("MatchStrip");
         holder->Stretch();

@@ -4,6 +4,8 @@
 #include "app/game_app.h"
 #include "app/quick_match.h"
 #include "ground/ground_controller.h"
+#include "localisation/localization_data.h"
+#include "localisation/text_ids.h"
 #include "platform/backend/gl/gl_renderer.h"
 #include "platform/backend/web/web_backend.h"
 #include "platform/engine.h"
@@ -47,6 +49,15 @@ EM_JS(int, cricket_url_option, (const char* name), {
 EM_JS(void, cricket_fatal, (const char* message), {
     if (typeof Module["showError"] === "function") Module["showError"](UTF8ToString(message));
 });
+
+// 1 when another tab of the game holds the stores (web/stores.js decides before main runs).
+EM_JS(int, cricket_tab_read_only, (), {
+    return Module["cricketStores"] && Module["cricketStores"].readOnly ? 1 : 0;
+});
+
+EM_JS(void, cricket_show_notice, (const char* text), {
+    if (typeof Module["showNotice"] === "function") Module["showNotice"](UTF8ToString(text));
+});
 // clang-format on
 
 // Log lines go to the browser's console at their own level, so a page test can tell an error from news.
@@ -72,6 +83,21 @@ void ConsoleSink(platform::LogLevel level, std::string_view tag, std::string_vie
 
 bool g_stats = false;
 cricket::FrameSplitMeter g_meter;
+bool g_readOnlyTab = false;
+
+// A second tab cannot save: the page's notice says so in the player's language, and again in the new one
+// when he changes it.
+void ShowSecondTabNotice() {
+    static int shownLanguage = -1;
+    const cricket::LocalizationData* texts = cricket::LocalizationData::instance();
+    if (!g_readOnlyTab || !texts || texts->languageIndex() == shownLanguage) return;
+    shownLanguage = texts->languageIndex();
+    const std::string& text = texts->getText(cricket::textid::SecondTabNotice);
+    cricket_show_notice(!text.empty()
+                            ? text.c_str()
+                            : "The game is already open in another tab. This tab will not save your "
+                              "progress: close it, or close the other tab and reload this one.");
+}
 
 void Tick() {
     if (!g_engine || g_engine->QuitRequested()) {
@@ -84,6 +110,7 @@ void Tick() {
     previousStart = start;
     const int64_t drawnBefore = g_backend ? g_backend->framesDrawn() : 0;
     g_engine->Frame();
+    ShowSecondTabNotice();
     if (!g_stats) return;
     // Drawing is the renderer's part of the frame; the browser composites the canvas after the tick.
     const bool drawn = g_backend && g_backend->framesDrawn() > drawnBefore;
@@ -287,6 +314,8 @@ int main() {
         cricket_fatal("This browser cannot run the game: it needs WebGL 2.");
         return 1;
     }
+    g_readOnlyTab = cricket_tab_read_only() != 0;
+    ShowSecondTabNotice();
     g_stats = cricket_url_option("stats") != 0;
     // "?quickmatch=1&easy=1": the quick match on "easy".
     if (cricket_url_option("quickmatch"))

@@ -159,9 +159,13 @@ const std::vector<int>& UsedTextNumbers() {
         for (int n = GuideTextFirst; n <= GuideTextLast; ++n) // guide, pause and settings
             used.push_back(n);
         used.insert(used.end(),
-                    std::initializer_list<int>{ComingSoon, EndOfOver, RunsInTheOver, RunRateLine,
-                                               RequiredRateLine, TapToContinue, BowlerLabel, BatsmenLabel,
-                                               TargetLine, NeedFromBalls}); // menu words
+                    std::initializer_list<int>{
+                        ComingSoon,    EndOfOver,      RunsInTheOver,   RunRateLine, RequiredRateLine,
+                        TapToContinue, BowlerLabel,    BatsmenLabel,    TargetLine,  NeedFromBalls,
+                        CardNotOut,    WelcomeHeading, WelcomeGift,     CoinsWord,   CollectButton,
+                        SwipeToFlip,   CallTheToss,    SecondTabNotice, ResultWin,   ResultLoss,
+                        SummaryButton, PageResult,     PageEarnings,    EventFifty,  PageScorecard,
+                        NextMilestone, ResultCoins,    PaidAlready,     EventCentury}); // menu words
         used.insert(used.end(), std::initializer_list<int>{
                                     CardFoursShort, CardSixesShort, CardStrikeRateShort, CardMaidensShort,
                                     CardWicketsShort, CardEconomyShort}); // words that fit

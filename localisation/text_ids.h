@@ -290,6 +290,32 @@ inline constexpr int BatsmenLabel = 774;
 // "Target: #"; "Need # from $ balls" (# runs, $ balls left).
 inline constexpr int TargetLine = 775;
 inline constexpr int NeedFromBalls = 776;
+// The batting card's status of a batsman still in ("not out").
+inline constexpr int CardNotOut = 777;
+// The welcome gift card: heading, line, the word after the coins' number, and its button (also the
+// milestone's claim button).
+inline constexpr int WelcomeHeading = 778;
+inline constexpr int WelcomeGift = 779;
+inline constexpr int CoinsWord = 780;
+inline constexpr int CollectButton = 781;
+// The toss page: the swipe hint and the call before heads or tails is chosen.
+inline constexpr int SwipeToFlip = 782;
+inline constexpr int CallTheToss = 783;
+// The web page's notice on a second tab of the game, which cannot save.
+inline constexpr int SecondTabNotice = 784;
+// The result pages: the verdict, the summary button, the pages' titles, and the earnings' words (the rows
+// of a fifty and a century; the other rows reuse the points guide's and the banners' words).
+inline constexpr int ResultWin = 785;
+inline constexpr int ResultLoss = 786;
+inline constexpr int SummaryButton = 787;
+inline constexpr int PageResult = 788;
+inline constexpr int PageEarnings = 789;
+inline constexpr int PageScorecard = 791;
+inline constexpr int EventFifty = 790;
+inline constexpr int NextMilestone = 792;
+inline constexpr int ResultCoins = 793;
+inline constexpr int PaidAlready = 794;
+inline constexpr int EventCentury = 795;
 
 // Words that fit: the language picker and other short labels (797 to 805).
 // The batting and bowling cards' column headings, short enough for their narrow number columns ("4s",

@@ -24,10 +24,6 @@
   var DB_STORE = "keys";
   var KEY_ID = "protected-store";
   var DAMAGED = /\.damaged-\d+$/;
-  var READ_ONLY_NOTICE =
-    "The game is already open in another tab. This tab will not save your progress: close it, or close " +
-    "the other tab and reload this one.";
-
   var ITEM_NONE = 0, ITEM_OK = 1, ITEM_DAMAGED = 2, ITEM_UNUSABLE = 3;
   var WRITE_OK = 0, WRITE_QUOTA = 1, WRITE_READ_ONLY = 2, WRITE_FAILED = 3;
 
@@ -312,7 +308,7 @@
     stores.readOnly = !(await claimTab());
     if (stores.readOnly) {
       console.info("[prefs] another tab holds the game's stores: this one is read-only");
-      if (typeof Module["showNotice"] === "function") Module["showNotice"](READ_ONLY_NOTICE);
+      // The game itself shows the notice, in the player's language, once its texts are loaded.
     }
     var canSeal = typeof crypto !== "undefined" && crypto.subtle && typeof indexedDB !== "undefined";
     if (canSeal) {

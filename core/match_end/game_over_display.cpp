@@ -9,6 +9,7 @@
 #include "core/save/auto_save.h"
 #include "core/scorecards/scorecard_widgets.h"
 #include "core/scorecards/scorecards.h"
+#include "localisation/text_ids.h"
 #include "modes/menu/menu_navigation.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
@@ -23,6 +24,7 @@
 #include <climits>
 #include <cstdio>
 #include <iterator>
+#include <utility>
 
 namespace cricket {
 namespace {
@@ -95,21 +97,43 @@ void FillTeamRow(platform::Widget* root, std::string_view row, const TeamInfo* t
 struct EventRow {
     const char* name;
     const char* description;
+    // The table's word for the event, and that word's English.
+    int text;
+    const char* english;
     int MatchCounters::*counter;
     int EventCoins::*coins;
 };
 
 constexpr EventRow kEventRows[] = {
-    {"Fours", "Four Scored", &MatchCounters::CounterFour, &EventCoins::CoinsFromFour},
-    {"Sixes", "Six Scored", &MatchCounters::CounterSix, &EventCoins::CoinsFromSix},
-    {"Dots", "Dot Ball Bowled", &MatchCounters::CounterDot, &EventCoins::CoinsFromDot},
-    {"Maidens", "Maiden Over Bowled", &MatchCounters::CounterMaiden, &EventCoins::CoinsFromMaiden},
-    {"Bowled", "Bowled", &MatchCounters::CounterWicketBowled, &EventCoins::CoinsFromBowled},
-    {"Caught", "Caught", &MatchCounters::CounterWicketCatch, &EventCoins::CoinsFromCatch},
-    {"Others", "RunOut", &MatchCounters::CounterWicketOthers, &EventCoins::CoinsFromOthers},
-    {"Fifties", "Fifty", &MatchCounters::CounterFifty, &EventCoins::CoinsFromFifty},
-    {"Centuries", "Century", &MatchCounters::CounterCentury, &EventCoins::CoinsFromCentury},
+    {"Fours", "Four Scored", textid::WordFour, "Four", &MatchCounters::CounterFour,
+     &EventCoins::CoinsFromFour},
+    {"Sixes", "Six Scored", textid::WordSix, "Six", &MatchCounters::CounterSix, &EventCoins::CoinsFromSix},
+    {"Dots", "Dot Ball Bowled", 79, "Dot ball", &MatchCounters::CounterDot, &EventCoins::CoinsFromDot},
+    {"Maidens", "Maiden Over Bowled", 81, "Maiden over", &MatchCounters::CounterMaiden,
+     &EventCoins::CoinsFromMaiden},
+    {"Bowled", "Bowled", textid::BannerBowled, "Bowled", &MatchCounters::CounterWicketBowled,
+     &EventCoins::CoinsFromBowled},
+    {"Caught", "Caught", 82, "Catch", &MatchCounters::CounterWicketCatch, &EventCoins::CoinsFromCatch},
+    {"Others", "RunOut", textid::BannerRunOut, "Run out", &MatchCounters::CounterWicketOthers,
+     &EventCoins::CoinsFromOthers},
+    {"Fifties", "Fifty", textid::EventFifty, "Fifty", &MatchCounters::CounterFifty,
+     &EventCoins::CoinsFromFifty},
+    {"Centuries", "Century", textid::EventCentury, "Century", &MatchCounters::CounterCentury,
+     &EventCoins::CoinsFromCentury},
 };
+
+// The row's words: the table's word in the player's language, and the full description where the table
+// speaks English (or has no word).
+std::string EventWords(const MatchTexts& texts, const EventRow& row) {
+    const std::string_view text = texts.GetText(row.text);
+    return std::string(text.empty() || text == row.english ? std::string_view(row.description) : text);
+}
+
+// The match's text in the player's language, or the English one where the table has none.
+std::string TextOr(const MatchTexts& texts, int index, std::string_view english) {
+    const std::string_view text = texts.GetText(index);
+    return std::string(text.empty() ? english : text);
+}
 
 } // namespace
 
@@ -184,19 +208,21 @@ void GameOverDisplay::Build() {
         auto* row = events->AddChild<platform::Widget>(kEventRows[i].name);
         row->Place({0, 0}, {0, static_cast<float>(i) * 42}, {listWidth, 38});
         Band(*row, "Back", {0, 0}, {listWidth, 38}, kRowBack);
-        Label(*row, "Event", kEventRows[i].description, {14, 0}, {listWidth - 260, 38}, 19, kText);
+        Label(*row, "Event", EventWords(texts_, kEventRows[i]), {14, 0}, {listWidth - 260, 38}, 19, kText);
         Label(*row, "Count", "", {listWidth - 250, 0}, {100, 38}, 19, kSoftText, TextAlign::Right);
         Label(*row, "Coins", "", {listWidth - 140, 0}, {126, 38}, 20, kGoldText, TextAlign::Right, true);
     }
     auto* totals = two->AddChild<platform::Widget>("Totals");
     totals->Place({0, 0}, narrow ? Vec2{cx - 185, 84 + 9 * 42 + 12} : Vec2{630, 84}, {370, 452});
     Band(*totals, "Back", {0, 0}, {370, 452}, kRowBack, "UI/Panel");
-    Label(*totals, "ResultTitle", "Result coins", {20, 10}, {330, 30}, 19, kSoftText, TextAlign::Left, true);
+    Label(*totals, "ResultTitle", TextOr(texts_, textid::ResultCoins, "Result coins"), {20, 10}, {330, 30},
+          19, kSoftText, TextAlign::Left, true);
     Label(*totals, "ResultCoins", "", {20, 40}, {330, 40}, 30, kGoldText, TextAlign::Left, true);
     Label(*totals, "Multipliers", "", {20, 82}, {330, 30}, 18, kSoftText);
     auto* doubled = Band(*totals, "DoubleRewards", {20, 118}, {330, 34}, kGoldText, "UI/ButtonPill");
     Label(*doubled, "Label", "x2", {0, 0}, {330, 34}, 20, kTitleBar, TextAlign::Center, true);
-    Label(*totals, "TotalTitle", "Coins", {20, 162}, {330, 30}, 19, kSoftText, TextAlign::Left, true);
+    Label(*totals, "TotalTitle", TextOr(texts_, textid::CoinsWord, "Coins"), {20, 162}, {330, 30}, 19,
+          kSoftText, TextAlign::Left, true);
     Label(*totals, "TotalCoins", "", {20, 192}, {330, 46}, 38, kGoldText, TextAlign::Left, true);
     Label(*totals, "TicketsTitle", ResultText(texts_, 533), {20, 246}, {160, 30}, 19, kSoftText,
           TextAlign::Left, true);
@@ -214,8 +240,8 @@ void GameOverDisplay::Build() {
     auto* three = card->AddChild<platform::Widget>("Page3");
     three->Stretch();
     const float barWidth = std::min(600.0f, cw - 80);
-    Label(*three, "MilestoneTitle", "Next milestone", {cx - rowWidth / 2, 120}, {rowWidth, 40}, 24, kSoftText,
-          TextAlign::Center);
+    Label(*three, "MilestoneTitle", TextOr(texts_, textid::NextMilestone, "Next milestone"),
+          {cx - rowWidth / 2, 120}, {rowWidth, 40}, 24, kSoftText, TextAlign::Center);
     Label(*three, "Milestone", "", {cx - rowWidth / 2, 164}, {rowWidth, 70}, 56, kGoldText, TextAlign::Center,
           true);
     Band(*three, "BarBack", {cx - barWidth / 2, 260}, {barWidth, 36}, kShade, "UI/ButtonPill");
@@ -224,7 +250,8 @@ void GameOverDisplay::Build() {
     Label(*three, "Progress", "", {cx - rowWidth / 2, 304}, {rowWidth, 36}, 22, kText, TextAlign::Center);
     Label(*three, "Reward", "", {cx - rowWidth / 2, 360}, {rowWidth, 40}, 24, kGoldText, TextAlign::Center,
           true);
-    GoldButton(*three, "Claim", "CLAIM", {cx - 130, 416}, 260, lifetime_.Guard([this] { ClaimMilestone(); }));
+    GoldButton(*three, "Claim", TextOr(texts_, textid::CollectButton, "CLAIM"), {cx - 130, 416}, 260,
+               lifetime_.Guard([this] { ClaimMilestone(); }));
 
     // Page 4: the scorecards, scrolling where the card is taller than the page. The card is as wide as the
     // page: on a narrow one its columns narrow (and the least needed ones leave) rather than run off the
@@ -252,9 +279,10 @@ void GameOverDisplay::Build() {
     };
     GoldButton(*buttons, "Previous", ResultText(texts_, 14), at(0), bw,
                lifetime_.Guard([this] { MoveToPreviousPage(); }));
-    GoldButton(*buttons, "Summary", "SUMMARY", at(1), bw, lifetime_.Guard([this] {
-        if (screen_) screen_->openMatchSummary();
-    }));
+    GoldButton(*buttons, "Summary", TextOr(texts_, textid::SummaryButton, "SUMMARY"), at(1), bw,
+               lifetime_.Guard([this] {
+                   if (screen_) screen_->openMatchSummary();
+               }));
     GoldButton(*buttons, "Replay", "", at(2), bw, lifetime_.Guard([this] { ReplayMatch(); }));
     GoldButton(*buttons, "Next", ResultText(texts_, 15), at(3), bw,
                lifetime_.Guard([this] { MoveToNextPage(); }));
@@ -296,8 +324,8 @@ void GameOverDisplay::ScreenOneDetails() {
     }
     SetText(root_, "Card/Page1/Banner/Status",
             matchStatus == "Tie"   ? ResultText(texts_, 524)
-            : matchStatus == "Win" ? "WIN"
-                                   : "LOSS");
+            : matchStatus == "Win" ? TextOr(texts_, textid::ResultWin, "WIN")
+                                   : TextOr(texts_, textid::ResultLoss, "LOSS"));
     FillTeamRow(root_, "Card/Page1/MyTeam", TeamAt(facts_.myTeamIndex));
     FillTeamRow(root_, "Card/Page1/OppTeam", TeamAt(facts_.opponentTeamIndex));
     MatchWonBy(MatchWonByText(facts_));
@@ -393,7 +421,8 @@ void GameOverDisplay::FillEarningsPage() {
                                          : 0.0f);
     SetText(root_, "Card/Page2/Totals/XPBarText",
             std::to_string(endingXP) + " / " + std::to_string(threshold));
-    SetText(root_, "Card/Page2/Totals/Paid", payout == PayoutStatus::AlreadyPaid ? "Paid already" : "");
+    SetText(root_, "Card/Page2/Totals/Paid",
+            payout == PayoutStatus::AlreadyPaid ? TextOr(texts_, textid::PaidAlready, "Paid already") : "");
 }
 
 void GameOverDisplay::FillMilestonePage() {
@@ -419,8 +448,13 @@ void GameOverDisplay::ShowPage(int page) {
     if (page < 1) page = 1;
     if (page > kPages) page = kPages;
     pageNumber = page;
-    static const char* const kTitles[] = {"RESULT", "EARNINGS", "MILESTONE", "SCORECARD"};
-    SetText(root_, "Card/Title", page == 3 ? ResultText(texts_, 16) : kTitles[page - 1]);
+    // The third page is the achievements' milestone: its title is the achievements' word.
+    static const std::pair<int, const char*> kTitles[] = {{textid::PageResult, "RESULT"},
+                                                          {textid::PageEarnings, "EARNINGS"},
+                                                          {16, "ACHIEVEMENTS"},
+                                                          {textid::PageScorecard, "SCORECARD"}};
+    const auto& [title, english] = kTitles[page - 1];
+    SetText(root_, "Card/Title", page == 3 ? ResultText(texts_, 16) : TextOr(texts_, title, english));
     SetText(root_, "Card/PageNumber", std::to_string(page) + " / " + std::to_string(kPages));
     for (int i = 1; i <= kPages; ++i)
         SetActive(root_, "Card/Page" + std::to_string(i), i == page);
@@ -453,8 +487,9 @@ void GameOverDisplay::ScreenFourDetails(int teamIndex) {
     scorecardTeam = teamIndex;
     // Eleven rows are taller than the page: the card scrolls.
     holder->Content()->DestroyChildren();
-    platform::Widget* card = BuildBattingCard(*holder->Content(), team->teamName,
-                                              BuildBattingCard(*team, ResultText(texts_, 235)));
+    platform::Widget* card =
+        BuildBattingCard(*holder->Content(), team->teamName, BuildBattingCard(*team, ResultText(texts_, 235)),
+                         CardHeadersIn(texts_));
     card->Place({0.5f, 0}, {0, 0}, card->layout.sizeDelta);
     holder->SetContentSize({card->layout.sizeDelta.x, card->layout.sizeDelta.y});
     holder->SetNormalizedPosition({0, 0});

@@ -1,5 +1,6 @@
 #include "core/scorecards/scorecard_widgets.h"
 
+#include "core/match_services.h"
 #include "core/records/player_info.h"
 #include "core/records/team_info.h"
 #include "core/rules/player_names.h"
@@ -178,10 +179,35 @@ platform::Widget* BuildScoreboardStrip(platform::Widget& parent, const Scoreboar
     const float messageWidth = width - messageX - 12;
     Label(*strip, "Message", data.message, {messageX, 8}, {messageWidth, 30}, 18, kHeader, TextAlign::Right,
           true);
-    auto* freeHit = Label(*strip, "FreeHit", "FREE HIT", {messageX, 40}, {messageWidth, 22}, 16,
+    auto* freeHit = Label(*strip, "FreeHit", data.freeHitLabel, {messageX, 40}, {messageWidth, 22}, 16,
                           Color::Bytes(255, 140, 40), TextAlign::Right, true);
     freeHit->SetActive(data.freeHit);
     return strip;
+}
+
+// The number columns take the short forms, which stay readable in their narrow columns where the whole
+// word would shrink to a few pixels.
+CardHeaders CardHeadersIn(const MatchTexts& texts) {
+    CardHeaders h;
+    const auto TextOr = [&](int index, const std::string& english) {
+        const std::string_view text = texts.GetText(index);
+        return text.empty() ? english : std::string(text);
+    };
+    h.batsman = TextOr(textid::CardBatsman, h.batsman);
+    h.runs = TextOr(textid::CardRuns, h.runs);
+    h.balls = TextOr(textid::CardBalls, h.balls);
+    h.fours = TextOr(textid::CardFoursShort, h.fours);
+    h.sixes = TextOr(textid::CardSixesShort, h.sixes);
+    h.strikeRate = TextOr(textid::CardStrikeRateShort, h.strikeRate);
+    h.bowler = TextOr(textid::CardBowler, h.bowler);
+    h.overs = TextOr(textid::CardOvers, h.overs);
+    h.maidens = TextOr(textid::CardMaidensShort, h.maidens);
+    h.wickets = TextOr(textid::CardWicketsShort, h.wickets);
+    h.economy = TextOr(textid::CardEconomyShort, h.economy);
+    h.oversSuffix = TextOr(textid::CardOversSuffix, h.oversSuffix);
+    h.quotaBowled = TextOr(textid::CardQuotaBowled, h.quotaBowled);
+    h.notOut = TextOr(textid::CardNotOut, h.notOut);
+    return h;
 }
 
 platform::Widget* BuildBattingCard(platform::Widget& parent, std::string_view teamName,
@@ -222,8 +248,9 @@ platform::Widget* BuildBattingCard(platform::Widget& parent, std::string_view te
         // Who has not batted yet is shown softer; a batsman still in stands out.
         const bool batted = !r.status.empty();
         const bool notOut = r.status == "not out";
-        const std::string* values[] = {&r.name,  &r.status, &r.runs,      &r.balls,
-                                       &r.fours, &r.sixes,  &r.strikeRate};
+        const std::string* values[] = {
+            &r.name,      notOut ? &headers.notOut : &r.status, &r.runs, &r.balls, &r.fours, &r.sixes,
+            &r.strikeRate};
         for (size_t c = 0; c < std::size(kColumns); ++c) {
             const bool name = c == 0, status = c == 1, runs = c == 2;
             const Color color = !batted          ? kDisabled

@@ -15,6 +15,7 @@ class Widget;
 // and for headless tests (every value is a Text found by path: "BattingCard/Row3/Runs").
 namespace cricket {
 
+class MatchTexts;
 struct PlayerInfo;
 struct TeamInfo;
 
@@ -25,6 +26,7 @@ struct ScoreboardStripData {
     std::vector<std::string> balls;
     std::string message;
     bool freeHit = false;
+    std::string freeHitLabel = "FREE HIT"; // in the player's language where the caller has the table
 };
 
 // The after-over card: which over it was and what it held, where the innings stands, and who bowled and
@@ -65,7 +67,12 @@ struct CardHeaders {
     std::string batsman = "Batsman", runs = "R", balls = "B", fours = "4s", sixes = "6s", strikeRate = "SR";
     std::string bowler = "Bowler", overs = "O", maidens = "M", wickets = "W", economy = "Econ";
     std::string oversSuffix = "ov", quotaBowled = "quota bowled";
+    // Shown for the records' "not out" status; dismissal lines stay in the scorer's notation.
+    std::string notOut = "not out";
 };
+
+// The cards' headings and notes in the player's language, the English ones where the table has none.
+CardHeaders CardHeadersIn(const MatchTexts& texts);
 
 // The card's texts from the facts; `text(number, english)` reads the player's language.
 AfterOverSummaryData MakeAfterOverSummary(const AfterOverFacts& facts,

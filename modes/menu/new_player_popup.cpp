@@ -1,5 +1,6 @@
 #include "modes/menu/new_player_popup.h"
 
+#include "localisation/text_ids.h"
 #include "modes/menu/game_mode_two.h"
 #include "modes/menu/menu_navigation.h"
 #include "modes/menu/menu_pages.h"
@@ -27,19 +28,35 @@ void NewPlayerPopup::Build(platform::Widget& menuRoot) {
     auto* page = AddPage(menuRoot, "Welcome");
     auto* card = AddCard(*page, kCardSize);
     card_ = card;
-    AddText(*card, "Heading", "WELCOME!", 52, Vec2(0.5f, 0.0f), Vec2(0, 24), Vec2(600, 70), kGold)
+    AddText(*card, "Heading", MenuText(textid::WelcomeHeading, "WELCOME!"), 52, Vec2(0.5f, 0.0f), Vec2(0, 24),
+            Vec2(600, 70), kGold)
         ->SetBold(true);
-    auto* message = AddText(*card, "Message", "Here is a gift to start your career", 30, Vec2(0.5f, 0.0f),
-                            Vec2(0, 100), Vec2(580, 50), kCream);
+    auto* message =
+        AddText(*card, "Message", MenuText(textid::WelcomeGift, "Here is a gift to start your career"), 30,
+                Vec2(0.5f, 0.0f), Vec2(0, 100), Vec2(580, 50), kCream);
     message->SetWrap(true);
-    AddText(*card, "Coins", std::to_string(kNewPlayerCoins) + " Coins", 40, Vec2(0.5f, 0.0f), Vec2(0, 160),
-            Vec2(560, 52), kCream)
+    AddText(*card, "Coins", std::to_string(kNewPlayerCoins) + " " + MenuText(textid::CoinsWord, "Coins"), 40,
+            Vec2(0.5f, 0.0f), Vec2(0, 160), Vec2(560, 52), kCream)
         ->SetBold(true);
     AddText(*card, "Tickets", std::to_string(kNewPlayerTickets) + " " + MenuText(533, "Tickets"), 40,
             Vec2(0.5f, 0.0f), Vec2(0, 216), Vec2(560, 52), kCream)
         ->SetBold(true);
-    AddButton(*card, "Collect", "COLLECT", Vec2(0.5f, 0.0f), Vec2(0, kCollectTop), [this] { Collect(); });
+    AddButton(*card, "Collect", MenuText(textid::CollectButton, "COLLECT"), Vec2(0.5f, 0.0f),
+              Vec2(0, kCollectTop), [this] { Collect(); });
     page_ = page;
+}
+
+// The card is built before the player may have chosen his language: its words are read again as it opens.
+void NewPlayerPopup::Localise() {
+    if (!card_) return;
+    const auto set = [this](const char* name, const std::string& text) {
+        if (auto* label = card_->Find<platform::Text>(name)) label->SetText(text);
+    };
+    set("Heading", MenuText(textid::WelcomeHeading, "WELCOME!"));
+    set("Message", MenuText(textid::WelcomeGift, "Here is a gift to start your career"));
+    set("Coins", std::to_string(kNewPlayerCoins) + " " + MenuText(textid::CoinsWord, "Coins"));
+    set("Tickets", std::to_string(kNewPlayerTickets) + " " + MenuText(533, "Tickets"));
+    SetCaption(card_->Find("Collect"), MenuText(textid::CollectButton, "COLLECT"));
 }
 
 void NewPlayerPopup::Update() {
@@ -53,6 +70,7 @@ void NewPlayerPopup::Start() {
 
 void NewPlayerPopup::showMe() {
     if (!page_) return;
+    Localise();
     page_->SetActive(true);
     page_->SetAsLastSibling();
     // The gift is not lost by going back: the card simply waits for the next start. The page below gets its

@@ -28,6 +28,9 @@ public:
     platform::Widget* page() const { return page_; }
 
 private:
+    // The card's words in the player's language.
+    void Localise();
+
     platform::Widget* page_ = nullptr;
     platform::Image* card_ = nullptr;
     std::function<void()> previousBack_;

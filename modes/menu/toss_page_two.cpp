@@ -145,6 +145,7 @@ void TossPageTWO::showMeDelay() {
     myFlag_->SetText(Abbreviation(CONTROLLER::myTeamIndex));
     theirFlag_->SetText(Abbreviation(CONTROLLER::opponentTeamIndex));
     title_->SetText(MenuText(textid::Toss, "TOSS"));
+    hint_->SetText(MenuText(textid::SwipeToFlip, "Swipe up to flip the coin"));
     SetCaption(heads_, MenuText(227, "Heads"));
     SetCaption(tails_, MenuText(228, "Tails"));
     SetCaption(continue_, MenuText(textid::Continue, "CONTINUE"));
@@ -237,7 +238,7 @@ platform::Routine TossPageTWO::ShowCallButtons() {
     if (state_ != State::Call) co_return;
     heads_->SetActive(true);
     tails_->SetActive(true);
-    line1_->SetText("Call the toss");
+    line1_->SetText(MenuText(textid::CallTheToss, "Call the toss"));
 }
 
 void TossPageTWO::HeadsButton() {

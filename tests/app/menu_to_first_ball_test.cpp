@@ -152,8 +152,8 @@ TEST_F(MenuToFirstBallTest, TapsFromPlayThroughSquadsAndTossToTheFirstDelivery) 
     EXPECT_EQ(CONTROLLER::BattingTeamIndex, batting);
 
     // The stand-in ground reports the delivery; the strip shows it and the match is saved.
-    ASSERT_TRUE(RunUntil([&] { return BowlWhenAsked() || CONTROLLER::TeamList[batting].currentMatchBalls == 1; },
-                         1500));
+    ASSERT_TRUE(RunUntil(
+        [&] { return BowlWhenAsked() || CONTROLLER::TeamList[batting].currentMatchBalls == 1; }, 1500));
     engine->RunFrames(2);
     EXPECT_TRUE(Showing("MatchStrip/Scoreboard"));
     EXPECT_EQ(TextAt("MatchStrip/Scoreboard/Overs"), "0.1");
@@ -171,8 +171,8 @@ TEST_F(MenuToFirstBallTest, TheBackKeyPausesTheMatchAndTheMatchLeftForTheMenuRes
     }
     PlayToTheFirstBall();
     const int batting = CONTROLLER::BattingTeamIndex;
-    ASSERT_TRUE(RunUntil([&] { return BowlWhenAsked() || CONTROLLER::TeamList[batting].currentMatchBalls == 1; },
-                         1500));
+    ASSERT_TRUE(RunUntil(
+        [&] { return BowlWhenAsked() || CONTROLLER::TeamList[batting].currentMatchBalls == 1; }, 1500));
 
     engine->input().InjectBack();
     engine->RunFrames(2);
@@ -216,6 +216,46 @@ TEST_F(MenuToFirstBallTest, SquadAndTossPagesShowThePlayersLanguage) {
     ASSERT_TRUE(RunUntil([&] { return Showing("MainMenu/Toss"); }));
     EXPECT_EQ(TextAt("MainMenu/Toss/Title"), texts->getText(cricket::textid::Toss));
     EXPECT_EQ(TextAt("MainMenu/Toss/Heads/Label"), texts->getText(227));
+    texts->loadLocalizationData(1);
+}
+
+// A new player who picks Hindi before collecting his gift reads the welcome card in Hindi when the menu
+// opens again, and then the toss page's hint and its call to choose.
+TEST_F(MenuToFirstBallTest, TheWelcomeCardAndTheTossHintFollowThePlayersLanguage) {
+    auto* texts = cricket::LocalizationData::instance();
+    ASSERT_NE(texts, nullptr);
+    texts->loadLocalizationData(3);
+    const auto hindi = [&](int number, std::string_view english) {
+        const std::string text(texts->getText(number));
+        EXPECT_FALSE(text.empty()) << number;
+        EXPECT_NE(text, english) << number;
+        return text;
+    };
+    // As after a language chosen on the settings panel: the menu is opened again.
+    engine->scenes().LoadScene(cricket::kMainMenuScene);
+    ASSERT_TRUE(RunUntil([&] { return Showing("MainMenu/Welcome/Card/Collect"); }));
+    const struct {
+        const char* path;
+        std::string text;
+    } card[] = {
+        {"Heading", hindi(cricket::textid::WelcomeHeading, "WELCOME!")},
+        {"Message", hindi(cricket::textid::WelcomeGift, "Here is a gift to start your career")},
+        {"Coins", "5000 " + hindi(cricket::textid::CoinsWord, "Coins")},
+        {"Tickets", "5 " + hindi(533, "Tickets")},
+        {"Collect/Label", hindi(cricket::textid::CollectButton, "COLLECT")},
+    };
+    for (const auto& [path, text] : card)
+        EXPECT_EQ(TextAt(std::string("MainMenu/Welcome/Card/") + path), text) << path;
+    Tap("MainMenu/Welcome/Card/Collect");
+    EXPECT_FALSE(Showing("MainMenu/Welcome"));
+
+    SetUpAQuickMatch();
+    Tap("MainMenu/Squads/Continue");
+    ASSERT_TRUE(RunUntil([&] { return Showing("MainMenu/Toss/Hint"); }));
+    EXPECT_EQ(TextAt("MainMenu/Toss/Hint"), hindi(cricket::textid::SwipeToFlip, "Swipe up to flip the coin"));
+    engine->input().Swipe(Vec2(640, 660), Vec2(660, 420), 4);
+    ASSERT_TRUE(RunUntil([&] { return Showing("MainMenu/Toss/Heads"); }, 120));
+    EXPECT_EQ(TextAt("MainMenu/Toss/Line1"), hindi(cricket::textid::CallTheToss, "Call the toss"));
     texts->loadLocalizationData(1);
 }
 

@@ -249,6 +249,22 @@ cricket::BannerFacts OverStep() {
     f.noBall = true;
     return f;
 }
+// The scoreboard strip in the chase on a free hit: what is still needed, from how many balls, and the free
+// hit's note under it. The strip keeps what it was built with until the next ball.
+Opener StripInTheChase() {
+    return Do([](PageWalk& w) {
+        const int innings = CONTROLLER::currentInnings, target = CONTROLLER::TargetToChase;
+        const bool freeHit = CONTROLLER::isFreeHitBall;
+        CONTROLLER::currentInnings = 1;
+        CONTROLLER::TargetToChase = 187;
+        CONTROLLER::isFreeHitBall = true;
+        w.Match()->cards().UpdateScoreboard();
+        w.Frames(3);
+        CONTROLLER::currentInnings = innings;
+        CONTROLLER::TargetToChase = target;
+        CONTROLLER::isFreeHitBall = freeHit;
+    });
+}
 // The card after an over of the chase: the target and what is still needed.
 Opener ChaseSummary() {
     return Do([](PageWalk& w) {
@@ -321,6 +337,7 @@ const std::vector<Page>& Pages() {
         {"BannerCaught", Where::Ground, Banner(LongCatch), "MatchBanners/Banner"},
         {"BannerNoBall", Where::Ground, Banner(OverStep), "MatchBanners/Banner"},
         {"AfterOverInTheChase", Where::Ground, ChaseSummary(), "MatchCards/AfterOverSummary"},
+        {"StripInTheChase", Where::Ground, StripInTheChase(), "MatchStrip/Scoreboard/FreeHit"},
         {"InningsBreak", Where::Ground,
          Do([](PageWalk& w) { w.Match()->results()->ShowTargetScreen(120, *w.Match()->model()); }),
          "TargetScreen"},

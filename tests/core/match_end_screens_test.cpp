@@ -1,12 +1,17 @@
 #include "core/controller/controller.h"
 #include "core/game_model.h"
 #include "core/headless_match_services.h"
+#include "core/localised_match_texts.h"
 #include "core/match_end/game_over_display.h"
 #include "core/match_end/match_end_results.h"
 #include "core/match_end/match_summary.h"
 #include "core/match_end/target_screen.h"
 #include "core/match_end/tournament_records.h"
+#include "localisation/languages.h"
+#include "localisation/localization_data.h"
+#include "localisation/text_ids.h"
 #include "modes/menu/menu_navigation.h"
+#include "platform/prefs.h"
 #include "platform/random.h"
 #include "platform/ui.h"
 #include "progression/load_player_prefs.h"
@@ -16,6 +21,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -86,7 +93,7 @@ protected:
         cricket::MatchEndHooks hooks;
         hooks.quitToMenu = [this] { ++menuLoads; };
         hooks.playSound = [this](std::string_view clip) { sounds += std::string(clip) + ";"; };
-        results = std::make_unique<cricket::MatchEndResults>(ui.Root(), texts, tournament, hooks);
+        results = std::make_unique<cricket::MatchEndResults>(ui.Root(), *words, tournament, hooks);
         cricket::MatchServices services = headless->services();
         services.results = results.get();
         model = std::make_unique<cricket::GameModel>(services, random);
@@ -130,6 +137,8 @@ protected:
 
     platform::Ui ui;
     cricket::MatchTexts texts;
+    // The texts the result screens read: the bare stand-in unless a test gives a language.
+    const cricket::MatchTexts* words = &texts;
     RecordingTournament tournament;
     platform::Random random{7};
     std::unique_ptr<cricket::HeadlessMatch> headless;
@@ -138,6 +147,52 @@ protected:
     int menuLoads = 0;
     std::string sounds;
 };
+
+// A player who reads Hindi reads the result pages in Hindi: the verdict, the pages' titles and buttons, the
+// earnings' words, and the scorecard's "not out".
+TEST_F(MatchEndTest, TheResultPagesSpeakThePlayersLanguage) {
+    platform::MemoryPrefStore store;
+    cricket::LocalizationData table(store);
+    table.loadLocalizationData(cricket::LanguageIndexFromCode("HI").value_or(1));
+    const cricket::LocalisedMatchTexts hindi(&table);
+    words = &hindi;
+    const auto say = [&](int number) { return std::string(hindi.GetText(number)); };
+    ASSERT_NE(say(cricket::textid::ResultWin), "WIN");
+
+    Start(/*userBatsFirst=*/true);
+    ScoringInnings();
+    ASSERT_TRUE(Tap("TargetScreen/Card/Continue"));
+    DotInnings();
+    ASSERT_TRUE(model->MatchOver());
+    const struct Page {
+        int title;
+        std::vector<std::pair<std::string, std::string>> labels;
+    } pages[] = {
+        {cricket::textid::PageResult,
+         {{"Page1/Banner/Status", say(cricket::textid::ResultWin)},
+          {"Buttons/Summary/Label", say(cricket::textid::SummaryButton)}}},
+        {cricket::textid::PageEarnings,
+         {{"Page2/Totals/ResultTitle", say(cricket::textid::ResultCoins)},
+          {"Page2/Totals/TotalTitle", say(cricket::textid::CoinsWord)},
+          {"Page2/Events/Fours/Event", say(cricket::textid::WordFour)},
+          {"Page2/Events/Centuries/Event", say(cricket::textid::EventCentury)}}},
+        {16,
+         {{"Page3/MilestoneTitle", say(cricket::textid::NextMilestone)},
+          {"Page3/Claim/Label", say(cricket::textid::CollectButton)}}},
+        {cricket::textid::PageScorecard,
+         {{"Page4/Card/Content/BattingCard/Row0/Status", say(cricket::textid::CardNotOut)}}},
+    };
+    for (const Page& page : pages) {
+        EXPECT_EQ(TextOf("GameOver/Card/Title"), say(page.title));
+        for (const auto& [path, text] : page.labels) {
+            EXPECT_FALSE(text.empty()) << path;
+            EXPECT_EQ(TextOf("GameOver/Card/" + path), text) << path;
+        }
+        if (&page != &pages[std::size(pages) - 1]) {
+            ASSERT_TRUE(Tap("GameOver/Card/Buttons/Next"));
+        }
+    }
+}
 
 // The whole quick match, from the first ball to the menu: the target screen, the result pages, and the
 // coins, tickets and experience in the profile.

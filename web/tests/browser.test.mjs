@@ -10,7 +10,7 @@ import { readdirSync, readFileSync, statSync } from "node:fs";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import { brotliCompressSync, constants as zlibConstants, gzipSync } from "node:zlib";
-import { PHONE, collectWelcomeGift, siteUrl, useBrowser } from "./support.mjs";
+import { PHONE, collectWelcomeGift, siteUrl, tap, useBrowser } from "./support.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
 const siteDir = resolve(process.env.CRICKET_WEB_SITE || join(here, "..", "..", "build", "web", "site"));
@@ -262,6 +262,27 @@ describe("the stores in the browser", () => {
     await first.waitForFunction(() => window.cricketDebug.prefSaved(false));
     const stored = await first.evaluate(() => JSON.parse(localStorage.getItem("willow-cricket/check.json")));
     assert.equal(stored.string.tab, "first");
+    assertClean(first);
+    assertClean(second);
+    await context.close();
+  });
+
+  test("the second tab's notice is in the player's language and follows a change of it", async () => {
+    // Line n of a text table is text n; the notice is text 784.
+    const notice = (code) =>
+      readFileSync(join(here, "..", "..", "resources", `Localization_${code}.txt`), "utf8").split("\n")[784];
+    const context = await browser().newContext(PHONE);
+    const first = await openGame(context);
+    // The read-only tab cannot keep the new choice: it says so in its console.
+    const second = await openGame(context, [/the plain store could not be written/]);
+    const shown = second.locator("#notice");
+    assert.equal(await shown.textContent(), notice("EN"));
+    await tap(second, "MainMenu/LanguageButton");
+    await tap(second, "MainMenu/LanguagePicker/Card/Languages/HI");
+    await tap(second, "MainMenu/LanguagePicker/Card/OK");
+    await second.waitForFunction((text) => document.getElementById("notice").textContent === text,
+                                 notice("HI"), { timeout: 5000 });
+    assert.equal(await shown.isVisible(), true);
     assertClean(first);
     assertClean(second);
     await context.close();
