@@ -95,7 +95,7 @@ std::vector<MatchGuide::Page> MatchGuide::PagesOf(GuideTopic topic) const {
          Text(textid::GuideSwingTap, "Tap again to set the swing of a fast bowler or the turn of a spinner."),
          P::Swing},
         {textid::Bowling, textid::HelpPitchingSpot, "Pitching spot",
-         Text(textid::GuideDragSpot, "Before the run-up, drag the spot to where the ball should land."),
+         Text(textid::GuideDragSpot, "During the run-up, drag the spot to where the ball should land."),
          P::Spot}};
 }
 

@@ -164,7 +164,7 @@ async function matchPictures(browser, orientation, device) {
       await shoot(page, "banner-boundary", orientation);
       wanted.delete("boundary");
     }
-    await player.step();
+    await player.step(s);
   }
   if (wanted.size) console.warn(`${orientation}: not photographed: ${[...wanted].join(", ")}`);
   await context.close();

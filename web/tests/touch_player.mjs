@@ -69,9 +69,9 @@ export class TouchPlayer {
     }, CARDS);
   }
 
-  // One look at the page and at most one action; returns what was read.
-  async step() {
-    const s = await this.read();
+  // One look at the page (or the look `seen` just taken) and at most one action; returns what was read.
+  async step(seen = null) {
+    const s = seen || (await this.read());
     if (s.banner) this.banners.add(s.banner);
     if (s.card) {
       await this.tapWidget(s.card);
