@@ -327,7 +327,7 @@ inline constexpr int CardMaidensShort = 800;
 inline constexpr int CardWicketsShort = 801;
 inline constexpr int CardEconomyShort = 802;
 
-// Team selection, the player editor and other menu words (807 to 819).
+// Team selection, the player editor and other menu words (807 to 822).
 // "VS" between the two teams (team selection and the toss), the team panels' captions.
 inline constexpr int Versus = 807;
 inline constexpr int YourTeamCaption = 808;
@@ -344,9 +344,13 @@ inline constexpr int BowlingTypeNone = 816;
 inline constexpr int BowlingTypeFast = 817;
 inline constexpr int BowlingTypeOff = 818;
 inline constexpr int SaveButton = 819;
+// The cards between and after the innings: their titles and a team's score with its overs.
+inline constexpr int InningsBreakTitle = 820;
+inline constexpr int MatchSummaryTitle = 821;
+inline constexpr int ScoreInOvers = 822;
 
 // The highest text number the game uses; every language resource has at least kTextCount lines.
-inline constexpr int kHighestTextNumber = 819;
+inline constexpr int kHighestTextNumber = 822;
 inline constexpr int kTextCount = kHighestTextNumber + 1;
 
 // Every text number the game reads, the parts of the composite labels included, in increasing order.

@@ -2,6 +2,7 @@
 
 #include "core/controller/controller.h"
 #include "core/match_services.h"
+#include "localisation/text_ids.h"
 
 namespace cricket {
 namespace {
@@ -48,6 +49,12 @@ std::string_view BuiltInText(int index) {
         return "Man of the Match";
     case 533:
         return "Tickets";
+    case textid::InningsBreakTitle:
+        return "INNINGS BREAK";
+    case textid::MatchSummaryTitle:
+        return "MATCH SUMMARY";
+    case textid::ScoreInOvers:
+        return "# in $ Overs";
     default:
         return {};
     }
