@@ -149,7 +149,7 @@ protected:
 };
 
 // A player who reads Hindi reads the result pages in Hindi: the verdict, the pages' titles and buttons, the
-// earnings' words, and the scorecard's "not out".
+// earnings' words, the scorecard's "not out", the innings break and the match summary.
 TEST_F(MatchEndTest, TheResultPagesSpeakThePlayersLanguage) {
     platform::MemoryPrefStore store;
     cricket::LocalizationData table(store);
@@ -161,6 +161,7 @@ TEST_F(MatchEndTest, TheResultPagesSpeakThePlayersLanguage) {
 
     Start(/*userBatsFirst=*/true);
     ScoringInnings();
+    EXPECT_EQ(TextOf("TargetScreen/Card/Title"), say(cricket::textid::InningsBreakTitle));
     ASSERT_TRUE(Tap("TargetScreen/Card/Continue"));
     DotInnings();
     ASSERT_TRUE(model->MatchOver());
@@ -192,6 +193,11 @@ TEST_F(MatchEndTest, TheResultPagesSpeakThePlayersLanguage) {
             ASSERT_TRUE(Tap("GameOver/Card/Buttons/Next"));
         }
     }
+    // The summary: its title and a score with its overs in the Hindi order.
+    ASSERT_TRUE(Tap("GameOver/Card/Buttons/Summary"));
+    ASSERT_TRUE(Shown("MatchSummary"));
+    EXPECT_EQ(TextOf("MatchSummary/Card/Title"), say(cricket::textid::MatchSummaryTitle));
+    EXPECT_EQ(TextOf("MatchSummary/Card/My/Score"), "3.0 ओवर में 33/0");
 }
 
 // The whole quick match, from the first ball to the menu: the target screen, the result pages, and the
