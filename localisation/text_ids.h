@@ -327,7 +327,7 @@ inline constexpr int CardMaidensShort = 800;
 inline constexpr int CardWicketsShort = 801;
 inline constexpr int CardEconomyShort = 802;
 
-// Team selection, the player editor and other menu words (807 to 822).
+// Team selection, the player editor and other menu words (807 to 826).
 // "VS" between the two teams (team selection and the toss), the team panels' captions.
 inline constexpr int Versus = 807;
 inline constexpr int YourTeamCaption = 808;
@@ -348,9 +348,14 @@ inline constexpr int SaveButton = 819;
 inline constexpr int InningsBreakTitle = 820;
 inline constexpr int MatchSummaryTitle = 821;
 inline constexpr int ScoreInOvers = 822;
+// The squads' role tags: batter, bowler, all-rounder, wicket-keeper.
+inline constexpr int RoleBatter = 823;
+inline constexpr int RoleBowler = 824;
+inline constexpr int RoleAllRounder = 825;
+inline constexpr int RoleKeeper = 826;
 
 // The highest text number the game uses; every language resource has at least kTextCount lines.
-inline constexpr int kHighestTextNumber = 822;
+inline constexpr int kHighestTextNumber = 826;
 inline constexpr int kTextCount = kHighestTextNumber + 1;
 
 // Every text number the game reads, the parts of the composite labels included, in increasing order.

@@ -21,10 +21,12 @@
 #include "progression/save_player_prefs.h"
 #include "tests/common/game_fixture.h"
 
+#include <algorithm>
 #include <functional>
 #include <initializer_list>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -214,6 +216,18 @@ TEST_F(MenuToFirstBallTest, SquadAndTossPagesShowThePlayersLanguage) {
     SetUpAQuickMatch();
     EXPECT_EQ(TextAt("MainMenu/Squads/Title"), playerList);
     EXPECT_EQ(TextAt("MainMenu/Squads/Continue/Label"), texts->getText(cricket::textid::Continue));
+    // The team's name and every row's role tag are Hindi words too.
+    const std::string team = TextAt("MainMenu/Squads/MyTeam/Team");
+    EXPECT_EQ(team,
+              texts->getText(texts->FindReference(CONTROLLER::TeamList[CONTROLLER::myTeamIndex].teamName)));
+    EXPECT_FALSE(team.empty());
+    const std::vector<std::string> roles = {
+        texts->getText(cricket::textid::RoleBatter), texts->getText(cricket::textid::RoleBowler),
+        texts->getText(cricket::textid::RoleAllRounder), texts->getText(cricket::textid::RoleKeeper)};
+    for (int row = 0; row < 11; ++row) {
+        const std::string role = TextAt("MainMenu/Squads/MyTeam/Row" + std::to_string(row) + "/Role");
+        EXPECT_NE(std::find(roles.begin(), roles.end(), role), roles.end()) << row << " " << role;
+    }
     Tap("MainMenu/Squads/Continue");
     ASSERT_TRUE(RunUntil([&] { return Showing("MainMenu/Toss"); }));
     EXPECT_EQ(TextAt("MainMenu/Toss/Title"), texts->getText(cricket::textid::Toss));
