@@ -46,7 +46,7 @@ void InsertAt(std::array<int, 3>& list, size_t at, int id) {
 SummaryTeam TeamLines(const TeamInfo* team, const MatchTexts& texts) {
     SummaryTeam s;
     if (!team) return s;
-    s.name = Upper(team->teamName);
+    s.name = TeamNameInLanguage(Upper(team->teamName), texts);
     s.flag = FlagSprite(team->teamName, team->abbrevation);
     s.score = GetScore(*team, ResultText(texts, textid::ScoreInOvers));
     const auto batsmen = SortPlayerForSummary(*team);

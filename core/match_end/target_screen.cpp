@@ -84,7 +84,8 @@ void TargetScreen::UpdateTarget() {
     }
     if (auto* t = panel_->Find<platform::Text>("Card/Abbrev"))
         t->SetText(chasing ? chasing->abbrevation : "");
-    if (auto* t = panel_->Find<platform::Text>("Card/Team")) t->SetText(chasingName);
+    if (auto* t = panel_->Find<platform::Text>("Card/Team"))
+        t->SetText(TeamNameInLanguage(chasingName, texts_));
     if (auto* t = panel_->Find<platform::Text>("Card/Target")) t->SetText(targetLine);
     if (auto* t = panel_->Find<platform::Text>("Card/Continue/Label")) t->SetText(buttonText);
 }

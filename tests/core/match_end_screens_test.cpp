@@ -200,6 +200,30 @@ TEST_F(MatchEndTest, TheResultPagesSpeakThePlayersLanguage) {
     EXPECT_EQ(TextOf("MatchSummary/Card/My/Score"), "3.0 ओवर में 33/0");
 }
 
+// The cards name a team of the game's list in the player's language; English and a team of the player's
+// own naming keep the stored name and its capitals.
+TEST(TeamNameInLanguage, TheGamesTeamsInThePlayersLanguageOthersAsStored) {
+    platform::MemoryPrefStore store;
+    cricket::LocalizationData table(store);
+    for (const char* code : {"HI", "EN"}) {
+        table.loadLocalizationData(cricket::LanguageIndexFromCode(code).value_or(1));
+        const cricket::LocalisedMatchTexts texts(&table);
+        const std::string australia(texts.GetText(421));
+        const struct {
+            const char* stored;
+            std::string shown;
+        } cases[] = {
+            {"AUSTRALIA", std::string(code) == "EN" ? "AUSTRALIA" : australia},
+            {"Australia", std::string(code) == "EN" ? "Australia" : australia},
+            {"LIONS", "LIONS"},
+            {"", ""},
+        };
+        for (const auto& c : cases)
+            EXPECT_EQ(cricket::TeamNameInLanguage(c.stored, texts, &table), c.shown)
+                << code << " " << c.stored;
+    }
+}
+
 // The whole quick match, from the first ball to the menu: the target screen, the result pages, and the
 // coins, tickets and experience in the profile.
 TEST_F(MatchEndTest, AQuickMatchPaysItsCoinsTicketsAndExperienceOnce) {
