@@ -229,7 +229,7 @@ platform::Widget* BuildBattingCard(platform::Widget& parent, std::string_view te
     const float rowsEnd = kTop + static_cast<float>(data.rows.size()) * rowHeight;
     auto* card = Card(parent, "BattingCard", {width, rowsEnd + kFooter});
     Band(*card, "TitleBar", {0, 0}, {width, 50}, kTitleBar);
-    Label(*card, "Title", std::string(teamName), {16, 8}, {width - 32, 36}, 26, kHeader, TextAlign::Left,
+    Label(*card, "Title", std::string(teamName), {16, 5}, {width - 32, 42}, 26, kHeader, TextAlign::Left,
           true);
     Band(*card, "HeaderBar", {0, 50}, {width, 34}, kHeaderBar);
     auto* header = card->AddChild<platform::Widget>("Header");
@@ -293,7 +293,7 @@ platform::Widget* BuildBowlingCard(platform::Widget& parent, std::string_view te
     const float rowsEnd = kTop + static_cast<float>(rows.size()) * rowHeight;
     auto* card = Card(parent, "BowlingCard", {width, rowsEnd + kFooter});
     Band(*card, "TitleBar", {0, 0}, {width, 50}, kTitleBar);
-    Label(*card, "Title", std::string(teamName), {16, 8}, {width - 32, 36}, 26, kHeader, TextAlign::Left,
+    Label(*card, "Title", std::string(teamName), {16, 5}, {width - 32, 42}, 26, kHeader, TextAlign::Left,
           true);
     Band(*card, "HeaderBar", {0, 50}, {width, 34}, kHeaderBar);
     auto* header = card->AddChild<platform::Widget>("Header");
