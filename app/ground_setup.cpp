@@ -9,6 +9,7 @@
 #include "core/headless_match_services.h"
 #include "core/localised_match_texts.h"
 #include "core/match_end/match_end_results.h"
+#include "core/match_end/match_result.h"
 #include "core/records/team_info.h"
 #include "core/save/auto_save.h"
 #include "core/scorecards/match_scorecards.h"
@@ -233,8 +234,8 @@ public:
         platform::Widget* layer = OpenCard();
         const TeamInfo* batting = TeamAt(CONTROLLER::BattingTeamIndex);
         if (!layer || !batting) return queue_.Push(MatchStep::BattingCardDone);
-        platform::Widget* card = BuildBattingCard(*layer, batting->teamName, BattingCard(texts_.GetText(235)),
-                                                  CardHeadersIn(texts_));
+        platform::Widget* card = BuildBattingCard(*layer, TeamNameInLanguage(batting->teamName, texts_),
+                                                  BattingCard(texts_.GetText(235)), CardHeadersIn(texts_));
         Center(card);
         AddContinue(*card, MatchStep::BattingCardDone);
     }
@@ -246,7 +247,7 @@ public:
         if (!layer || !bowling) return CloseBowlingCard();
         const bool userBowls = CONTROLLER::BowlingTeamIndex == CONTROLLER::myTeamIndex;
         platform::Widget* card = BuildBowlingCard(
-            *layer, bowling->teamName, bowlingCard.Rows(),
+            *layer, TeamNameInLanguage(bowling->teamName, texts_), bowlingCard.Rows(),
             [this, userBowls](int position) {
                 // Only the user picks his bowler; the computer's choice is shown as made.
                 if (userBowls && bowlingCard.BowlerSelected(position)) reopenBowling_ = true;

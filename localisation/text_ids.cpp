@@ -169,6 +169,14 @@ const std::vector<int>& UsedTextNumbers() {
         used.insert(used.end(), std::initializer_list<int>{
                                     CardFoursShort, CardSixesShort, CardStrikeRateShort, CardMaidensShort,
                                     CardWicketsShort, CardEconomyShort}); // words that fit
+        used.insert(used.end(),
+                    std::initializer_list<int>{Versus,           YourTeamCaption,   OpponentCaption,
+                                               EditPlayerTitle,  EditorCaptain,     EditorKeeper,
+                                               EditorBowlingArm, EditorLeft,        EditorRight,
+                                               BowlingTypeNone,  BowlingTypeFast,   BowlingTypeOff,
+                                               SaveButton,       InningsBreakTitle, MatchSummaryTitle,
+                                               ScoreInOvers,     RoleBatter,        RoleBowler,
+                                               RoleAllRounder,   RoleKeeper}); // team selection and editor
         for (int n = ChaseLevelFirst; n <= ChaseLevelLast; ++n)
             used.push_back(n);
         for (int n = TeamNameFirst; n <= TeamNameLast; ++n)

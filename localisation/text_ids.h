@@ -327,8 +327,35 @@ inline constexpr int CardMaidensShort = 800;
 inline constexpr int CardWicketsShort = 801;
 inline constexpr int CardEconomyShort = 802;
 
+// Team selection, the player editor and other menu words (807 to 826).
+// "VS" between the two teams (team selection and the toss), the team panels' captions.
+inline constexpr int Versus = 807;
+inline constexpr int YourTeamCaption = 808;
+inline constexpr int OpponentCaption = 809;
+// The player editor: its title, toggles, the hands, the bowling types that have no text of their own
+// ("SPIN" and "MEDIUM" are shared with the bowling meters and the difficulty) and its Save button.
+inline constexpr int EditPlayerTitle = 810;
+inline constexpr int EditorCaptain = 811;
+inline constexpr int EditorKeeper = 812;
+inline constexpr int EditorBowlingArm = 813;
+inline constexpr int EditorLeft = 814;
+inline constexpr int EditorRight = 815;
+inline constexpr int BowlingTypeNone = 816;
+inline constexpr int BowlingTypeFast = 817;
+inline constexpr int BowlingTypeOff = 818;
+inline constexpr int SaveButton = 819;
+// The cards between and after the innings: their titles and a team's score with its overs.
+inline constexpr int InningsBreakTitle = 820;
+inline constexpr int MatchSummaryTitle = 821;
+inline constexpr int ScoreInOvers = 822;
+// The squads' role tags: batter, bowler, all-rounder, wicket-keeper.
+inline constexpr int RoleBatter = 823;
+inline constexpr int RoleBowler = 824;
+inline constexpr int RoleAllRounder = 825;
+inline constexpr int RoleKeeper = 826;
+
 // The highest text number the game uses; every language resource has at least kTextCount lines.
-inline constexpr int kHighestTextNumber = 806;
+inline constexpr int kHighestTextNumber = 826;
 inline constexpr int kTextCount = kHighestTextNumber + 1;
 
 // Every text number the game reads, the parts of the composite labels included, in increasing order.

@@ -488,8 +488,8 @@ void GameOverDisplay::ScreenFourDetails(int teamIndex) {
     // Eleven rows are taller than the page: the card scrolls.
     holder->Content()->DestroyChildren();
     platform::Widget* card =
-        BuildBattingCard(*holder->Content(), team->teamName, BuildBattingCard(*team, ResultText(texts_, 235)),
-                         CardHeadersIn(texts_));
+        BuildBattingCard(*holder->Content(), TeamNameInLanguage(team->teamName, texts_),
+                         BuildBattingCard(*team, ResultText(texts_, 235)), CardHeadersIn(texts_));
     card->Place({0.5f, 0}, {0, 0}, card->layout.sizeDelta);
     holder->SetContentSize({card->layout.sizeDelta.x, card->layout.sizeDelta.y});
     holder->SetNormalizedPosition({0, 0});

@@ -2,6 +2,11 @@
 
 #include "core/controller/controller.h"
 #include "core/match_services.h"
+#include "localisation/localization_data.h"
+#include "localisation/text_ids.h"
+
+#include <algorithm>
+#include <cctype>
 
 namespace cricket {
 namespace {
@@ -48,6 +53,12 @@ std::string_view BuiltInText(int index) {
         return "Man of the Match";
     case 533:
         return "Tickets";
+    case textid::InningsBreakTitle:
+        return "INNINGS BREAK";
+    case textid::MatchSummaryTitle:
+        return "MATCH SUMMARY";
+    case textid::ScoreInOvers:
+        return "# in $ Overs";
     default:
         return {};
     }
@@ -151,6 +162,19 @@ SummaryResult SummaryResultLine(const MatchEndFacts& f, const MatchTexts& texts)
 std::string ResultText(const MatchTexts& texts, int index) {
     const std::string_view text = texts.GetText(index);
     return std::string(text.empty() ? BuiltInText(index) : text);
+}
+
+std::string TeamNameInLanguage(const std::string& stored, const MatchTexts& texts,
+                               const LocalizationData* table) {
+    if (!table) table = LocalizationData::instance();
+    const int index = table ? table->FindReference(stored) : -1;
+    if (index < 0) return stored;
+    const std::string_view text = texts.GetText(index);
+    const bool sameWord =
+        std::equal(text.begin(), text.end(), stored.begin(), stored.end(), [](char a, char b) {
+            return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+        });
+    return text.empty() || sameWord ? stored : std::string(text);
 }
 
 std::string ReplaceText(std::string_view text, std::string_view value) {

@@ -8,6 +8,7 @@
 namespace cricket {
 
 class MatchTexts;
+class LocalizationData;
 
 // The two sides' final figures seen from the user's team (a, wa) and the opponent (b, wb).
 struct MatchEndFacts {
@@ -53,6 +54,12 @@ SummaryResult SummaryResultLine(const MatchEndFacts& facts, const MatchTexts& te
 // A text of the result screens by number: the player's language where it has the text, else the game's
 // English.
 std::string ResultText(const MatchTexts& texts, int index);
+
+// A team's name as the cards show it: the player's language when the game's team list knows the name,
+// else (English, a custom team) the name as stored, in its own capitals. The names are looked up in `table`,
+// the running game's text table when none is given.
+std::string TeamNameInLanguage(const std::string& stored, const MatchTexts& texts,
+                               const LocalizationData* table = nullptr);
 
 // "#" replaced by `value`; empty when `text` holds no "#". The second form then replaces "$" by `second`.
 std::string ReplaceText(std::string_view text, std::string_view value);

@@ -4,6 +4,7 @@
 #include "core/match_end/result_look.h"
 #include "core/match_services.h"
 #include "core/records/team_info.h"
+#include "localisation/text_ids.h"
 #include "platform/log.h"
 #include "platform/ui.h"
 
@@ -42,12 +43,12 @@ void InsertAt(std::array<int, 3>& list, size_t at, int id) {
     list[at] = id;
 }
 
-SummaryTeam TeamLines(const TeamInfo* team) {
+SummaryTeam TeamLines(const TeamInfo* team, const MatchTexts& texts) {
     SummaryTeam s;
     if (!team) return s;
-    s.name = Upper(team->teamName);
+    s.name = TeamNameInLanguage(Upper(team->teamName), texts);
     s.flag = FlagSprite(team->teamName, team->abbrevation);
-    s.score = GetScore(*team);
+    s.score = GetScore(*team, ResultText(texts, textid::ScoreInOvers));
     const auto batsmen = SortPlayerForSummary(*team);
     const auto bowlers = SortBowlersForSummary(*team);
     for (size_t i = 0; i < 3; ++i) {
@@ -198,9 +199,17 @@ std::array<int, 3> SortBowlersForSummary(const TeamInfo& team) {
 }
 
 std::string GetScore(const TeamInfo& team) {
+    return GetScore(team, "# in $ Overs");
+}
+
+std::string GetScore(const TeamInfo& team, std::string_view pattern) {
     const int balls = team.currentMatchBalls < 0 ? 0 : team.currentMatchBalls;
-    return std::to_string(team.currentMatchScores) + "/" + std::to_string(team.currentMatchWickets) + " in " +
-           std::to_string(balls / 6) + "." + std::to_string(balls % 6) + " Overs";
+    const std::string score =
+        std::to_string(team.currentMatchScores) + "/" + std::to_string(team.currentMatchWickets);
+    const std::string overs = std::to_string(balls / 6) + "." + std::to_string(balls % 6);
+    std::string line = ReplaceText(pattern, score, overs);
+    // A pattern without both places (a damaged line) still shows the figures.
+    return line.empty() ? score + " (" + overs + ")" : line;
 }
 
 std::string FlagSprite(std::string_view teamName, std::string_view abbreviation) {
@@ -214,8 +223,8 @@ MatchSummaryData BuildMatchSummaryData(const MatchEndFacts& facts, const MatchTe
     d.result = SummaryResultLine(facts, texts);
     const TeamInfo* me = TeamAt(facts.myTeamIndex);
     const TeamInfo* opp = TeamAt(facts.opponentTeamIndex);
-    d.my = TeamLines(me);
-    d.opp = TeamLines(opp);
+    d.my = TeamLines(me, texts);
+    d.opp = TeamLines(opp, texts);
     const int myBest = me ? GetManOfTheMatch(*me) : -1;
     const int oppBest = opp ? GetManOfTheMatch(*opp) : -1;
     if (!d.result.MatchTie) {
@@ -257,7 +266,8 @@ platform::Widget* BuildMatchSummaryPage(platform::Widget& parent, const MatchSum
     platform::Image* card = nullptr;
     auto* page = Page(parent, "MatchSummary", {cw, ch}, &card);
     Band(*card, "TitleBar", {0, 0}, {cw, 64}, kTitleBar, "UI/ButtonRounded");
-    Label(*card, "Title", "MATCH SUMMARY", {0, 0}, {cw, 64}, 30, kGoldText, TextAlign::Center, true);
+    Label(*card, "Title", ResultText(texts, textid::MatchSummaryTitle), {0, 0}, {cw, 64}, 30, kGoldText,
+          TextAlign::Center, true);
     Label(*card, "Result", data.result.line, {24, 70}, {cw - 48, 44}, 26, kText, TextAlign::Center, true);
     if (narrow) {
         TeamBlock(*card, "My", data.my, texts, {(cw - blockWidth) / 2, 112}, blockWidth);

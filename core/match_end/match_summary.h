@@ -40,6 +40,8 @@ std::array<int, 3> SortBowlersForSummary(const TeamInfo& team);
 float BowlerEconomy(const TeamInfo& team, int playerId);
 // "154/7 in 19.4 Overs".
 std::string GetScore(const TeamInfo& team);
+// The same with the player's wording: # is the score, $ the overs.
+std::string GetScore(const TeamInfo& team, std::string_view pattern);
 
 // One line of a top-three list: the scoreboard name and the figures ("45*(30)", "3-32").
 struct PerformerLine {

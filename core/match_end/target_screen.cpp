@@ -5,6 +5,7 @@
 #include "core/match_end/match_summary.h"
 #include "core/match_end/result_look.h"
 #include "localisation/localization_data.h"
+#include "localisation/text_ids.h"
 #include "platform/ui.h"
 
 #include <algorithm>
@@ -43,7 +44,8 @@ void TargetScreen::Build() {
     platform::Image* card = nullptr;
     panel_ = Page(parent_, "TargetScreen", {w, 430}, &card);
     Band(*card, "TitleBar", {0, 0}, {w, 70}, kTitleBar, "UI/ButtonRounded");
-    Label(*card, "Title", "INNINGS BREAK", {0, 0}, {w, 70}, 30, kGoldText, TextAlign::Center, true);
+    Label(*card, "Title", ResultText(texts_, textid::InningsBreakTitle), {0, 0}, {w, 70}, 30, kGoldText,
+          TextAlign::Center, true);
     Band(*card, "Flag", {cx - 50, 92}, {100, 100}, kTitleBar, "UI/Circle");
     Label(*card, "Abbrev", "", {cx - 50, 92}, {100, 100}, 28, kGoldText, TextAlign::Center, true);
     Label(*card, "Team", "", {20, 200}, {w - 40, 40}, 26, kSoftText, TextAlign::Center, true);
@@ -82,7 +84,8 @@ void TargetScreen::UpdateTarget() {
     }
     if (auto* t = panel_->Find<platform::Text>("Card/Abbrev"))
         t->SetText(chasing ? chasing->abbrevation : "");
-    if (auto* t = panel_->Find<platform::Text>("Card/Team")) t->SetText(chasingName);
+    if (auto* t = panel_->Find<platform::Text>("Card/Team"))
+        t->SetText(TeamNameInLanguage(chasingName, texts_));
     if (auto* t = panel_->Find<platform::Text>("Card/Target")) t->SetText(targetLine);
     if (auto* t = panel_->Find<platform::Text>("Card/Continue/Label")) t->SetText(buttonText);
 }

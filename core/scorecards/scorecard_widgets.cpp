@@ -4,11 +4,13 @@
 #include "core/records/player_info.h"
 #include "core/records/team_info.h"
 #include "core/rules/player_names.h"
+#include "localisation/localization_data.h"
 #include "localisation/text_ids.h"
 #include "modes/menu/menu_style.h"
 #include "platform/ui.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <vector>
 
@@ -229,7 +231,7 @@ platform::Widget* BuildBattingCard(platform::Widget& parent, std::string_view te
     const float rowsEnd = kTop + static_cast<float>(data.rows.size()) * rowHeight;
     auto* card = Card(parent, "BattingCard", {width, rowsEnd + kFooter});
     Band(*card, "TitleBar", {0, 0}, {width, 50}, kTitleBar);
-    Label(*card, "Title", std::string(teamName), {16, 8}, {width - 32, 36}, 26, kHeader, TextAlign::Left,
+    Label(*card, "Title", std::string(teamName), {16, 5}, {width - 32, 42}, 26, kHeader, TextAlign::Left,
           true);
     Band(*card, "HeaderBar", {0, 50}, {width, 34}, kHeaderBar);
     auto* header = card->AddChild<platform::Widget>("Header");
@@ -293,7 +295,7 @@ platform::Widget* BuildBowlingCard(platform::Widget& parent, std::string_view te
     const float rowsEnd = kTop + static_cast<float>(rows.size()) * rowHeight;
     auto* card = Card(parent, "BowlingCard", {width, rowsEnd + kFooter});
     Band(*card, "TitleBar", {0, 0}, {width, 50}, kTitleBar);
-    Label(*card, "Title", std::string(teamName), {16, 8}, {width - 32, 36}, 26, kHeader, TextAlign::Left,
+    Label(*card, "Title", std::string(teamName), {16, 5}, {width - 32, 42}, 26, kHeader, TextAlign::Left,
           true);
     Band(*card, "HeaderBar", {0, 50}, {width, 34}, kHeaderBar);
     auto* header = card->AddChild<platform::Widget>("Header");
@@ -353,8 +355,9 @@ const PlayerInfo* PlayerAt(const TeamInfo* team, int id) {
     return &team->PlayerList[static_cast<size_t>(id)];
 }
 
-std::string TeamLine(const TeamInfo& team) {
-    return team.teamName + " " + TeamScoreText(team.currentMatchScores, team.currentMatchWickets) + " (" +
+// "AUSTRALIA 120/3 (14.2)", the name as the player's language has it.
+std::string TeamLine(const TeamInfo& team, const std::string& shownName) {
+    return shownName + " " + TeamScoreText(team.currentMatchScores, team.currentMatchWickets) + " (" +
            OversText(team.currentMatchBalls) + ")";
 }
 
@@ -365,6 +368,19 @@ AfterOverSummaryData MakeAfterOverSummary(const AfterOverFacts& facts,
     AfterOverSummaryData data;
     const auto say = [&](int number, std::string_view english) {
         return text ? text(number, english) : std::string(english);
+    };
+    // A team of the game's list is named in the player's language; English keeps the stored capitals.
+    const auto teamName = [&](const TeamInfo& team) {
+        const LocalizationData* table = LocalizationData::instance();
+        const int number = table ? table->FindReference(team.teamName) : -1;
+        if (number < 0) return team.teamName;
+        const std::string shown = say(number, team.teamName);
+        const bool sameWord = std::equal(shown.begin(), shown.end(), team.teamName.begin(),
+                                         team.teamName.end(), [](char a, char b) {
+                                             return std::tolower(static_cast<unsigned char>(a)) ==
+                                                    std::tolower(static_cast<unsigned char>(b));
+                                         });
+        return shown.empty() || sameWord ? team.teamName : shown;
     };
     data.modeName = facts.modeName;
     // Only a tournament's match has a stage (a league match, a semi-final); a quick match has none.
@@ -380,7 +396,7 @@ AfterOverSummaryData MakeAfterOverSummary(const AfterOverFacts& facts,
     const int balls = batting->currentMatchBalls;
     data.overTitle =
         Fill(say(textid::EndOfOver, "END OF OVER #"), "#", std::to_string(std::max(1, balls / 6)));
-    data.score = TeamLine(*batting);
+    data.score = TeamLine(*batting, teamName(*batting));
     data.currentRate = Fill(say(textid::RunRateLine, "Run rate: #"), "#",
                             RateText(batting->currentMatchScores, balls / 6.0));
     if (const PlayerInfo* bowler = PlayerAt(facts.bowling, facts.bowlerId)) {
@@ -397,7 +413,7 @@ AfterOverSummaryData MakeAfterOverSummary(const AfterOverFacts& facts,
     data.striker = batsman(facts.strikerId, "*");
     data.nonStriker = batsman(facts.nonStrikerId, "");
     if (facts.innings >= 1) {
-        if (facts.bowling) data.firstInnings = TeamLine(*facts.bowling);
+        if (facts.bowling) data.firstInnings = TeamLine(*facts.bowling, teamName(*facts.bowling));
         data.target = Fill(say(textid::TargetLine, "Target: #"), "#", std::to_string(facts.target));
         const int need = std::max(0, facts.target - batting->currentMatchScores);
         const int left = std::max(0, facts.totalOvers * 6 - balls);
@@ -449,10 +465,10 @@ platform::Widget* BuildAfterOverSummary(platform::Widget& parent, const AfterOve
     }
     y += 48;
 
-    Label(*card, "Score", data.score, {kLeft, y}, {wide ? inner * 0.62f : inner, 34}, 24, kRowText,
+    Label(*card, "Score", data.score, {kLeft, y}, {wide ? inner * 0.62f : inner, 38}, 24, kRowText,
           TextAlign::Left, true);
     Label(*card, "CurrentRate", data.currentRate,
-          wide ? Vec2(kLeft + inner * 0.62f, y + 2) : Vec2(kLeft, y + 36), {wide ? inner * 0.38f : inner, 30},
+          wide ? Vec2(kLeft + inner * 0.62f, y + 2) : Vec2(kLeft, y + 38), {wide ? inner * 0.38f : inner, 30},
           20, kHeader, wide ? kRight : TextAlign::Left);
     y += wide ? 42.0f : 74.0f;
 
@@ -467,7 +483,7 @@ platform::Widget* BuildAfterOverSummary(platform::Widget& parent, const AfterOve
     y += wide ? 38.0f : 70.0f;
 
     auto* chaseBar = Band(*card, "ChaseBar", {0, y}, {width, wide ? 108.0f : 140.0f}, kTitleBar);
-    auto* first = Label(*card, "FirstInnings", data.firstInnings, {kLeft, y + 6}, {inner, 30}, 20, kRowText);
+    auto* first = Label(*card, "FirstInnings", data.firstInnings, {kLeft, y + 4}, {inner, 34}, 20, kRowText);
     auto* target = Label(*card, "Target", data.target, {kLeft, y + 38}, {wide ? inner * 0.4f : inner, 32}, 22,
                          kHeader, TextAlign::Left, true);
     auto* need =

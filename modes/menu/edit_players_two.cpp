@@ -269,11 +269,24 @@ void EditPlayersTWO::EditPlayerInfo() {
     popup_->SetActive(false);
     SetCaption(cancel_, MenuText(166, "CANCEL"));
     SetCaption(popup_->Find("Ok"), MenuText(textid::Ok, "OK"));
+    SetCaption(save_, MenuText(textid::SaveButton, "SAVE"));
+    SetCaption(captain_, MenuText(textid::EditorCaptain, "CAPTAIN"));
+    SetCaption(keeper_, MenuText(textid::EditorKeeper, "KEEPER"));
+    for (platform::Button* left : {batting_[0], bowlingHand_[0]})
+        SetCaption(left, MenuText(textid::EditorLeft, "LEFT"));
+    for (platform::Button* right : {batting_[1], bowlingHand_[1]})
+        SetCaption(right, MenuText(textid::EditorRight, "RIGHT"));
+    SetCaption(types_[0], MenuText(textid::BowlingTypeNone, "NONE"));
+    SetCaption(types_[1], MenuText(textid::BowlingTypeFast, "FAST"));
+    SetCaption(types_[2], MenuText(textid::HudSpin, "SPIN"));
+    SetCaption(types_[3], MenuText(textid::BowlingTypeOff, "OFF"));
     SetCaption(types_[4], MenuText(121, "MEDIUM"));
+    if (auto* title = page_->Find<platform::Text>("Title"))
+        title->SetText(MenuText(textid::EditPlayerTitle, "EDIT PLAYER"));
     if (auto* label = page_->Find<platform::Text>("BattingLabel"))
         label->SetText(MenuText(textid::Batting, "Batting"));
     if (auto* label = page_->Find<platform::Text>("BowlingLabel"))
-        label->SetText(MenuText(textid::Bowling, "Bowling"));
+        label->SetText(MenuText(textid::EditorBowlingArm, "BOWLING ARM"));
     page_->SetActive(true);
     page_->SetAsLastSibling();
     Layout();

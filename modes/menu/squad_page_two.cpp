@@ -8,6 +8,7 @@
 #include "modes/menu/edit_players_two.h"
 #include "modes/menu/entry_fee_confirmation.h"
 #include "modes/menu/menu_navigation.h"
+#include "modes/menu/menu_pages.h"
 #include "modes/menu/menu_style.h"
 #include "modes/menu/team_selection_two.h"
 #include "modes/menu/toss_page_two.h"
@@ -21,6 +22,7 @@
 #include "progression/payment_process.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <vector>
 
@@ -121,6 +123,30 @@ std::string_view RoleLabel(SquadRole role) {
     return "BAT";
 }
 
+// A team's name in the player's language; in English the stored capitals stay.
+static std::string ShownTeamName(const std::string& stored) {
+    const std::string shown = LocalisedName(stored);
+    const bool sameWord =
+        std::equal(shown.begin(), shown.end(), stored.begin(), stored.end(), [](char a, char b) {
+            return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+        });
+    return sameWord ? stored : shown;
+}
+
+int RoleTextNumber(SquadRole role) {
+    switch (role) {
+    case SquadRole::Keeper:
+        return textid::RoleKeeper;
+    case SquadRole::Bowler:
+        return textid::RoleBowler;
+    case SquadRole::AllRounder:
+        return textid::RoleAllRounder;
+    case SquadRole::Batsman:
+        break;
+    }
+    return textid::RoleBatter;
+}
+
 std::string ShownName(const PlayerInfo& player) {
     std::string name = player.PlayerName;
     // Only ASCII letters change: a byte of a multi-byte sequence is never touched.
@@ -190,7 +216,7 @@ SquadPageTWO::Column SquadPageTWO::BuildColumn(platform::Widget& parent, std::st
     Column column;
     auto* panel = AddDecor(parent, std::move(name), "UI/Panel", Color::Bytes(10, 34, 24, 230));
     column.panel = panel;
-    column.name = AddText(*panel, "Team", "", 30, Vec2(0.5f, 0.0f), Vec2(0, 6), Vec2(560, 40), kGold);
+    column.name = AddText(*panel, "Team", "", 30, Vec2(0.5f, 0.0f), Vec2(0, 4), Vec2(560, 50), kGold);
     column.name->SetBold(true);
     for (int slot = 0; slot < kSquadSlots; ++slot) {
         auto* row = panel->AddChild<platform::Button>(
@@ -265,7 +291,7 @@ void SquadPageTWO::Layout() {
     card_->Place(Vec2(0.5f, 0.0f), Vec2(0, 6), Vec2(cardWidth, canvas.y - 12.0f));
     auto place = [&](Column& column, Vec2 position) {
         column.panel->Place(Vec2(0.5f, 0.0f), position, Vec2(columnWidth, columnHeight));
-        column.name->SetSize(Vec2(columnWidth - 20.0f, 40));
+        column.name->SetSize(Vec2(columnWidth - 20.0f, 50));
         for (int slot = 0; slot < kSquadSlots; ++slot) {
             auto* row = column.rows[static_cast<size_t>(slot)];
             row->Place(Vec2(0.5f, 0.0f), Vec2(0, 46.0f + static_cast<float>(slot) * (rowHeight + 2.0f)),
@@ -321,7 +347,7 @@ void SquadPageTWO::HideMe() {
 
 void SquadPageTWO::FillColumn(Column& column, int teamIndex) {
     TeamInfo* team = TeamAt(teamIndex);
-    column.name->SetText(team ? team->teamName : std::string());
+    column.name->SetText(team ? ShownTeamName(team->teamName) : std::string());
     for (int slot = 0; slot < kSquadSlots; ++slot) {
         auto* row = column.rows[static_cast<size_t>(slot)];
         const bool present = team && slot < static_cast<int>(team->PlayerList.size());
@@ -330,7 +356,10 @@ void SquadPageTWO::FillColumn(Column& column, int teamIndex) {
         PlayerInfo& player = team->PlayerList[static_cast<size_t>(slot)];
         player.PlayerName = SquadPageName(player.PlayerName);
         row->Find<platform::Text>("Name")->SetText(ShownName(player));
-        row->Find<platform::Text>("Role")->SetText(std::string(RoleLabel(RoleOf(player, slot))));
+        {
+            const SquadRole role = RoleOf(player, slot);
+            row->Find<platform::Text>("Role")->SetText(MenuText(RoleTextNumber(role), RoleLabel(role)));
+        }
     }
 }
 

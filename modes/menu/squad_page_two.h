@@ -55,6 +55,8 @@ enum class SquadRole { Keeper, Bowler, AllRounder, Batsman };
 SquadRole RoleOf(const PlayerInfo& player, int slot);
 // Short text of the role for the row ("WK", "BOWL", "AR", "BAT").
 std::string_view RoleLabel(SquadRole role);
+// The text number of the role's tag in the player's language.
+int RoleTextNumber(SquadRole role);
 // The row's name: upper case (Latin letters; other scripts have no case), " (C)" after the captain's.
 std::string ShownName(const PlayerInfo& player);
 

@@ -105,7 +105,7 @@ platform::Widget* AddTeamPanel(platform::Widget& card, std::string name, std::fu
                                std::function<void()> right) {
     auto* panel = card.AddChild<platform::Widget>(std::move(name));
     panel->Place(Vec2(0.5f, 0.5f), Vec2(0, 0), Vec2(480, 260));
-    AddText(*panel, "Caption", "", 26, Vec2(0.5f, 0.0f), Vec2(0, 0), Vec2(460, 36), kGold);
+    AddText(*panel, "Caption", "", 26, Vec2(0.5f, 0.0f), Vec2(0, 0), Vec2(460, 44), kGold);
     auto* badge = AddDecor(*panel, "Badge", "UI/Circle", kCardGreen);
     badge->Place(Vec2(0.5f, 0.5f), Vec2(0, -10), Vec2(130, 130));
     AddText(*badge, "Abbreviation", "", 40, Vec2(0.5f, 0.5f), Vec2(0, -2), Vec2(130, 60), kCream)
@@ -378,8 +378,9 @@ void TeamSelectionTWO::showMe() {
     RestoreRememberedTeams(mode, AutoSave::tournamentType);
 
     card_->Find<platform::Text>("Heading")->SetText(LocalisedText(textid::SelectTeam));
-    myTeam_->Find<platform::Text>("Caption")->SetText(twoTeams ? "YOUR TEAM" : "");
-    oppTeam_->Find<platform::Text>("Caption")->SetText("OPPONENT");
+    myTeam_->Find<platform::Text>("Caption")->SetText(twoTeams ? LocalisedText(textid::YourTeamCaption) : "");
+    oppTeam_->Find<platform::Text>("Caption")->SetText(LocalisedText(textid::OpponentCaption));
+    versus_->SetText(LocalisedText(textid::Versus));
     difficulty_->Find<platform::Text>("Caption")->SetText(LocalisedText(textid::Difficulty));
     difficulty_->Find<platform::Text>("Easy/Label")->SetText(LocalisedText(textid::Easy));
     difficulty_->Find<platform::Text>("Medium/Label")->SetText(LocalisedText(textid::Medium));

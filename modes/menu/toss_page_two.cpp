@@ -145,6 +145,7 @@ void TossPageTWO::showMeDelay() {
     myFlag_->SetText(Abbreviation(CONTROLLER::myTeamIndex));
     theirFlag_->SetText(Abbreviation(CONTROLLER::opponentTeamIndex));
     title_->SetText(MenuText(textid::Toss, "TOSS"));
+    if (auto* versus = page_->Find<platform::Text>("Versus")) versus->SetText(MenuText(textid::Versus, "VS"));
     hint_->SetText(MenuText(textid::SwipeToFlip, "Swipe up to flip the coin"));
     SetCaption(heads_, MenuText(227, "Heads"));
     SetCaption(tails_, MenuText(228, "Tails"));

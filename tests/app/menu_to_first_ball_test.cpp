@@ -21,8 +21,12 @@
 #include "progression/save_player_prefs.h"
 #include "tests/common/game_fixture.h"
 
+#include <algorithm>
 #include <functional>
+#include <initializer_list>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -212,10 +216,77 @@ TEST_F(MenuToFirstBallTest, SquadAndTossPagesShowThePlayersLanguage) {
     SetUpAQuickMatch();
     EXPECT_EQ(TextAt("MainMenu/Squads/Title"), playerList);
     EXPECT_EQ(TextAt("MainMenu/Squads/Continue/Label"), texts->getText(cricket::textid::Continue));
+    // The team's name and every row's role tag are Hindi words too.
+    const std::string team = TextAt("MainMenu/Squads/MyTeam/Team");
+    EXPECT_EQ(team,
+              texts->getText(texts->FindReference(CONTROLLER::TeamList[CONTROLLER::myTeamIndex].teamName)));
+    EXPECT_FALSE(team.empty());
+    const std::vector<std::string> roles = {
+        texts->getText(cricket::textid::RoleBatter), texts->getText(cricket::textid::RoleBowler),
+        texts->getText(cricket::textid::RoleAllRounder), texts->getText(cricket::textid::RoleKeeper)};
+    for (int row = 0; row < 11; ++row) {
+        const std::string role = TextAt("MainMenu/Squads/MyTeam/Row" + std::to_string(row) + "/Role");
+        EXPECT_NE(std::find(roles.begin(), roles.end(), role), roles.end()) << row << " " << role;
+    }
     Tap("MainMenu/Squads/Continue");
     ASSERT_TRUE(RunUntil([&] { return Showing("MainMenu/Toss"); }));
     EXPECT_EQ(TextAt("MainMenu/Toss/Title"), texts->getText(cricket::textid::Toss));
     EXPECT_EQ(TextAt("MainMenu/Toss/Heads/Label"), texts->getText(227));
+    EXPECT_EQ(TextAt("MainMenu/Toss/Versus"), texts->getText(cricket::textid::Versus));
+    texts->loadLocalizationData(1);
+}
+
+// Team selection and the player editor opened from the squads read Hindi too, every caption and button.
+TEST_F(MenuToFirstBallTest, TeamSelectionAndThePlayerEditorShowThePlayersLanguage) {
+    namespace id = cricket::textid;
+    auto* texts = cricket::LocalizationData::instance();
+    ASSERT_NE(texts, nullptr);
+    texts->loadLocalizationData(3);
+    const auto hindi = [&](int number, std::string_view english) {
+        const std::string text(texts->getText(number));
+        EXPECT_FALSE(text.empty()) << number;
+        EXPECT_NE(text, english) << number;
+        return text;
+    };
+    const auto expectTexts = [&](const std::string& page,
+                                 std::initializer_list<std::pair<const char*, std::string>> rows) {
+        for (const auto& [path, text] : rows)
+            EXPECT_EQ(TextAt(page + path), text) << path;
+    };
+    cricket::SavePlayerPrefs::SaveUserTickets(10, 0, 10);
+    Tap("MainMenu/Play");
+    Tap("MainMenu/Modes/Card/Tiles/QuickPlay");
+    Tap("MainMenu/EntryFees/Card/Options/Option0");
+    ASSERT_TRUE(Showing("MainMenu/TeamSelection"));
+    expectTexts("MainMenu/TeamSelection/Card/",
+                {
+                    {"MyTeam/Caption", hindi(id::YourTeamCaption, "YOUR TEAM")},
+                    {"OppTeam/Caption", hindi(id::OpponentCaption, "OPPONENT")},
+                    {"Versus", hindi(id::Versus, "VS")},
+                });
+
+    Tap("MainMenu/TeamSelection/Card/Continue");
+    ASSERT_TRUE(Showing("MainMenu/Squads"));
+    Tap("MainMenu/Squads/MyTeam/Row3");
+    ASSERT_TRUE(Showing("MainMenu/EditPlayer"));
+    expectTexts("MainMenu/EditPlayer/", {
+                                            {"Title", hindi(id::EditPlayerTitle, "EDIT PLAYER")},
+                                            {"Captain/Label", hindi(id::EditorCaptain, "CAPTAIN")},
+                                            {"Keeper/Label", hindi(id::EditorKeeper, "KEEPER")},
+                                            {"BattingLabel", hindi(id::Batting, "Batting")},
+                                            {"BatLeft/Label", hindi(id::EditorLeft, "LEFT")},
+                                            {"BatRight/Label", hindi(id::EditorRight, "RIGHT")},
+                                            {"BowlingLabel", hindi(id::EditorBowlingArm, "BOWLING ARM")},
+                                            {"BowlLeft/Label", hindi(id::EditorLeft, "LEFT")},
+                                            {"BowlRight/Label", hindi(id::EditorRight, "RIGHT")},
+                                            {"Type0/Label", hindi(id::BowlingTypeNone, "NONE")},
+                                            {"Type1/Label", hindi(id::BowlingTypeFast, "FAST")},
+                                            {"Type2/Label", hindi(id::HudSpin, "SPIN")},
+                                            {"Type3/Label", hindi(id::BowlingTypeOff, "OFF")},
+                                            {"Type4/Label", hindi(121, "MEDIUM")},
+                                            {"Cancel/Label", hindi(166, "CANCEL")},
+                                            {"Save/Label", hindi(id::SaveButton, "SAVE")},
+                                        });
     texts->loadLocalizationData(1);
 }
 

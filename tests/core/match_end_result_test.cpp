@@ -264,6 +264,20 @@ TEST(MatchSummaryTest, ManOfTheMatchAcrossTheTwoSides) {
     EXPECT_EQ(none.manOfTheMatch, -1);
     EXPECT_EQ(none.manOfTheMatchLine, "");
     EXPECT_EQ(cricket::GetScore(CONTROLLER::TeamList[0]), "150/0 in 0.0 Overs");
+    // The player's wording puts the score (#) and the overs ($) where his language has them; a line that
+    // lost a place still shows both figures.
+    CONTROLLER::TeamList[0].currentMatchBalls = 116;
+    const struct {
+        const char* pattern;
+        const char* score;
+    } wordings[] = {
+        {"# in $ Overs", "150/0 in 19.2 Overs"},
+        {"$ ओवर में #", "19.2 ओवर में 150/0"},
+        {"# in Overs", "150/0 (19.2)"},
+        {"", "150/0 (19.2)"},
+    };
+    for (const auto& w : wordings)
+        EXPECT_EQ(cricket::GetScore(CONTROLLER::TeamList[0], w.pattern), w.score) << w.pattern;
     CONTROLLER::ResetToDefaults();
 }
 

@@ -149,7 +149,7 @@ protected:
 };
 
 // A player who reads Hindi reads the result pages in Hindi: the verdict, the pages' titles and buttons, the
-// earnings' words, and the scorecard's "not out".
+// earnings' words, the scorecard's "not out", the innings break and the match summary.
 TEST_F(MatchEndTest, TheResultPagesSpeakThePlayersLanguage) {
     platform::MemoryPrefStore store;
     cricket::LocalizationData table(store);
@@ -161,6 +161,7 @@ TEST_F(MatchEndTest, TheResultPagesSpeakThePlayersLanguage) {
 
     Start(/*userBatsFirst=*/true);
     ScoringInnings();
+    EXPECT_EQ(TextOf("TargetScreen/Card/Title"), say(cricket::textid::InningsBreakTitle));
     ASSERT_TRUE(Tap("TargetScreen/Card/Continue"));
     DotInnings();
     ASSERT_TRUE(model->MatchOver());
@@ -191,6 +192,35 @@ TEST_F(MatchEndTest, TheResultPagesSpeakThePlayersLanguage) {
         if (&page != &pages[std::size(pages) - 1]) {
             ASSERT_TRUE(Tap("GameOver/Card/Buttons/Next"));
         }
+    }
+    // The summary: its title and a score with its overs in the Hindi order.
+    ASSERT_TRUE(Tap("GameOver/Card/Buttons/Summary"));
+    ASSERT_TRUE(Shown("MatchSummary"));
+    EXPECT_EQ(TextOf("MatchSummary/Card/Title"), say(cricket::textid::MatchSummaryTitle));
+    EXPECT_EQ(TextOf("MatchSummary/Card/My/Score"), "3.0 ओवर में 33/0");
+}
+
+// The cards name a team of the game's list in the player's language; English and a team of the player's
+// own naming keep the stored name and its capitals.
+TEST(TeamNameInLanguage, TheGamesTeamsInThePlayersLanguageOthersAsStored) {
+    platform::MemoryPrefStore store;
+    cricket::LocalizationData table(store);
+    for (const char* code : {"HI", "EN"}) {
+        table.loadLocalizationData(cricket::LanguageIndexFromCode(code).value_or(1));
+        const cricket::LocalisedMatchTexts texts(&table);
+        const std::string australia(texts.GetText(421));
+        const struct {
+            const char* stored;
+            std::string shown;
+        } cases[] = {
+            {"AUSTRALIA", std::string(code) == "EN" ? "AUSTRALIA" : australia},
+            {"Australia", std::string(code) == "EN" ? "Australia" : australia},
+            {"LIONS", "LIONS"},
+            {"", ""},
+        };
+        for (const auto& c : cases)
+            EXPECT_EQ(cricket::TeamNameInLanguage(c.stored, texts, &table), c.shown)
+                << code << " " << c.stored;
     }
 }
 
