@@ -3,6 +3,7 @@
 //
 //   node web/tests/take_screenshots.mjs --url http://localhost:8080/ --out docs/screenshots
 //
+// (--only menu,spot,batting,out,match takes some of the pictures; --orientations phone one side of them).
 // It plays by touch as the browser tests do (web/tests/touch_player.mjs) and photographs each moment when it
 // comes: the pitching spot being placed, a boundary and a wicket announced, the first-match guide, the
 // settings panel, the card after an over, the innings break and the mode cards in Tamil.
@@ -19,6 +20,7 @@ const option = (name, fallback) => {
 const siteUrl = option("--url", "http://localhost:8080/");
 const outDir = option("--out", "docs/screenshots");
 const only = option("--only", "");
+const sides = option("--orientations", "phone,sideways").split(",");
 mkdirSync(outDir, { recursive: true });
 
 const SIDEWAYS = { ...PHONE, viewport: { width: 844, height: 390 } };
@@ -172,7 +174,7 @@ async function matchPictures(browser, orientation, device) {
 
 const browser = await launchBrowser();
 try {
-  for (const [orientation, device] of ORIENTATIONS) {
+  for (const [orientation, device] of ORIENTATIONS.filter(([name]) => sides.includes(name))) {
     const jobs = { menu: menuPictures, spot: spotPicture, batting: battingPicture, out: outPicture,
                    match: matchPictures };
     await Promise.all(Object.entries(jobs)
