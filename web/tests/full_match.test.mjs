@@ -70,18 +70,17 @@ async function playWholeMatch(language) {
   // A slow machine (two cores, software GL) plays a ball in half a minute or more.
   const deadline = Date.now() + 40 * 60000;
   let s;
-  let nextNote = Date.now() + 30000;
+  let nextNote = Date.now() + 60000;
   do {
     assert.ok(Date.now() < deadline, `the match did not finish: ${player.grades.size} balls batted, ` +
                                      `${player.bowled.size} bowled`);
     s = await player.step();
+    // A line now and then, so that a slow run shows where it is.
     if (Date.now() >= nextNote) {
-      nextNote = Date.now() + 30000;
-      console.log(`${language}: ${await page.evaluate(() => window.cricketDebug.frameCount())} frames; ` +
-                  `${await text(page, "MatchStrip/Scoreboard/Score")} in ` +
+      nextNote = Date.now() + 60000;
+      console.log(`${language}: ${await text(page, "MatchStrip/Scoreboard/Score")} in ` +
                   `${await text(page, "MatchStrip/Scoreboard/Overs")}; batted ${player.grades.size}, ` +
-                  `bowled ${player.bowled.size}; ${JSON.stringify({ card: s.card, bowling: s.bowling, batting: s.batting })}`);
-      await page.screenshot({ path: `/tmp/full-${language}.png` });
+                  `bowled ${player.bowled.size}`);
     }
   } while (!s.gameOver);
 
