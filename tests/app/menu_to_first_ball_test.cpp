@@ -46,6 +46,14 @@ protected:
         StartTheGame(0.04);
     }
 
+    // Text `number` in the loaded language, which must have its own words for it (not empty, not English).
+    static std::string Translated(int number, std::string_view english) {
+        const std::string text(cricket::LocalizationData::instance()->getText(number));
+        EXPECT_FALSE(text.empty()) << number;
+        EXPECT_NE(text, english) << number;
+        return text;
+    }
+
     cricket::GroundMatch* Match() {
         auto* scene = engine->scenes().Active();
         return scene && scene->name() == cricket::kGroundScene
@@ -242,12 +250,6 @@ TEST_F(MenuToFirstBallTest, TeamSelectionAndThePlayerEditorShowThePlayersLanguag
     auto* texts = cricket::LocalizationData::instance();
     ASSERT_NE(texts, nullptr);
     texts->loadLocalizationData(3);
-    const auto hindi = [&](int number, std::string_view english) {
-        const std::string text(texts->getText(number));
-        EXPECT_FALSE(text.empty()) << number;
-        EXPECT_NE(text, english) << number;
-        return text;
-    };
     const auto expectTexts = [&](const std::string& page,
                                  std::initializer_list<std::pair<const char*, std::string>> rows) {
         for (const auto& [path, text] : rows)
@@ -260,9 +262,9 @@ TEST_F(MenuToFirstBallTest, TeamSelectionAndThePlayerEditorShowThePlayersLanguag
     ASSERT_TRUE(Showing("MainMenu/TeamSelection"));
     expectTexts("MainMenu/TeamSelection/Card/",
                 {
-                    {"MyTeam/Caption", hindi(id::YourTeamCaption, "YOUR TEAM")},
-                    {"OppTeam/Caption", hindi(id::OpponentCaption, "OPPONENT")},
-                    {"Versus", hindi(id::Versus, "VS")},
+                    {"MyTeam/Caption", Translated(id::YourTeamCaption, "YOUR TEAM")},
+                    {"OppTeam/Caption", Translated(id::OpponentCaption, "OPPONENT")},
+                    {"Versus", Translated(id::Versus, "VS")},
                 });
 
     Tap("MainMenu/TeamSelection/Card/Continue");
@@ -270,22 +272,22 @@ TEST_F(MenuToFirstBallTest, TeamSelectionAndThePlayerEditorShowThePlayersLanguag
     Tap("MainMenu/Squads/MyTeam/Row3");
     ASSERT_TRUE(Showing("MainMenu/EditPlayer"));
     expectTexts("MainMenu/EditPlayer/", {
-                                            {"Title", hindi(id::EditPlayerTitle, "EDIT PLAYER")},
-                                            {"Captain/Label", hindi(id::EditorCaptain, "CAPTAIN")},
-                                            {"Keeper/Label", hindi(id::EditorKeeper, "KEEPER")},
-                                            {"BattingLabel", hindi(id::Batting, "Batting")},
-                                            {"BatLeft/Label", hindi(id::EditorLeft, "LEFT")},
-                                            {"BatRight/Label", hindi(id::EditorRight, "RIGHT")},
-                                            {"BowlingLabel", hindi(id::EditorBowlingArm, "BOWLING ARM")},
-                                            {"BowlLeft/Label", hindi(id::EditorLeft, "LEFT")},
-                                            {"BowlRight/Label", hindi(id::EditorRight, "RIGHT")},
-                                            {"Type0/Label", hindi(id::BowlingTypeNone, "NONE")},
-                                            {"Type1/Label", hindi(id::BowlingTypeFast, "FAST")},
-                                            {"Type2/Label", hindi(id::HudSpin, "SPIN")},
-                                            {"Type3/Label", hindi(id::BowlingTypeOff, "OFF")},
-                                            {"Type4/Label", hindi(121, "MEDIUM")},
-                                            {"Cancel/Label", hindi(166, "CANCEL")},
-                                            {"Save/Label", hindi(id::SaveButton, "SAVE")},
+                                            {"Title", Translated(id::EditPlayerTitle, "EDIT PLAYER")},
+                                            {"Captain/Label", Translated(id::EditorCaptain, "CAPTAIN")},
+                                            {"Keeper/Label", Translated(id::EditorKeeper, "KEEPER")},
+                                            {"BattingLabel", Translated(id::Batting, "Batting")},
+                                            {"BatLeft/Label", Translated(id::EditorLeft, "LEFT")},
+                                            {"BatRight/Label", Translated(id::EditorRight, "RIGHT")},
+                                            {"BowlingLabel", Translated(id::EditorBowlingArm, "BOWLING ARM")},
+                                            {"BowlLeft/Label", Translated(id::EditorLeft, "LEFT")},
+                                            {"BowlRight/Label", Translated(id::EditorRight, "RIGHT")},
+                                            {"Type0/Label", Translated(id::BowlingTypeNone, "NONE")},
+                                            {"Type1/Label", Translated(id::BowlingTypeFast, "FAST")},
+                                            {"Type2/Label", Translated(id::HudSpin, "SPIN")},
+                                            {"Type3/Label", Translated(id::BowlingTypeOff, "OFF")},
+                                            {"Type4/Label", Translated(121, "MEDIUM")},
+                                            {"Cancel/Label", Translated(166, "CANCEL")},
+                                            {"Save/Label", Translated(id::SaveButton, "SAVE")},
                                         });
     texts->loadLocalizationData(1);
 }
@@ -296,12 +298,6 @@ TEST_F(MenuToFirstBallTest, TheWelcomeCardAndTheTossHintFollowThePlayersLanguage
     auto* texts = cricket::LocalizationData::instance();
     ASSERT_NE(texts, nullptr);
     texts->loadLocalizationData(3);
-    const auto hindi = [&](int number, std::string_view english) {
-        const std::string text(texts->getText(number));
-        EXPECT_FALSE(text.empty()) << number;
-        EXPECT_NE(text, english) << number;
-        return text;
-    };
     // As after a language chosen on the settings panel: the menu is opened again.
     engine->scenes().LoadScene(cricket::kMainMenuScene);
     ASSERT_TRUE(RunUntil([&] { return Showing("MainMenu/Welcome/Card/Collect"); }));
@@ -309,11 +305,11 @@ TEST_F(MenuToFirstBallTest, TheWelcomeCardAndTheTossHintFollowThePlayersLanguage
         const char* path;
         std::string text;
     } card[] = {
-        {"Heading", hindi(cricket::textid::WelcomeHeading, "WELCOME!")},
-        {"Message", hindi(cricket::textid::WelcomeGift, "Here is a gift to start your career")},
-        {"Coins", "5000 " + hindi(cricket::textid::CoinsWord, "Coins")},
-        {"Tickets", "5 " + hindi(533, "Tickets")},
-        {"Collect/Label", hindi(cricket::textid::CollectButton, "COLLECT")},
+        {"Heading", Translated(cricket::textid::WelcomeHeading, "WELCOME!")},
+        {"Message", Translated(cricket::textid::WelcomeGift, "Here is a gift to start your career")},
+        {"Coins", "5000 " + Translated(cricket::textid::CoinsWord, "Coins")},
+        {"Tickets", "5 " + Translated(533, "Tickets")},
+        {"Collect/Label", Translated(cricket::textid::CollectButton, "COLLECT")},
     };
     for (const auto& [path, text] : card)
         EXPECT_EQ(TextAt(std::string("MainMenu/Welcome/Card/") + path), text) << path;
@@ -323,10 +319,11 @@ TEST_F(MenuToFirstBallTest, TheWelcomeCardAndTheTossHintFollowThePlayersLanguage
     SetUpAQuickMatch();
     Tap("MainMenu/Squads/Continue");
     ASSERT_TRUE(RunUntil([&] { return Showing("MainMenu/Toss/Hint"); }));
-    EXPECT_EQ(TextAt("MainMenu/Toss/Hint"), hindi(cricket::textid::SwipeToFlip, "Swipe up to flip the coin"));
+    EXPECT_EQ(TextAt("MainMenu/Toss/Hint"),
+              Translated(cricket::textid::SwipeToFlip, "Swipe up to flip the coin"));
     engine->input().Swipe(Vec2(640, 660), Vec2(660, 420), 4);
     ASSERT_TRUE(RunUntil([&] { return Showing("MainMenu/Toss/Heads"); }, 120));
-    EXPECT_EQ(TextAt("MainMenu/Toss/Line1"), hindi(cricket::textid::CallTheToss, "Call the toss"));
+    EXPECT_EQ(TextAt("MainMenu/Toss/Line1"), Translated(cricket::textid::CallTheToss, "Call the toss"));
     texts->loadLocalizationData(1);
 }
 
