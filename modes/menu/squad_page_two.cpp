@@ -226,7 +226,8 @@ SquadPageTWO::Column SquadPageTWO::BuildColumn(platform::Widget& parent, std::st
         auto* label = AddText(*row, "Name", "", 24, Vec2(0.0f, 0.5f), Vec2(14, 0), Vec2(400, 36), kCream);
         label->SetAlignment(platform::TextAlign::Left);
         label->SetPivot(Vec2(0.0f, 0.5f));
-        auto* role = AddText(*row, "Role", "", 20, Vec2(1.0f, 0.5f), Vec2(-12, 0), Vec2(80, 36), kGold);
+        // Room for the longest role word of the Indic languages ("all-rounder") at a readable size.
+        auto* role = AddText(*row, "Role", "", 20, Vec2(1.0f, 0.5f), Vec2(-12, 0), Vec2(150, 36), kGold);
         role->SetAlignment(platform::TextAlign::Right);
         role->SetPivot(Vec2(1.0f, 0.5f));
         role->SetBold(true);

@@ -421,17 +421,20 @@ void PageWalk::Check(const std::string& where, std::vector<std::string>& failure
         Rect ink;
         if (!InkRect(text_, *text, rect, ink)) return;
         ++texts;
-        if (text->Fitted().text != text->GetText()) ++cut;
+        // A text cut with an ellipsis stays in its box but cannot be read whole: it fails as well.
+        const bool wasCut = text->Fitted().text != text->GetText();
+        if (wasCut) ++cut;
         if (text->Fitted().changed) ++shrunk;
         const bool offBox = Outside(ink, rect);
         const bool offScreen = Outside(ink, screen);
-        if (!offBox && !offScreen) return;
+        if (!offBox && !offScreen && !wasCut) return;
         // A widget left showing under the next page is listed once, with the first page it was seen on.
         const std::string language = where.substr(where.find(' ') + 1);
         if (!reported_.insert(language + " " + widget.Path() + " " + text->Fitted().text).second) return;
         failures.push_back(where + " " + widget.Path() + " \"" + text->Fitted().text + "\" ink " +
                            Describe(ink) + (offBox ? " outside its box " + Describe(rect) : "") +
-                           (offScreen ? " off the screen" : ""));
+                           (offScreen ? " off the screen" : "") +
+                           (wasCut ? " cut from \"" + text->GetText() + "\"" : ""));
     });
 }
 
@@ -478,7 +481,7 @@ void PageWalk::Walk() {
               << " texts drawn (" << shrunk << " shrunk, " << cut << " of them cut), " << failures.size()
               << " failures, " << seconds << " s\n";
     EXPECT_TRUE(failures.empty()) << failures.size()
-                                  << " texts leave their box or the screen:" << report.str();
+                                  << " texts leave their box or the screen, or are cut:" << report.str();
 }
 
 TEST_F(PageWalk, EveryTextOfEveryPageStaysInItsBoxInEveryLanguageOnPhones) {
