@@ -1,10 +1,10 @@
 #include "app/app_scenes.h"
 
 #include "app/ground_setup.h"
-#include "core/game_info.h"
+#include "core/records/game_info.h"
 #include "localisation/language_picker.h"
 #include "localisation/localization_data.h"
-#include "modes/menu/game_mode_two.h"
+#include "modes/menu/mode_page.h"
 #include "modes/menu/menu_music.h"
 #include "modes/menu/menu_pages.h"
 #include "modes/menu/menu_style.h"

@@ -10,7 +10,7 @@
 #include "app/console.h"
 #include "app/game_app.h"
 #include "app/options.h"
-#include "core/game_info.h"
+#include "core/records/game_info.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/engine.h"
 

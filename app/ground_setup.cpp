@@ -23,7 +23,7 @@
 #include "modes/menu/menu_pages.h"
 #include "modes/menu/menu_style.h"
 #include "modes/menu/settings_panel.h"
-#include "modes/menu/squad_page_two.h"
+#include "modes/menu/squad_page.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/input.h"

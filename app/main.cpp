@@ -3,7 +3,7 @@
 #include "app/game_app.h"
 #include "app/options.h"
 #include "app/quick_match.h"
-#include "core/game_info.h"
+#include "core/records/game_info.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/engine.h"
 #include "platform/log.h"

@@ -2,8 +2,8 @@
 
 #include "app/app_scenes.h"
 #include "core/controller/controller.h"
-#include "modes/menu/game_mode_two.h"
-#include "modes/menu/toss_page_two.h"
+#include "modes/menu/mode_page.h"
+#include "modes/menu/toss_page.h"
 #include "platform/component.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"

@@ -1,11 +1,11 @@
 #include "modes/menu/new_player_popup.h"
 
 #include "localisation/text_ids.h"
-#include "modes/menu/game_mode_two.h"
+#include "modes/menu/mode_page.h"
 #include "modes/menu/menu_navigation.h"
 #include "modes/menu/menu_pages.h"
 #include "modes/menu/menu_style.h"
-#include "modes/menu/squad_page_two.h"
+#include "modes/menu/squad_page.h"
 #include "platform/audio.h"
 #include "platform/ui.h"
 #include "progression/new_player_bonus.h"

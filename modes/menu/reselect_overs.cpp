@@ -7,7 +7,7 @@
 #include "modes/menu/entry_fees_and_rewards.h"
 #include "modes/menu/incomplete_match.h"
 #include "modes/menu/menu_navigation.h"
-#include "modes/menu/team_selection_two.h"
+#include "modes/menu/team_selection.h"
 #include "platform/audio.h"
 #include "platform/prefs.h"
 #include "platform/ui.h"

@@ -7,7 +7,7 @@
 #include "modes/menu/menu_navigation.h"
 #include "modes/menu/menu_pages.h"
 #include "modes/menu/menu_style.h"
-#include "modes/menu/squad_page_two.h"
+#include "modes/menu/squad_page.h"
 #include "platform/audio.h"
 #include "platform/log.h"
 #include "platform/prefs.h"

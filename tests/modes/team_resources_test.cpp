@@ -1,8 +1,8 @@
 // Every team resource the game ships loads through the reader and agrees with the squad rules and with the
 // built-in fixture strings.
 #include "core/controller/controller.h"
-#include "modes/player_name.h"
-#include "modes/schedules.h"
+#include "modes/data/player_name.h"
+#include "modes/data/schedules.h"
 #include "modes/xml/xml_parser.h"
 #include "modes/xml/xml_reader.h"
 #include "platform/resources.h"

@@ -1,4 +1,4 @@
-#include "modes/player_name.h"
+#include "modes/data/player_name.h"
 
 #include <cstdint>
 #include <optional>

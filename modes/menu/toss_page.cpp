@@ -1,4 +1,4 @@
-#include "modes/menu/toss_page_two.h"
+#include "modes/menu/toss_page.h"
 
 #include "core/controller/controller.h"
 #include "core/records/team_info.h"
@@ -6,7 +6,7 @@
 #include "localisation/text_ids.h"
 #include "modes/menu/menu_navigation.h"
 #include "modes/menu/menu_style.h"
-#include "modes/menu/squad_page_two.h"
+#include "modes/menu/squad_page.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
 #include "platform/input.h"

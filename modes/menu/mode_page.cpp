@@ -1,4 +1,4 @@
-#include "modes/menu/game_mode_two.h"
+#include "modes/menu/mode_page.h"
 
 #include "core/controller/controller.h"
 #include "core/save/auto_save.h"
@@ -10,8 +10,8 @@
 #include "modes/menu/menu_navigation.h"
 #include "modes/menu/menu_pages.h"
 #include "modes/menu/menu_style.h"
-#include "modes/menu/squad_page_two.h"
-#include "modes/menu/team_selection_two.h"
+#include "modes/menu/squad_page.h"
+#include "modes/menu/team_selection.h"
 #include "modes/xml/xml_reader.h"
 #include "platform/audio.h"
 #include "platform/log.h"

@@ -1,3 +1,3 @@
-#include "core/game_info.h"
+#include "core/records/game_info.h"
 
 static_assert(cricket::GameInfo::serverBuildNumber == 18, "the server protocol is fixed at build 18");

@@ -2,7 +2,7 @@
 #include "core/records/team_info.h"
 #include "core/save/auto_save.h"
 #include "modes/menu/menu_navigation.h"
-#include "modes/menu/toss_page_two.h"
+#include "modes/menu/toss_page.h"
 #include "platform/game_object.h"
 #include "platform/input.h"
 #include "platform/random.h"

@@ -1,10 +1,10 @@
 #include "core/controller/controller.h"
 #include "core/save/auto_save.h"
 #include "modes/menu/entry_fees_and_rewards.h"
-#include "modes/menu/game_mode_two.h"
+#include "modes/menu/mode_page.h"
 #include "modes/menu/incomplete_match.h"
 #include "modes/menu/menu_navigation.h"
-#include "modes/menu/team_selection_two.h"
+#include "modes/menu/team_selection.h"
 #include "platform/prefs.h"
 #include "progression/profile_store.h"
 

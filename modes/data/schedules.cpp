@@ -1,4 +1,4 @@
-#include "modes/schedules.h"
+#include "modes/data/schedules.h"
 
 #include <charconv>
 

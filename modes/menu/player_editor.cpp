@@ -1,4 +1,4 @@
-#include "modes/menu/edit_players_two.h"
+#include "modes/menu/player_editor.h"
 
 #include "core/controller/controller.h"
 #include "core/records/team_info.h"
@@ -6,8 +6,8 @@
 #include "localisation/text_ids.h"
 #include "modes/menu/menu_navigation.h"
 #include "modes/menu/menu_style.h"
-#include "modes/menu/squad_page_two.h"
-#include "modes/player_name.h"
+#include "modes/menu/squad_page.h"
+#include "modes/data/player_name.h"
 #include "modes/xml/xml_reader.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
