@@ -4,10 +4,9 @@
 #include "core/records/game_info.h"
 #include "localisation/language_picker.h"
 #include "localisation/localization_data.h"
-#include "modes/menu/mode_page.h"
 #include "modes/menu/menu_music.h"
 #include "modes/menu/menu_pages.h"
-#include "modes/menu/menu_style.h"
+#include "modes/menu/mode_page.h"
 #include "modes/menu/settings_panel.h"
 #include "modes/menu/wallet_strip.h"
 #include "platform/audio.h"
@@ -16,6 +15,7 @@
 #include "platform/scene.h"
 #include "platform/ui.h"
 #include "progression/load_player_prefs.h"
+#include "ui/style.h"
 
 #include <algorithm>
 #include <vector>
@@ -26,6 +26,7 @@ namespace {
 using platform::Color;
 using platform::Vec2;
 using namespace menu;
+using namespace ui;
 
 // Waits one frame so the loading screen is drawn, then opens the menu. Loading the profile and starting the
 // server connection happen here once those services exist.

@@ -20,8 +20,6 @@
 #include "ground/stadium_mesh.h"
 #include "localisation/text_ids.h"
 #include "modes/menu/menu_navigation.h"
-#include "modes/menu/menu_pages.h"
-#include "modes/menu/menu_style.h"
 #include "modes/menu/settings_panel.h"
 #include "modes/menu/squad_page.h"
 #include "platform/engine.h"
@@ -33,6 +31,8 @@
 #include "platform/time.h"
 #include "platform/ui.h"
 #include "progression/profile_store.h"
+#include "ui/panels.h"
+#include "ui/style.h"
 
 #include <cstdio>
 #include <functional>
@@ -329,9 +329,9 @@ private:
         auto* button = card.AddChild<platform::Button>("Continue", [this, step] { Close(step); });
         button->Place(Vec2(1.0f, 0.0f), Vec2(-8, 4), Vec2(190, 42));
         button->SetSprite("UI/ButtonRounded");
-        button->SetColor(menu::kGold);
-        menu::AddText(*button, "Label", TextOr(texts_, textid::Continue, "CONTINUE"), 22, Vec2(0.5f, 0.5f),
-                      Vec2(0, -1), Vec2(190, 42), menu::kInk)
+        button->SetColor(ui::kGold);
+        ui::AddText(*button, "Label", TextOr(texts_, textid::Continue, "CONTINUE"), 22, Vec2(0.5f, 0.5f),
+                      Vec2(0, -1), Vec2(190, 42), ui::kInk)
             ->SetBold(true);
     }
 
@@ -438,6 +438,7 @@ void GroundMatch::Update() {
 
 void GroundMatch::BuildPausePanel(platform::Widget& root) {
     using namespace menu;
+    using namespace ui;
     auto* panel = root.AddChild<platform::Image>("GroundPause");
     panel->Stretch();
     panel->SetColor(Color{0.0f, 0.0f, 0.0f, 0.6f});
@@ -461,7 +462,7 @@ void GroundMatch::LabelPausePanel() {
         if (auto* label = pause_->Find<platform::Text>(path)) {
             label->SetText(TextOr(texts_, index, english));
             // Longer words in some languages get a smaller size rather than run past the button.
-            if (std::string_view(path) != "Title") menu::SetFittedLabel(*label, label->GetText(), 36);
+            if (std::string_view(path) != "Title") ui::SetFittedLabel(*label, label->GetText(), 36);
         }
     };
     set("Title", textid::Paused, "PAUSED");

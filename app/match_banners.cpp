@@ -6,10 +6,10 @@
 #include "core/rules/scoring_rules.h"
 #include "ground/ground_controller.h"
 #include "localisation/text_ids.h"
-#include "modes/menu/menu_style.h"
 #include "platform/game_object.h"
 #include "platform/time.h"
 #include "platform/tween.h"
+#include "ui/style.h"
 
 #include <algorithm>
 #include <string_view>
@@ -22,7 +22,7 @@ using platform::Vec2;
 namespace {
 
 const Color kFourGreen = Color::Bytes(30, 160, 84);
-const Color kSixGold = menu::kGold;
+const Color kSixGold = ui::kGold;
 const Color kOutRed = Color::Bytes(204, 40, 44);
 const Color kExtraAmber = Color::Bytes(236, 150, 28);
 const Color kFreeHitOrange = Color::Bytes(255, 118, 24);
@@ -191,10 +191,10 @@ void MatchBanners::Build() {
     layer_ = parent_.AddChild<platform::Widget>("MatchBanners");
     layer_->Stretch();
 
-    banner_ = menu::Band(*layer_, "Banner", {0, 0}, kBannerSize, kFourGreen, "UI/Panel");
-    title_ = menu::Label(*banner_, "Title", "", {0, kTitleTop}, {kBannerSize.x, kTitleHeight}, kTitleFont,
+    banner_ = ui::Band(*layer_, "Banner", {0, 0}, kBannerSize, kFourGreen, "UI/Panel");
+    title_ = ui::Label(*banner_, "Title", "", {0, kTitleTop}, {kBannerSize.x, kTitleHeight}, kTitleFont,
                          kWhite, platform::TextAlign::Center, true);
-    detail_ = menu::Label(*banner_, "Detail", "", {0, kDetailTop}, {kBannerSize.x, kDetailHeight},
+    detail_ = ui::Label(*banner_, "Detail", "", {0, kDetailTop}, {kBannerSize.x, kDetailHeight},
                           kDetailFont, kWhite, platform::TextAlign::Center, true);
     banner_->SetActive(false);
 
@@ -202,10 +202,10 @@ void MatchBanners::Build() {
     ready_->Stretch();
     static constexpr const char* kEdgeNames[4] = {"Top", "Bottom", "Left", "Right"};
     for (int i = 0; i < 4; ++i)
-        readyEdges_[i] = menu::Band(*ready_, kEdgeNames[i], {0, 0}, {kEdge, kEdge}, menu::kGold);
-    readyPill_ = menu::Band(*ready_, "Pill", {0, 0}, kPillSize, menu::kGold, "UI/ButtonPill");
-    menu::Label(*readyPill_, "Text", Word(texts_, textid::ReadyCue, "READY"), {0, 0}, kPillSize, 20,
-                menu::kInk, platform::TextAlign::Center, true);
+        readyEdges_[i] = ui::Band(*ready_, kEdgeNames[i], {0, 0}, {kEdge, kEdge}, ui::kGold);
+    readyPill_ = ui::Band(*ready_, "Pill", {0, 0}, kPillSize, ui::kGold, "UI/ButtonPill");
+    ui::Label(*readyPill_, "Text", Word(texts_, textid::ReadyCue, "READY"), {0, 0}, kPillSize, 20,
+                ui::kInk, platform::TextAlign::Center, true);
     ready_->SetActive(false);
 }
 
@@ -247,8 +247,8 @@ void MatchBanners::Show(const BallBanner& banner) {
     // Dark words on the light plates, white on the others.
     const bool light = banner.kind == BannerKind::Six || banner.kind == BannerKind::Wide ||
                        banner.kind == BannerKind::NoBall;
-    title_->SetColor(light ? menu::kInk : kWhite);
-    detail_->SetColor(light ? menu::kInk : kWhite);
+    title_->SetColor(light ? ui::kInk : kWhite);
+    detail_->SetColor(light ? ui::kInk : kWhite);
     title_->SetText(banner.title);
     detail_->SetText(banner.detail);
     hasDetail_ = !banner.detail.empty();

@@ -5,14 +5,14 @@
 #include "ground/ground_controller.h"
 #include "localisation/composite_texts.h"
 #include "localisation/text_ids.h"
-#include "modes/menu/menu_pages.h"
-#include "modes/menu/menu_style.h"
 #include "platform/audio.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/ui.h"
 #include "progression/profile_keys.h"
 #include "progression/profile_store.h"
+#include "ui/panels.h"
+#include "ui/style.h"
 
 #include <cmath>
 
@@ -20,7 +20,7 @@ namespace cricket {
 
 using platform::Color;
 using platform::Vec2;
-using namespace menu;
+using namespace ui;
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include "ground/ground_controller.h"
 #include "ground/player_controls.h"
 #include "localisation/text_ids.h"
-#include "modes/menu/menu_style.h"
 #include "platform/game_object.h"
 #include "platform/time.h"
 #include "platform/ui.h"
+#include "ui/style.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,8 +19,8 @@
 
 namespace cricket {
 
-using menu::Band;
-using menu::Label;
+using ui::Band;
+using ui::Label;
 using platform::Color;
 using platform::TextAlign;
 using platform::Vec2;
@@ -33,7 +33,7 @@ const Color kGlassEdge = Color::Bytes(255, 255, 255, 34);
 const Color kTrack = Color::Bytes(255, 255, 255, 38);
 const Color kWhite = Color::Bytes(255, 255, 255);
 const Color kSoft = Color::Bytes(186, 198, 220);
-const Color kGold = menu::kGold;
+const Color kGold = ui::kGold;
 const Color kPerfect = Color::Bytes(70, 214, 120);
 const Color kEarly = Color::Bytes(240, 186, 60, 170);
 const Color kLate = Color::Bytes(236, 120, 60, 170);
@@ -457,7 +457,7 @@ void MatchHud::RefreshBatting(bool shown) {
 
     const bool loft = ground_.GetPowerIconStatus();
     w.loftRing->SetColor(loft ? kGold : kGlass);
-    if (auto* label = w.loftRing->Find<platform::Text>("Label")) label->SetColor(loft ? menu::kInk : kWhite);
+    if (auto* label = w.loftRing->Find<platform::Text>("Label")) label->SetColor(loft ? ui::kInk : kWhite);
 
     if (w.loftMeter->ActiveSelf()) {
         float value = 0;

@@ -4,7 +4,7 @@
 #include "core/game_model.h"
 #include "core/headless_match_services.h"
 #include "ground/batting_timing.h"
-#include "platform/backend/headless/headless_backend.h"
+#include "platform/backend.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/input.h"
@@ -233,7 +233,7 @@ GroundRunResult GroundMatchRunner::Run() {
     services.scorecards = &cards;
     services.results = &results;
 
-    platform::Engine engine(std::make_unique<platform::HeadlessBackend>(options_.frameSeconds));
+    platform::Engine engine(platform::MakeHeadlessBackend(options_.frameSeconds));
     GroundWiring wiring;
     engine.scenes().RegisterScene("Ground", [&](platform::Scene& scene) {
         const GroundSceneValues values = BuildGroundScene(scene);

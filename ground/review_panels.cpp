@@ -4,9 +4,9 @@
 #include "core/match_services.h"
 #include "ground/ball_tracking.h"
 #include "ground/ground_controller.h"
-#include "modes/menu/menu_style.h"
 #include "platform/time.h"
 #include "platform/ui.h"
+#include "ui/style.h"
 
 #include <cmath>
 
@@ -56,7 +56,7 @@ void ReviewPanels::Update() {
 }
 
 void ReviewPanels::Build() {
-    using namespace menu;
+    using namespace ui;
     panels_ = parent_.AddChild<platform::Widget>("ReviewPanels");
     panels_->Stretch();
 

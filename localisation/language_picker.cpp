@@ -10,6 +10,7 @@
 #include "platform/log.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
+#include "ui/style.h"
 
 #include <algorithm>
 
@@ -19,10 +20,10 @@ namespace {
 using platform::Color;
 using platform::Vec2;
 
-const Color kCard = Color::Bytes(18, 52, 36);
-const Color kCream = Color::Bytes(246, 240, 222);
-const Color kGold = Color::Bytes(240, 186, 60);
-const Color kInk = Color::Bytes(20, 28, 24);
+using ui::kCream;
+using ui::kGold;
+using ui::kInk;
+const Color& kCard = ui::kCardGreen;
 
 // The card on a wide screen, and its three columns of language buttons.
 constexpr Vec2 kCardSize{900, 580};

@@ -31,4 +31,8 @@ public:
     virtual void Shutdown() {}
 };
 
+// No window, no sound and a fixed frame time: what the game's own headless runs (a match played on the
+// ground by a tool, say) use, without reaching into the backends.
+std::unique_ptr<Backend> MakeHeadlessBackend(double frameSeconds = 1.0 / 60.0);
+
 } // namespace platform

@@ -1,7 +1,6 @@
 #include "progression/payment_process.h"
 
 #include "core/controller/controller.h"
-#include "core/save/auto_save.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "progression/profile_keys.h"
@@ -112,7 +111,7 @@ int PaymentProcess::AmountFor(int playMode, int oversIndex) {
 
 int PaymentProcess::GenerateAmount() {
     const int mode = CONTROLLER::PlayModeSelected;
-    return AmountFor(mode, StoredOversChoice(mode, AutoSave::tournamentType));
+    return AmountFor(mode, StoredOversChoice(mode, CONTROLLER::tournamentType));
 }
 
 std::string PaymentProcess::PaidKey(int playMode, std::string_view tournamentType) {
@@ -154,7 +153,7 @@ bool PaymentProcess::CanAfford(int playMode, int fee) {
 }
 
 bool PaymentProcess::MakePayment(int playMode) {
-    const int fee = AmountFor(playMode, StoredOversChoice(playMode, AutoSave::tournamentType));
+    const int fee = AmountFor(playMode, StoredOversChoice(playMode, CONTROLLER::tournamentType));
     if (fee < 0) return false;
     if (!CanAfford(playMode, fee)) {
         platform::LogInfo(kTag, "entry to mode ", playMode, " refused: ", fee, " tickets due");
@@ -168,7 +167,7 @@ bool PaymentProcess::MakePayment(int playMode) {
         store.DeleteKey(refundKey);
     }
     if (!SavePlayerPrefs::TrySpendTickets(fee)) return false;
-    if (const std::string paid = PaidKey(playMode, AutoSave::tournamentType); !paid.empty())
+    if (const std::string paid = PaidKey(playMode, CONTROLLER::tournamentType); !paid.empty())
         store.SetInt(paid, 1);
     // A free entry has nothing to give back.
     if (fee > 0)

@@ -38,7 +38,7 @@ struct PaymentProcess {
     // as DefaultOversChoice (with a log line when a value was there).
     static int StoredOversChoice(int playMode, std::string_view tournamentType);
 
-    // Tickets due for the current play mode (CONTROLLER::PlayModeSelected, and AutoSave::tournamentType for
+    // Tickets due for the current play mode (CONTROLLER::PlayModeSelected, and CONTROLLER::tournamentType for
     // the leagues) and its stored overs choice; -1, with a log line, when the combination has no fee row.
     static int GenerateAmount();
     // The same for a given mode and overs choice.
@@ -50,7 +50,7 @@ struct PaymentProcess {
     // "<mode>Refund".
     static std::string RefundKey(int playMode);
 
-    // Pays the mode's fee (its stored overs choice; the league of AutoSave::tournamentType) in one profile
+    // Pays the mode's fee (its stored overs choice; the league of CONTROLLER::tournamentType) in one profile
     // write: the tickets are spent, the mode's paid flag is set and the refund key holds the amount. A fee
     // paid earlier for a match of this mode that never started (its refund key is still there) is given back
     // first, so choosing again never charges twice. False, with nothing changed, when the fee is unknown or

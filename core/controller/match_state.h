@@ -197,7 +197,39 @@ struct ControllerMatchState {
     X(std::string, screenToDisplay, "")                                                                      \
     X(std::string, PopupName, "")                                                                            \
     X(std::string, CurrentMenu, "")                                                                          \
-    X(std::string, teamType, "National")
+    X(std::string, teamType, "National")                                                                    \
+    /* The menu chain's set-up that the match and the result pages read: the national league's code          \
+       ("NPL", "PAK", "AUS", which also names its save slot), the T20 stage and its stored progress, the team \
+       and player the editor works on, and the flags of the squad and play-off pages. */                     \
+    X(std::string, tournamentType, "")                                                                       \
+    X(int, TournamentStage, 0)                                                                               \
+    X(std::string, tournamentStr, "")                                                                        \
+    X(bool, GoodMatch, false)                                                                                \
+    X(int, EditTeamIndex, 0)                                                                                 \
+    X(int, EditPlayerIndex, 0)                                                                               \
+    X(bool, TeamEdited, false)                                                                               \
+    X(bool, PlayOffStage, false)                                                                             \
+    /* The result pages: the stage of the match just played, the league's play-off and stage numbers, the   \
+       page shown and whether the user's team won (read by the menu when it opens again). */                \
+    X(int, resultStage, 0)                                                                                   \
+    X(int, nplPlayoffs, 0)                                                                                   \
+    X(int, LeagueStage, 0)                                                                                   \
+    X(int, resultPageNumber, 1)                                                                              \
+    X(bool, wonMatch, false)                                                                                 \
+    /* The parts of the match save that no record keeps (the scoreboard's ball list, the over trace). */    \
+    X(std::string, ballListInfo, "")                                                                         \
+    X(std::string, ballextras, "")                                                                           \
+    X(std::string, simulatedBallAngle, "")                                                                   \
+    X(std::string, simulatedBallHorizontalSpeed, "")                                                         \
+    X(std::string, simulatedBallProjectileHeight, "")                                                        \
+    X(std::string, simulatedBallSpotLength, "")                                                              \
+    X(std::string, simulatedBallSwingValue, "")                                                              \
+    X(std::string, simulatedBallSpinValue, "")                                                               \
+    X(std::string, currentBowlerType, "")                                                                    \
+    X(std::string, currentBowlerHand, "")                                                                    \
+    X(std::string, bowlerSide, "")                                                                           \
+    X(std::string, ballScoreData, "")                                                                        \
+    X(std::string, noOfBallDataSetted, "0")
 
 #define CRICKET_DECLARE_MATCH_FIELD(type, name, ...) static inline type name = __VA_ARGS__;
     CRICKET_MATCH_STATE_FIELDS(CRICKET_DECLARE_MATCH_FIELD)

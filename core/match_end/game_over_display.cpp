@@ -19,6 +19,7 @@
 #include "progression/profile_keys.h"
 #include "progression/profile_store.h"
 #include "progression/save_player_prefs.h"
+#include "ui/style.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/controller/controller.h"
 #include "core/match_end/match_result.h"
 #include "core/match_end/page_decision.h"
 #include "core/match_end/result_look.h"
@@ -54,7 +55,7 @@ public:
     // Page three's claim of the latest experience milestone passed.
     void ClaimMilestone();
 
-    static inline int pageNumber = 1;
+    static inline int& pageNumber = CONTROLLER::resultPageNumber;
 
     int myTeamScore = 0, oppTeamScore = 0, myTeamWicket = 0, oppTeamWicket = 0;
     std::string matchStatus; // "Win", "Loss" or "Tie"

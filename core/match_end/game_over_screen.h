@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/controller/controller.h"
 #include "core/match_end/match_result.h"
 #include "platform/singleton.h"
 #include "progression/earnings/match_counters.h"
@@ -32,7 +33,7 @@ struct MatchEndHooks {
 // The user's team won the last match; read by the menu scene.
 struct UIDataHolder {
     UIDataHolder() = delete;
-    static inline bool wonMatch = false;
+    static inline bool& wonMatch = CONTROLLER::wonMatch;
 };
 
 class GameOverScreen : public platform::Singleton<GameOverScreen> {
@@ -49,9 +50,9 @@ public:
     void openMatchSummary();
 
     // The stage of the match just played and, in the leagues, the match numbers.
-    static inline int stage = 0;
-    static inline int nplPlayoffs = 0;
-    static inline int LeagueStage = 0;
+    static inline int& stage = CONTROLLER::resultStage;
+    static inline int& nplPlayoffs = CONTROLLER::nplPlayoffs;
+    static inline int& LeagueStage = CONTROLLER::LeagueStage;
 
     std::string dictKey; // "T20", "NPL", "WC"; empty in a quick match
     std::string result;  // the record handed to a league or World Cup table

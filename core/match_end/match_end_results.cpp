@@ -5,13 +5,13 @@
 #include "core/match_end/game_over_display.h"
 #include "core/match_end/match_summary.h"
 #include "core/match_end/target_screen.h"
-#include "modes/menu/menu_navigation.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
 #include "platform/services.h"
 #include "platform/time.h"
+#include "ui/loading_panel.h"
 
 namespace cricket {
 
@@ -32,7 +32,7 @@ MatchCounters CountersOf(const GameModel& m) {
 
 MatchEndHooks GameMatchEndHooks() {
     MatchEndHooks hooks;
-    hooks.quitToMenu = [] { menu::PanelTransition1("MainMenu"); };
+    hooks.quitToMenu = [] { ui::PanelTransition1("MainMenu"); };
     hooks.setTimeScale = [](float scale) {
         if (auto* engine = platform::Engine::Current()) engine->time().timeScale = scale;
     };

@@ -1,6 +1,6 @@
 #include "core/match_end/result_look.h"
+#include "ui/style.h"
 
-#include "modes/menu/menu_style.h"
 
 namespace cricket::result_look {
 
@@ -31,11 +31,11 @@ platform::Button* GoldButton(platform::Widget& parent, std::string name, std::st
     auto* button = parent.AddChild<platform::Button>(std::move(name), std::move(onClick));
     button->Place({0, 0}, at, {width, 64});
     button->SetSprite("UI/ButtonRounded");
-    button->SetColor(menu::kGold);
+    button->SetColor(ui::kGold);
     auto* label = button->AddChild<platform::Text>("Label", std::move(caption));
     label->Stretch();
     label->SetFontSize(28);
-    label->SetColor(menu::kInk);
+    label->SetColor(ui::kInk);
     label->SetAlignment(platform::TextAlign::Center);
     label->SetBold(true);
     return button;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "modes/menu/menu_style.h"
 #include "platform/ui.h"
+#include "ui/style.h"
 
 #include <functional>
 #include <memory>
@@ -30,23 +30,24 @@ private:
     std::shared_ptr<int> token_ = std::make_shared<int>(0);
 };
 
-inline const platform::Color kShade = platform::Color::Bytes(6, 20, 14, 200);
-inline const platform::Color kCardBack = platform::Color::Bytes(12, 30, 24, 245);
-inline const platform::Color kTitleBar = platform::Color::Bytes(22, 78, 52);
-inline const platform::Color kRowBack = platform::Color::Bytes(255, 255, 255, 16);
-inline const platform::Color kGoldText = platform::Color::Bytes(242, 196, 70);
-inline const platform::Color kText = platform::Color::Bytes(246, 244, 236);
-inline const platform::Color kSoftText = platform::Color::Bytes(176, 196, 184);
-inline const platform::Color kWin = platform::Color::Bytes(46, 160, 84);
-inline const platform::Color kLoss = platform::Color::Bytes(196, 64, 56);
-inline const platform::Color kTie = platform::Color::Bytes(70, 120, 190);
+// The colours are the game's palette.
+using ui::kCardBack;
+using ui::kGoldText;
+using ui::kLoss;
+using ui::kRowBack;
+using ui::kShade;
+using ui::kSoftText;
+using ui::kText;
+using ui::kTie;
+using ui::kTitleBar;
+using ui::kWin;
 
 // The reference-unit size of the canvas `widget` is laid out on (1280 x 720 outside a UI).
 platform::Vec2 CanvasSizeOf(const platform::Widget& widget);
 
 // Texts and bands are placed as the menu places them.
-using menu::Band;
-using menu::Label;
+using ui::Band;
+using ui::Label;
 
 // A page: a shade over the whole screen (it takes the taps meant for what is below) and a centred card.
 platform::Image* Page(platform::Widget& parent, std::string name, platform::Vec2 cardSize,

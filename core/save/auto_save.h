@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/controller/controller.h"
 #include "core/match_services.h"
 
 #include <string>
@@ -20,13 +21,22 @@ struct AutoSave {
 
     // The parts of the save that no record keeps: the ball list of the scoreboard (set by SaveBallList)
     // and the over-trace data of the ground (empty until the trace display fills them).
-    static inline std::string ballListInfo, ballextras;
-    static inline std::string simulatedBallAngle, simulatedBallHorizontalSpeed, simulatedBallProjectileHeight,
-        simulatedBallSpotLength, simulatedBallSwingValue, simulatedBallSpinValue;
-    static inline std::string currentBowlerType, currentBowlerHand, bowlerSide, ballScoreData;
-    static inline std::string noOfBallDataSetted = "0";
+    // (CONTROLLER's fields, so a reset of the match state clears them too.)
+    static inline std::string& ballListInfo = CONTROLLER::ballListInfo;
+    static inline std::string& ballextras = CONTROLLER::ballextras;
+    static inline std::string& simulatedBallAngle = CONTROLLER::simulatedBallAngle;
+    static inline std::string& simulatedBallHorizontalSpeed = CONTROLLER::simulatedBallHorizontalSpeed;
+    static inline std::string& simulatedBallProjectileHeight = CONTROLLER::simulatedBallProjectileHeight;
+    static inline std::string& simulatedBallSpotLength = CONTROLLER::simulatedBallSpotLength;
+    static inline std::string& simulatedBallSwingValue = CONTROLLER::simulatedBallSwingValue;
+    static inline std::string& simulatedBallSpinValue = CONTROLLER::simulatedBallSpinValue;
+    static inline std::string& currentBowlerType = CONTROLLER::currentBowlerType;
+    static inline std::string& currentBowlerHand = CONTROLLER::currentBowlerHand;
+    static inline std::string& bowlerSide = CONTROLLER::bowlerSide;
+    static inline std::string& ballScoreData = CONTROLLER::ballScoreData;
+    static inline std::string& noOfBallDataSetted = CONTROLLER::noOfBallDataSetted;
     // The national league's code ("NPL", "PAK", "AUS"), set by the league pages; it names the mode 2 slot.
-    static inline std::string tournamentType;
+    static inline std::string& tournamentType = CONTROLLER::tournamentType;
     static void ResetFields();
 
     // The slot key of the mode being played; empty when the mode is never saved.

@@ -6,8 +6,8 @@
 #include "core/rules/player_names.h"
 #include "localisation/localization_data.h"
 #include "localisation/text_ids.h"
-#include "modes/menu/menu_style.h"
 #include "platform/ui.h"
+#include "ui/style.h"
 
 #include <algorithm>
 #include <cctype>
@@ -22,20 +22,21 @@ using platform::Color;
 using platform::TextAlign;
 using platform::Vec2;
 
-const Color kCardBack = Color::Bytes(12, 30, 24, 245);
-const Color kTitleBar = Color::Bytes(22, 78, 52);
-const Color kHeaderBar = Color::Bytes(8, 20, 16);
-const Color kHeader = Color::Bytes(242, 196, 70);
-const Color kRowText = Color::Bytes(246, 244, 236);
-const Color kSoftText = Color::Bytes(176, 196, 184);
-const Color kRowAlt = Color::Bytes(255, 255, 255, 14);
-const Color kSelected = Color::Bytes(40, 110, 190, 230);
-const Color kDisabled = Color::Bytes(128, 140, 134);
-const Color kWicket = Color::Bytes(226, 70, 60);
-const Color kBoundary = Color::Bytes(40, 140, 220);
+using ui::kBoundary;
+using ui::kCardBack;
+using ui::kDisabled;
+using ui::kHeaderBar;
+using ui::kRowAlt;
+using ui::kSelected;
+using ui::kSoftText;
+using ui::kTitleBar;
+using ui::kWicket;
+// Headers in gold, rows in the light text of the dark cards.
+const Color& kHeader = ui::kGoldText;
+const Color& kRowText = ui::kText;
 
-using menu::Band;
-using menu::Label;
+using ui::Band;
+using ui::Label;
 
 platform::Image* Card(platform::Widget& parent, std::string name, Vec2 size) {
     auto* card = parent.AddChild<platform::Image>(std::move(name));

@@ -4,19 +4,21 @@
 #include "core/save/auto_save.h"
 #include "localisation/localization_data.h"
 #include "localisation/text_ids.h"
-#include "modes/menu/mode_page.h"
 #include "modes/menu/menu_navigation.h"
-#include "modes/menu/menu_pages.h"
-#include "modes/menu/menu_style.h"
+#include "modes/menu/mode_page.h"
 #include "modes/menu/team_selection.h"
 #include "platform/audio.h"
 #include "platform/prefs.h"
 #include "platform/ui.h"
 #include "progression/profile_store.h"
+#include "ui/panels.h"
+#include "ui/style.h"
 
 #include <string>
 
 namespace cricket::menu {
+
+using namespace ui;
 
 using platform::Color;
 using platform::Vec2;

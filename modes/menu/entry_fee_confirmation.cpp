@@ -11,10 +11,13 @@
 #include "platform/ui.h"
 #include "progression/load_player_prefs.h"
 #include "progression/payment_process.h"
+#include "ui/back_key.h"
 
 #include <utility>
 
 namespace cricket::menu {
+
+using namespace ui;
 
 EntryFeeConfirmation::Lines EntryFeeConfirmation::CurrentLines() {
     InitializeOvers();

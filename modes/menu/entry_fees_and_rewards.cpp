@@ -4,10 +4,9 @@
 #include "core/save/auto_save.h"
 #include "localisation/localization_data.h"
 #include "localisation/text_ids.h"
-#include "modes/menu/mode_page.h"
 #include "modes/menu/menu_navigation.h"
 #include "modes/menu/menu_pages.h"
-#include "modes/menu/menu_style.h"
+#include "modes/menu/mode_page.h"
 #include "modes/menu/team_selection.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
@@ -18,10 +17,14 @@
 #include "progression/load_player_prefs.h"
 #include "progression/payment_process.h"
 #include "progression/profile_store.h"
+#include "ui/panels.h"
+#include "ui/style.h"
 
 #include <algorithm>
 
 namespace cricket::menu {
+
+using namespace ui;
 namespace {
 
 using platform::Vec2;

@@ -5,10 +5,9 @@
 #include "localisation/localization_data.h"
 #include "localisation/text_ids.h"
 #include "modes/menu/entry_fees_and_rewards.h"
-#include "modes/menu/mode_page.h"
 #include "modes/menu/menu_navigation.h"
 #include "modes/menu/menu_pages.h"
-#include "modes/menu/menu_style.h"
+#include "modes/menu/mode_page.h"
 #include "modes/menu/team_selection.h"
 #include "platform/audio.h"
 #include "platform/log.h"
@@ -18,11 +17,17 @@
 #include "progression/payment_process.h"
 #include "progression/profile_keys.h"
 #include "progression/profile_store.h"
+#include "ui/back_key.h"
+#include "ui/loading_panel.h"
+#include "ui/panels.h"
+#include "ui/style.h"
 
 #include <utility>
 #include <vector>
 
 namespace cricket::menu {
+
+using namespace ui;
 namespace {
 
 using platform::Color;

@@ -11,11 +11,9 @@ namespace platform {
 class Widget;
 }
 
-// How the pages of the menu scene hand the screen to each other: the device back key, the page name and
-// title a page sets when it opens, and the loading panel that leaves the menu for another scene.
-//
-// Every page that opens calls OpenPage with its name, its header title and what the back key does on it.
-// The menu scene has one MenuBackKey component that runs that operation when the back key is pressed.
+// How the pages of the menu scene hand the screen to each other: the page name and title a page sets when it
+// opens, with what the back key does on it (ui/back_key.h; the menu scene has one MenuBackKey component
+// that runs it). Leaving the menu for another scene goes through ui/loading_panel.h.
 namespace cricket::menu {
 
 // The menu fields that cross pages (and, for screenToDisplay, scenes). The texts are CONTROLLER's own fields,
@@ -36,53 +34,14 @@ struct MenuState {
     // The team table's kind for the mode ("County", "National", "TestMatch"); set at mode entry.
     static inline std::string& teamType = CONTROLLER::teamType;
     // T20 tournament stage and its stored progress text.
-    static inline int TournamentStage = 0;
-    static inline std::string tournamentStr;
+    static inline int& TournamentStage = CONTROLLER::TournamentStage;
+    static inline std::string& tournamentStr = CONTROLLER::tournamentStr;
 
     // Everything back to the values of a fresh start (tests, tools).
     static void Reset();
 };
 
-// ---- The device back key.
-// Makes `action` what the back key does from now on (the page that opens registers its own).
-void SetBackAction(std::function<void()> action);
-// The back key does nothing until a page registers again (while a scene loads, say).
-void ClearBackAction();
-bool HasBackAction();
-// The operation registered now (a popup keeps it to give it back when it closes).
-std::function<void()> CurrentBackAction();
-// Runs the registered operation; false when there is none.
-bool RunBackAction();
-
 // A page opens: sets MenuState::pageName, the header title when `title` is not empty, and the back action.
 void OpenPage(std::string_view pageName, std::string_view title, std::function<void()> back);
-
-// Runs the registered back action when the device back key is pressed. One per menu scene.
-class MenuBackKey : public platform::Component {
-public:
-    void Update() override;
-};
-
-// The scene loader: a short fade to a dark panel, then the named scene is loaded. The panel is a top-level
-// widget named "LoadingPanel", so it goes with the scene.
-class SceneLoader : public platform::Singleton<SceneLoader> {
-public:
-    static constexpr float kFadeSeconds = 0.25f;
-
-    void PanelTransition1(std::string scene);
-    // A load has been asked for and not yet happened.
-    bool Loading() const { return loading_; }
-    const std::string& pendingScene() const { return pending_; }
-
-private:
-    platform::Routine FadeAndLoad(std::string scene);
-
-    bool loading_ = false;
-    std::string pending_;
-};
-
-// Loads `scene` through the scene's SceneLoader, or at once when the scene has none. The back key is
-// cleared: nothing on the old page may run while the panel fades.
-void PanelTransition1(std::string scene);
 
 } // namespace cricket::menu

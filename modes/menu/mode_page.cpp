@@ -9,7 +9,6 @@
 #include "modes/menu/incomplete_match.h"
 #include "modes/menu/menu_navigation.h"
 #include "modes/menu/menu_pages.h"
-#include "modes/menu/menu_style.h"
 #include "modes/menu/squad_page.h"
 #include "modes/menu/team_selection.h"
 #include "modes/xml/xml_reader.h"
@@ -22,11 +21,17 @@
 #include "progression/payment_process.h"
 #include "progression/profile_keys.h"
 #include "progression/profile_store.h"
+#include "ui/back_key.h"
+#include "ui/loading_panel.h"
+#include "ui/panels.h"
+#include "ui/style.h"
 
 #include <algorithm>
 #include <utility>
 
 namespace cricket::menu {
+
+using namespace ui;
 namespace {
 
 using platform::Color;

@@ -2,17 +2,19 @@
 
 #include "localisation/text_ids.h"
 #include "modes/menu/mode_page.h"
-#include "modes/menu/menu_navigation.h"
-#include "modes/menu/menu_pages.h"
-#include "modes/menu/menu_style.h"
 #include "modes/menu/squad_page.h"
 #include "platform/audio.h"
 #include "platform/ui.h"
 #include "progression/new_player_bonus.h"
+#include "ui/back_key.h"
+#include "ui/panels.h"
+#include "ui/style.h"
 
 #include <string>
 
 namespace cricket::menu {
+
+using namespace ui;
 
 using platform::Color;
 using platform::Vec2;

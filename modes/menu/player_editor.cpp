@@ -4,10 +4,9 @@
 #include "core/records/team_info.h"
 #include "core/save/auto_save.h"
 #include "localisation/text_ids.h"
-#include "modes/menu/menu_navigation.h"
-#include "modes/menu/menu_style.h"
-#include "modes/menu/squad_page.h"
 #include "modes/data/player_name.h"
+#include "modes/menu/menu_navigation.h"
+#include "modes/menu/squad_page.h"
 #include "modes/xml/xml_reader.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
@@ -15,10 +14,14 @@
 #include "platform/log.h"
 #include "platform/time.h"
 #include "platform/ui.h"
+#include "ui/back_key.h"
+#include "ui/style.h"
 
 #include <algorithm>
 
 namespace cricket::menu {
+
+using namespace ui;
 namespace {
 
 using platform::Color;

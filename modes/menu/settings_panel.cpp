@@ -4,9 +4,6 @@
 #include "localisation/languages.h"
 #include "localisation/localization_data.h"
 #include "localisation/text_ids.h"
-#include "modes/menu/menu_navigation.h"
-#include "modes/menu/menu_pages.h"
-#include "modes/menu/menu_style.h"
 #include "modes/menu/squad_page.h"
 #include "platform/audio.h"
 #include "platform/log.h"
@@ -15,12 +12,17 @@
 #include "progression/profile_keys.h"
 #include "progression/profile_store.h"
 #include "progression/save_player_prefs.h"
+#include "ui/back_key.h"
+#include "ui/panels.h"
+#include "ui/style.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 
 namespace cricket::menu {
+
+using namespace ui;
 
 using platform::Color;
 using platform::Vec2;

@@ -5,21 +5,23 @@
 #include "core/save/auto_save.h"
 #include "localisation/localization_data.h"
 #include "localisation/text_ids.h"
-#include "modes/menu/player_editor.h"
+#include "modes/data/player_name.h"
 #include "modes/menu/entry_fee_confirmation.h"
 #include "modes/menu/menu_navigation.h"
 #include "modes/menu/menu_pages.h"
-#include "modes/menu/menu_style.h"
+#include "modes/menu/player_editor.h"
 #include "modes/menu/team_selection.h"
 #include "modes/menu/toss_page.h"
 #include "modes/menu/toss_warning.h"
-#include "modes/data/player_name.h"
 #include "modes/xml/xml_reader.h"
 #include "platform/audio.h"
 #include "platform/log.h"
 #include "platform/routine.h"
 #include "platform/ui.h"
 #include "progression/payment_process.h"
+#include "ui/back_key.h"
+#include "ui/loading_panel.h"
+#include "ui/style.h"
 
 #include <algorithm>
 #include <cctype>
@@ -27,6 +29,8 @@
 #include <vector>
 
 namespace cricket::menu {
+
+using namespace ui;
 namespace {
 
 using platform::Color;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/controller/controller.h"
 #include "platform/singleton.h"
 
 #include <array>
@@ -28,15 +29,15 @@ struct SquadSetup {
     SquadSetup() = delete;
 
     // Both teams are of the top eight (their ranks read below 9).
-    static inline bool GoodMatch = false;
+    static inline bool& GoodMatch = CONTROLLER::GoodMatch;
     // The team (index into CONTROLLER::TeamList) and the player (slot) the editor works on.
-    static inline int EditTeamIndex = 0;
-    static inline int EditPlayerIndex = 0;
+    static inline int& EditTeamIndex = CONTROLLER::EditTeamIndex;
+    static inline int& EditPlayerIndex = CONTROLLER::EditPlayerIndex;
     // A player was edited since the team list was loaded.
-    static inline bool TeamEdited = false;
+    static inline bool& TeamEdited = CONTROLLER::TeamEdited;
     // A national league or World Cup match of the play-off stage: entered without a fee. The play-off pages
     // set it.
-    static inline bool PlayOffStage = false;
+    static inline bool& PlayOffStage = CONTROLLER::PlayOffStage;
 
     static void Reset();
 };

@@ -5,10 +5,9 @@
 #include "localisation/localization_data.h"
 #include "localisation/text_ids.h"
 #include "modes/menu/entry_fees_and_rewards.h"
-#include "modes/menu/mode_page.h"
 #include "modes/menu/menu_navigation.h"
 #include "modes/menu/menu_pages.h"
-#include "modes/menu/menu_style.h"
+#include "modes/menu/mode_page.h"
 #include "modes/menu/reselect_overs.h"
 #include "modes/menu/squad_page.h"
 #include "modes/menu/toss_page.h"
@@ -20,6 +19,8 @@
 #include "progression/load_player_prefs.h"
 #include "progression/payment_process.h"
 #include "progression/profile_store.h"
+#include "ui/panels.h"
+#include "ui/style.h"
 
 #include <algorithm>
 #include <cctype>
@@ -27,6 +28,8 @@
 #include <optional>
 
 namespace cricket::menu {
+
+using namespace ui;
 namespace {
 
 using platform::Color;

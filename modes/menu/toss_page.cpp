@@ -5,7 +5,6 @@
 #include "core/save/auto_save.h"
 #include "localisation/text_ids.h"
 #include "modes/menu/menu_navigation.h"
-#include "modes/menu/menu_style.h"
 #include "modes/menu/squad_page.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
@@ -17,11 +16,16 @@
 #include "platform/ui.h"
 #include "progression/payment_process.h"
 #include "progression/profile_store.h"
+#include "ui/back_key.h"
+#include "ui/loading_panel.h"
+#include "ui/style.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace cricket::menu {
+
+using namespace ui;
 namespace {
 
 using platform::Color;

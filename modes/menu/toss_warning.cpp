@@ -2,9 +2,8 @@
 
 #include "core/controller/controller.h"
 #include "core/save/auto_save.h"
-#include "modes/menu/mode_page.h"
 #include "modes/menu/menu_navigation.h"
-#include "modes/menu/menu_style.h"
+#include "modes/menu/mode_page.h"
 #include "modes/menu/squad_page.h"
 #include "platform/audio.h"
 #include "platform/log.h"
@@ -12,10 +11,14 @@
 #include "platform/ui.h"
 #include "progression/payment_process.h"
 #include "progression/profile_store.h"
+#include "ui/back_key.h"
+#include "ui/style.h"
 
 #include <algorithm>
 
 namespace cricket::menu {
+
+using namespace ui;
 
 using platform::Color;
 using platform::Vec2;

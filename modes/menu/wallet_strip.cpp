@@ -1,10 +1,12 @@
 #include "modes/menu/wallet_strip.h"
 
 #include "core/controller/controller.h"
-#include "modes/menu/menu_style.h"
 #include "platform/ui.h"
+#include "ui/style.h"
 
 namespace cricket::menu {
+
+using namespace ui;
 
 using platform::Color;
 using platform::TextAlign;

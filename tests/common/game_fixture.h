@@ -2,7 +2,6 @@
 
 #include "app/game_app.h"
 #include "core/controller/controller.h"
-#include "core/save/auto_save.h"
 #include "modes/menu/menu_navigation.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/engine.h"
@@ -40,7 +39,6 @@ protected:
         platform::SetDataFolder({});
         cricket::CONTROLLER::ResetToDefaults();
         cricket::menu::MenuState::Reset();
-        cricket::AutoSave::tournamentType.clear();
     }
 
     platform::Ui& ui() { return engine->ui(); }

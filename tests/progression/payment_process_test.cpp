@@ -1,5 +1,4 @@
 #include "core/controller/controller.h"
-#include "core/save/auto_save.h"
 #include "progression/payment_process.h"
 #include "progression/profile_keys.h"
 #include "progression/save_player_prefs.h"
@@ -14,14 +13,6 @@ using cricket::PaymentProcess;
 
 class PaymentTest : public profile_testing::ProfileTest {
 protected:
-    void SetUp() override {
-        ProfileTest::SetUp();
-        cricket::AutoSave::tournamentType.clear();
-    }
-    void TearDown() override {
-        cricket::AutoSave::tournamentType.clear();
-        ProfileTest::TearDown();
-    }
     void GiveTickets(int n) { prot().SetInt("userTickets", n); }
     int Tickets() { return prot().GetInt("userTickets"); }
 };
@@ -43,7 +34,7 @@ TEST_F(PaymentTest, TheFeeFollowsTheModeAndItsStoredOversChoice) {
     };
     for (const FeeCase& c : cases) {
         CONTROLLER::PlayModeSelected = c.mode;
-        cricket::AutoSave::tournamentType = c.league;
+        cricket::CONTROLLER::tournamentType = c.league;
         prot().SetInt(PaymentProcess::OversKey(c.mode, c.league), c.oversIndex);
         EXPECT_EQ(PaymentProcess::GenerateAmount(), c.tickets) << c.mode << c.league << " " << c.oversIndex;
     }
@@ -83,7 +74,7 @@ TEST_F(PaymentTest, PaymentSpendsTheFeeSetsThePaidFlagAndTheRefundKey) {
 // Short of the fee by one ticket: nothing is paid, nothing is flagged.
 TEST_F(PaymentTest, AShortBalanceRefusesTheEntryAndChangesNothing) {
     CONTROLLER::PlayModeSelected = 2;
-    cricket::AutoSave::tournamentType = "PAK";
+    cricket::CONTROLLER::tournamentType = "PAK";
     prot().SetInt("PAKOvers", 3);
     GiveTickets(39);
     EXPECT_FALSE(PaymentProcess::MakePayment(2));

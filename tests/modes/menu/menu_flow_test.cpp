@@ -5,9 +5,9 @@
 #include "localisation/localization_data.h"
 #include "localisation/text_ids.h"
 #include "modes/menu/entry_fee_confirmation.h"
-#include "modes/menu/mode_page.h"
 #include "modes/menu/incomplete_match.h"
 #include "modes/menu/menu_navigation.h"
+#include "modes/menu/mode_page.h"
 #include "modes/menu/team_selection.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/engine.h"
@@ -19,6 +19,7 @@
 #include "progression/profile_store.h"
 #include "progression/save_player_prefs.h"
 #include "tests/common/game_fixture.h"
+#include "ui/loading_panel.h"
 
 #include <string>
 
@@ -170,7 +171,7 @@ TEST_F(MenuFlowTest, ASavedQuickMatchAsksFirstAndYesResumesIt) {
     Tap("MainMenu/IncompleteMatch/Card/Yes");
     EXPECT_TRUE(CONTROLLER::GameStartsFromSave);
     EXPECT_EQ(CONTROLLER::oversSelectedIndex, 2);
-    auto* loader = cricket::menu::SceneLoader::instance();
+    auto* loader = cricket::ui::SceneLoader::instance();
     ASSERT_NE(loader, nullptr);
     EXPECT_EQ(loader->pendingScene(), cricket::kGroundScene);
     EXPECT_FALSE(cricket::AutoSave::ReadFile(prot()).empty());

@@ -4,12 +4,15 @@
 #include "platform/time.h"
 #include "platform/ui.h"
 #include "tests/common/engine_fixture.h"
+#include "ui/back_key.h"
+#include "ui/loading_panel.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 using namespace cricket::menu;
+using namespace cricket::ui;
 
 class MenuNavigationTest : public testing_common::EngineTest {
 protected:

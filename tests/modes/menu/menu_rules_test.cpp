@@ -1,5 +1,4 @@
 #include "core/controller/controller.h"
-#include "core/save/auto_save.h"
 #include "modes/menu/entry_fees_and_rewards.h"
 #include "modes/menu/mode_page.h"
 #include "modes/menu/incomplete_match.h"
@@ -44,7 +43,6 @@ protected:
         stores.reset();
         CONTROLLER::ResetToDefaults();
         cricket::menu::MenuState::Reset();
-        cricket::AutoSave::tournamentType.clear();
     }
     platform::PrefStore& prot() { return stores->prot(); }
 

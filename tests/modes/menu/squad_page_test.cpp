@@ -12,6 +12,7 @@
 #include "progression/profile_store.h"
 #include "progression/save_player_prefs.h"
 #include "tests/common/engine_fixture.h"
+#include "ui/back_key.h"
 
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@ namespace {
 
 using namespace cricket;
 using namespace cricket::menu;
+using namespace cricket::ui;
 
 // Eleven players: captain in slot 0, keeper in slot 6, bowlers in the slots given.
 TeamInfo MakeTeam(const std::vector<int>& bowlerSlots) {

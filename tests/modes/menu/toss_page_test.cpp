@@ -9,6 +9,8 @@
 #include "platform/ui.h"
 #include "progression/profile_store.h"
 #include "tests/common/engine_fixture.h"
+#include "ui/back_key.h"
+#include "ui/loading_panel.h"
 
 #include <array>
 
@@ -18,6 +20,7 @@ namespace {
 
 using namespace cricket;
 using namespace cricket::menu;
+using namespace cricket::ui;
 using platform::Vec2;
 
 TEST(TossRulesTest, CoinDrawsUpToFiftyAreHeads) {

@@ -1,14 +1,19 @@
-#include "modes/menu/menu_style.h"
+#include "ui/style.h"
 
 #include "platform/engine.h"
 
-namespace cricket::menu {
+namespace cricket::ui {
 
 using platform::Color;
 using platform::Vec2;
 
 platform::Ui& GameUi() {
     return platform::Engine::Current()->ui();
+}
+
+Vec2 CanvasSize() {
+    auto* engine = platform::Engine::Current();
+    return engine ? engine->ui().CanvasSize() : Vec2(platform::kReferenceWidth, platform::kReferenceHeight);
 }
 
 platform::Text* AddText(platform::Widget& parent, std::string name, std::string text, int size, Vec2 anchor,
@@ -97,4 +102,4 @@ platform::Button* AddButton(platform::Widget& parent, std::string name, std::str
     return button;
 }
 
-} // namespace cricket::menu
+} // namespace cricket::ui

@@ -12,7 +12,6 @@
 #include "core/match_services.h"
 #include "core/replay/match_replay.h"
 #include "core/replay/synthetic_reports.h"
-#include "modes/menu/menu_style.h"
 #include "platform/backend/desktop/desktop_backend.h"
 #include "platform/engine.h"
 #include "platform/resources.h"
@@ -20,6 +19,7 @@
 #include "platform/text_number.h"
 #include "platform/ui.h"
 #include "progression/profile_store.h"
+#include "ui/style.h"
 
 #include <charconv>
 #include <iostream>
@@ -57,7 +57,7 @@ bool Play() {
 
 void BuildPreview(platform::Scene&) {
     platform::Ui& ui = platform::Engine::Current()->ui();
-    cricket::menu::AddGroundBackdrop(ui.Root());
+    cricket::ui::AddGroundBackdrop(ui.Root());
     gResults =
         std::make_unique<cricket::MatchEndResults>(ui.Root(), gTexts, gRecords, cricket::MatchEndHooks{});
     if (gOptions.page == "target") {

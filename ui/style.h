@@ -6,9 +6,13 @@
 #include <functional>
 #include <string>
 
-// The look every menu page shares: the colours and the few widget shapes the pages are made of, so the
-// pages stay alike and a change of style is made in one place.
-namespace cricket::menu {
+// The game's look: one palette, and the few widget shapes every page is made of (the menu, the result
+// pages, the scorecards, the match's panels), so the pages stay alike and a change of style is made in one
+// place.
+namespace cricket::ui {
+
+// ---- The palette.
+// The menu's ground and its gold buttons.
 
 inline const platform::Color kDeepGrass = platform::Color::Bytes(14, 64, 36);
 inline const platform::Color kCream = platform::Color::Bytes(246, 240, 222);
@@ -19,9 +23,32 @@ inline const platform::Color kStands = platform::Color::Bytes(34, 46, 66);
 inline const platform::Color kField = platform::Color::Bytes(44, 138, 68);
 inline const platform::Color kPitch = platform::Color::Bytes(216, 192, 138);
 inline const platform::Color kCardGreen = platform::Color::Bytes(18, 52, 36);
+// Cards over the ground (results, scorecards): a shade over the screen, the card, its title bar and rows.
+inline const platform::Color kShade = platform::Color::Bytes(6, 20, 14, 200);
+inline const platform::Color kCardBack = platform::Color::Bytes(12, 30, 24, 245);
+inline const platform::Color kTitleBar = platform::Color::Bytes(22, 78, 52);
+inline const platform::Color kHeaderBar = platform::Color::Bytes(8, 20, 16);
+inline const platform::Color kRowBack = platform::Color::Bytes(255, 255, 255, 16);
+inline const platform::Color kRowAlt = platform::Color::Bytes(255, 255, 255, 14);
+// Texts on the dark cards: gold for titles and figures, light for the rest, soft for what matters less.
+inline const platform::Color kGoldText = platform::Color::Bytes(242, 196, 70);
+inline const platform::Color kText = platform::Color::Bytes(246, 244, 236);
+inline const platform::Color kSoftText = platform::Color::Bytes(176, 196, 184);
+inline const platform::Color kDisabled = platform::Color::Bytes(128, 140, 134);
+inline const platform::Color kSelected = platform::Color::Bytes(40, 110, 190, 230);
+// What a result or a ball was.
+inline const platform::Color kWin = platform::Color::Bytes(46, 160, 84);
+inline const platform::Color kLoss = platform::Color::Bytes(196, 64, 56);
+inline const platform::Color kTie = platform::Color::Bytes(70, 120, 190);
+inline const platform::Color kWicket = platform::Color::Bytes(226, 70, 60);
+inline const platform::Color kBoundary = platform::Color::Bytes(40, 140, 220);
+
+// ---- The shapes.
 
 // The UI of the running engine.
 platform::Ui& GameUi();
+// The reference canvas size of the running game (1280 x 720 outside an engine).
+platform::Vec2 CanvasSize();
 
 // A centred label.
 platform::Text* AddText(platform::Widget& parent, std::string name, std::string text, int size,
@@ -48,4 +75,4 @@ platform::Image* Band(platform::Widget& parent, std::string name, platform::Vec2
 // The ground behind the menu: sky over the stands, a striped outfield and the pitch with its stumps.
 void AddGroundBackdrop(platform::Widget& menu);
 
-} // namespace cricket::menu
+} // namespace cricket::ui
