@@ -6,6 +6,7 @@
 #include "core/replay/match_card.h"
 #include "core/replay/match_replay.h"
 #include "core/replay/synthetic_reports.h"
+#include "core/scorecards/scorecards.h"
 #include "ground/ground_match_runner.h"
 #include "modes/xml/xml_reader.h"
 #include "platform/json.h"
@@ -97,10 +98,6 @@ std::string Trimmed(std::string_view text) {
     while (!text.empty() && blank(text.back()))
         text.remove_suffix(1);
     return std::string(text);
-}
-
-std::string OversText(int balls) {
-    return std::to_string(balls / 6) + "." + std::to_string(balls % 6);
 }
 
 const PlayerInfo* PlayerOf(int team, int player) {
@@ -314,54 +311,29 @@ bool ParseTeamPair(std::string_view text, int& first, int& second, std::ostream&
 }
 
 MatchCard GroundMatchCard(const GroundRunResult& run, const GameModel& model) {
-    MatchCard card;
+    std::vector<InningsFigures> innings;
     const auto& teams = CONTROLLER::TeamList;
     for (const GroundInningsResult& played : run.innings) {
         if (played.battingTeam < 0 || static_cast<size_t>(played.battingTeam) >= teams.size()) continue;
         const TeamInfo& team = teams[static_cast<size_t>(played.battingTeam)];
-        const int fielding = played.battingTeam == CONTROLLER::myTeamIndex ? CONTROLLER::opponentTeamIndex
-                                                                           : CONTROLLER::myTeamIndex;
-        InningsCard innings;
-        innings.batting = played.battingName.empty() ? team.teamName : played.battingName;
-        innings.runs = played.runs;
-        innings.wickets = played.wickets;
-        innings.balls = played.legalBalls;
-        innings.extras = played.extras;
-        innings.overs = OversText(played.legalBalls);
-        for (const PlayerInfo& player : team.PlayerList) {
-            if (player.BatsmanList.Status.empty()) continue;
-            BatsmanLine line;
-            line.name = player.PlayerName;
-            line.shortName = player.ScoreboardName;
-            line.status = player.BatsmanList.Status;
-            line.runs = player.BatsmanList.RunsScored;
-            line.balls = player.BatsmanList.BallsPlayed;
-            line.fours = player.BatsmanList.Fours;
-            line.sixes = player.BatsmanList.Sixes;
-            innings.batsmen.push_back(std::move(line));
-        }
-        for (const int id : played.bowlerOrder) {
-            const PlayerInfo* player = PlayerOf(fielding, id);
-            if (!player) continue;
-            BowlerLine line;
-            line.name = player->PlayerName;
-            line.shortName = player->ScoreboardName;
-            line.balls = player->BowlerList.BallsBowled;
-            line.maidens = player->BowlerList.Maiden;
-            line.runs = player->BowlerList.RunsGiven;
-            line.wickets = player->BowlerList.Wicket;
-            innings.bowlers.push_back(std::move(line));
-        }
+        InningsFigures figures;
+        figures.battingTeam = played.battingTeam;
+        figures.fieldingTeam = played.battingTeam == CONTROLLER::myTeamIndex ? CONTROLLER::opponentTeamIndex
+                                                                             : CONTROLLER::myTeamIndex;
+        figures.battingName = played.battingName.empty() ? team.teamName : played.battingName;
+        figures.runs = played.runs;
+        figures.wickets = played.wickets;
+        figures.balls = played.legalBalls;
+        figures.extras = played.extras;
+        figures.bowlerOrder = played.bowlerOrder;
         for (const GroundWicketFall& fall : played.fallOfWickets) {
             const PlayerInfo* out = PlayerOf(played.battingTeam, fall.batsmanOut);
-            innings.fallOfWickets.push_back(
+            figures.fallOfWickets.push_back(
                 {fall.wicket, fall.runs, out ? out->PlayerName : std::string(), OversText(fall.legalBalls)});
         }
-        card.innings.push_back(std::move(innings));
+        innings.push_back(std::move(figures));
     }
-    if (model.MatchOver() && card.innings.size() == 2)
-        card.result = TwoInningsResult(card.innings[0], card.innings[1], CONTROLLER::totalWickets);
-    return card;
+    return BuildMatchCard(innings, model.MatchOver());
 }
 
 int RunMatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {

@@ -1,11 +1,73 @@
 #include "core/replay/match_card.h"
 
+#include "core/controller/controller.h"
+#include "core/scorecards/scorecards.h"
 #include "platform/json.h"
 
 #include <iomanip>
 #include <ostream>
 
 namespace cricket {
+namespace {
+
+const TeamInfo* TeamOf(int team) {
+    const auto& teams = CONTROLLER::TeamList;
+    if (team < 0 || static_cast<size_t>(team) >= teams.size()) return nullptr;
+    return &teams[static_cast<size_t>(team)];
+}
+
+} // namespace
+
+MatchCard BuildMatchCard(const std::vector<InningsFigures>& innings, bool matchOver,
+                         const CardPlayerName& fullName) {
+    const auto nameOf = [&fullName](int team, int player, const PlayerInfo& info) {
+        return fullName ? fullName(team, player) : info.PlayerName;
+    };
+    MatchCard card;
+    for (const InningsFigures& figures : innings) {
+        InningsCard one;
+        one.batting = figures.battingName;
+        one.runs = figures.runs;
+        one.wickets = figures.wickets;
+        one.balls = figures.balls;
+        one.extras = figures.extras;
+        one.overs = OversText(figures.balls);
+        if (const TeamInfo* team = TeamOf(figures.battingTeam)) {
+            for (size_t p = 0; p < team->PlayerList.size(); ++p) {
+                const PlayerInfo& player = team->PlayerList[p];
+                if (player.BatsmanList.Status.empty()) continue;
+                BatsmanLine line;
+                line.name = nameOf(figures.battingTeam, static_cast<int>(p), player);
+                line.shortName = player.ScoreboardName;
+                line.status = player.BatsmanList.Status;
+                line.runs = player.BatsmanList.RunsScored;
+                line.balls = player.BatsmanList.BallsPlayed;
+                line.fours = player.BatsmanList.Fours;
+                line.sixes = player.BatsmanList.Sixes;
+                one.batsmen.push_back(std::move(line));
+            }
+        }
+        if (const TeamInfo* fielding = TeamOf(figures.fieldingTeam)) {
+            for (const int id : figures.bowlerOrder) {
+                if (id < 0 || static_cast<size_t>(id) >= fielding->PlayerList.size()) continue;
+                const PlayerInfo& player = fielding->PlayerList[static_cast<size_t>(id)];
+                BowlerLine line;
+                line.name = nameOf(figures.fieldingTeam, id, player);
+                line.shortName = player.ScoreboardName;
+                line.balls = player.BowlerList.BallsBowled;
+                line.maidens = player.BowlerList.Maiden;
+                line.runs = player.BowlerList.RunsGiven;
+                line.wickets = player.BowlerList.Wicket;
+                one.bowlers.push_back(std::move(line));
+            }
+        }
+        one.fallOfWickets = figures.fallOfWickets;
+        card.innings.push_back(std::move(one));
+    }
+    if (matchOver && card.innings.size() == 2)
+        card.result = TwoInningsResult(card.innings[0], card.innings[1], CONTROLLER::totalWickets);
+    return card;
+}
 
 platform::JsonValue MatchCardToJson(const MatchCard& card) {
     using platform::JsonValue;

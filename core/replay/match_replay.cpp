@@ -4,6 +4,7 @@
 #include "core/replay/match_card.h"
 #include "core/rules/scoring_rules.h"
 #include "core/save/auto_save.h"
+#include "core/scorecards/scorecards.h"
 #include "platform/log.h"
 
 #include <algorithm>
@@ -12,10 +13,6 @@ namespace cricket {
 namespace {
 
 constexpr const char* kTag = "replay";
-
-std::string OversText(int balls) {
-    return std::to_string(balls / 6) + "." + std::to_string(balls % 6);
-}
 
 TeamInfo MakeTeam(const ReplayTeam& team) {
     TeamInfo info;
@@ -285,52 +282,28 @@ void MatchReplay::EndInnings() {
 }
 
 MatchCard MatchReplay::Card() const {
-    MatchCard card;
-    if (!model_) return card;
+    if (!model_) return {};
+    std::vector<InningsFigures> innings;
     const int played = std::min(CONTROLLER::currentInnings, 1) + 1;
     for (int i = 0; i < played; ++i) {
         const int teamIndex = teamOfInnings_[static_cast<size_t>(i)];
         const TeamInfo& team = CONTROLLER::TeamList[static_cast<size_t>(teamIndex)];
-        const TeamInfo& fielding = CONTROLLER::TeamList[static_cast<size_t>(1 - teamIndex)];
-        const auto& names = setup_.teams[static_cast<size_t>(teamIndex)].players;
-        const auto& fieldingNames = setup_.teams[static_cast<size_t>(1 - teamIndex)].players;
-        InningsCard innings;
-        innings.batting = setup_.teams[static_cast<size_t>(teamIndex)].name;
-        innings.runs = team.currentMatchScores;
-        innings.wickets = team.currentMatchWickets;
-        innings.balls = team.currentMatchBalls;
-        innings.extras = team.currentMatchExtras;
-        innings.overs = OversText(team.currentMatchBalls);
-        for (size_t p = 0; p < team.PlayerList.size(); ++p) {
-            const PlayerInfo& player = team.PlayerList[p];
-            if (player.BatsmanList.Status.empty()) continue;
-            BatsmanLine line;
-            line.name = names[p].name;
-            line.shortName = player.ScoreboardName;
-            line.status = player.BatsmanList.Status;
-            line.runs = player.BatsmanList.RunsScored;
-            line.balls = player.BatsmanList.BallsPlayed;
-            line.fours = player.BatsmanList.Fours;
-            line.sixes = player.BatsmanList.Sixes;
-            innings.batsmen.push_back(std::move(line));
-        }
-        for (const int id : bowlerOrder_[static_cast<size_t>(i)]) {
-            const PlayerInfo& player = fielding.PlayerList[static_cast<size_t>(id)];
-            BowlerLine line;
-            line.name = fieldingNames[static_cast<size_t>(id)].name;
-            line.shortName = player.ScoreboardName;
-            line.balls = player.BowlerList.BallsBowled;
-            line.maidens = player.BowlerList.Maiden;
-            line.runs = player.BowlerList.RunsGiven;
-            line.wickets = player.BowlerList.Wicket;
-            innings.bowlers.push_back(std::move(line));
-        }
-        innings.fallOfWickets = fallOfWickets_[static_cast<size_t>(i)];
-        card.innings.push_back(std::move(innings));
+        InningsFigures figures;
+        figures.battingTeam = teamIndex;
+        figures.fieldingTeam = 1 - teamIndex;
+        figures.battingName = setup_.teams[static_cast<size_t>(teamIndex)].name;
+        figures.runs = team.currentMatchScores;
+        figures.wickets = team.currentMatchWickets;
+        figures.balls = team.currentMatchBalls;
+        figures.extras = team.currentMatchExtras;
+        figures.bowlerOrder = bowlerOrder_[static_cast<size_t>(i)];
+        figures.fallOfWickets = fallOfWickets_[static_cast<size_t>(i)];
+        innings.push_back(std::move(figures));
     }
-    if (MatchOver() && card.innings.size() == 2)
-        card.result = TwoInningsResult(card.innings[0], card.innings[1], CONTROLLER::totalWickets);
-    return card;
+    // The names as the input gave them: the match cuts the players' own names to fit the scoreboard.
+    return BuildMatchCard(innings, MatchOver(), [this](int team, int player) {
+        return setup_.teams[static_cast<size_t>(team)].players[static_cast<size_t>(player)].name;
+    });
 }
 
 } // namespace cricket

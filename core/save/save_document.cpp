@@ -1,5 +1,7 @@
 #include "core/save/save_document.h"
 
+#include "modes/xml/xml_escape.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -8,30 +10,6 @@
 namespace cricket::save {
 
 namespace {
-
-void AppendEscaped(std::string& out, std::string_view text) {
-    for (const char c : text) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        case '\'':
-            out += "&apos;";
-            break;
-        default:
-            out += c;
-        }
-    }
-}
 
 void AppendInt(std::string& out, int value) {
     char buf[16];
@@ -55,7 +33,7 @@ void DocumentWriter::Close(std::string_view name) {
 
 void DocumentWriter::Value(std::string_view name, std::string_view text) {
     Open(name);
-    AppendEscaped(out_, text);
+    AppendXMLEscaped(out_, text, XMLEscapes::All);
     Close(name);
 }
 
@@ -78,7 +56,7 @@ void DocumentWriter::Attribute(std::string_view name, std::string_view value) {
     out_ += ' ';
     out_ += name;
     out_ += "=\"";
-    AppendEscaped(out_, value);
+    AppendXMLEscaped(out_, value, XMLEscapes::All);
     out_ += '"';
 }
 

@@ -1,6 +1,7 @@
 #include "modes/xml/xml_reader.h"
 
 #include "core/controller/controller.h"
+#include "modes/xml/xml_escape.h"
 #include "modes/xml/xml_parser.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
@@ -34,29 +35,8 @@ std::optional<int> ParseInt(std::string_view text) {
     return value;
 }
 
-// The writer escapes the characters that would end a quoted value early ("&" so that an escape in a name
-// reads back as written); the reader turns those escapes back. Any other "&" is kept as it is.
-std::string Escaped(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (const char c : text) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        case '\'':
-            out += "&apos;";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
-}
-
+// The team list is written with only "&" and the quotes escaped (an escape in a name then reads back as
+// written); those escapes and the angle brackets' are turned back. Any other "&" is kept as it is.
 std::string Unescaped(std::string_view text) {
     static constexpr std::pair<std::string_view, char> kEscapes[] = {
         {"&amp;", '&'}, {"&quot;", '"'}, {"&apos;", '\''}, {"&lt;", '<'}, {"&gt;", '>'}};
@@ -379,7 +359,7 @@ std::string XMLReader::TeamListText(const std::vector<TeamInfo>& teams) {
         out += ' ';
         out += name;
         out += "=\"";
-        out += Escaped(value);
+        AppendXMLEscaped(out, value, XMLEscapes::Quotes);
         out += '"';
     };
     for (const TeamInfo& team : teams) {

@@ -241,6 +241,29 @@ TEST_F(ReplayTest, BallByBallRowsGiveTheRecordsFigures) {
     EXPECT_EQ(*card.result, "Rooks won by 17 runs");
 }
 
+// The match cuts its players' names to fit the scoreboard; the card names batsmen and bowlers as the record
+// gives them.
+TEST_F(ReplayTest, CardNamesPlayersInFullWhereTheMatchCutsThem) {
+    const std::string csv =
+        "match_id,innings,ball,batting_team,bowling_team,striker,non_striker,bowler,runs_off_bat,extras,"
+        "wides,noballs,byes,legbyes,penalty,wicket_type,player_dismissed\n"
+        "4,1,0.1,Rooks,Larks,Bartholomew Fitzwilliam,R B,Cassiopeia Wetherington,2,0,,,,,,,\n"
+        "4,2,0.1,Larks,Rooks,L C,L D,Rufus Ashcombe-Delaney,0,0,,,,,,bowled,L C\n";
+    ReplayInput input;
+    std::string error;
+    ASSERT_TRUE(ReadBallByBallCsv(csv, "4", 2, input, error)) << error;
+    testing_common::LogCapture quiet;
+    const MatchCard card = Play(input);
+    ASSERT_NE(CONTROLLER::TeamList[0].PlayerList[0].PlayerName, "Bartholomew Fitzwilliam") << "not cut";
+    ASSERT_EQ(card.innings.size(), 2u);
+    ASSERT_FALSE(card.innings[0].batsmen.empty());
+    EXPECT_EQ(card.innings[0].batsmen[0].name, "Bartholomew Fitzwilliam");
+    ASSERT_EQ(card.innings[0].bowlers.size(), 1u);
+    EXPECT_EQ(card.innings[0].bowlers[0].name, "Cassiopeia Wetherington");
+    ASSERT_EQ(card.innings[1].bowlers.size(), 1u);
+    EXPECT_EQ(card.innings[1].bowlers[0].name, "Rufus Ashcombe-Delaney");
+}
+
 TEST_F(ReplayTest, BallByBallMistakesAreReported) {
     ReplayInput input;
     std::string error;

@@ -201,6 +201,16 @@ TEST_F(XMLReaderTest, StoredListReadsBackTheSameTeamsAndPlayers) {
     EXPECT_EQ(read[0].KeeperIndex, 2);
 }
 
+// Stored lists written before must keep reading and comparing the same: only "&" and the quotes are
+// escaped in a value, the angle brackets stay as they are.
+TEST_F(XMLReaderTest, StoredListEscapesOnlyTheAmpersandAndTheQuotes) {
+    std::vector<TeamInfo> teams = SampleTeams();
+    teams[0].teamName = "<Kaveri> \"Kites\" & Co's";
+    const std::string text = XMLReader::TeamListText(teams);
+    EXPECT_NE(text.find("name=\"<Kaveri> &quot;Kites&quot; &amp; Co&apos;s\""), std::string::npos) << text;
+    EXPECT_NE(text.find("Ved &amp;amp; Sons"), std::string::npos) << text;
+}
+
 TEST_F(XMLReaderTest, EachModeWritesItsOwnKey) {
     struct Case {
         int mode;
