@@ -10,7 +10,6 @@
 #include "core/scorecards/scorecard_widgets.h"
 #include "core/scorecards/scorecards.h"
 #include "localisation/text_ids.h"
-#include "modes/menu/menu_navigation.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/ui.h"
@@ -293,7 +292,7 @@ void GameOverDisplay::ShowMe(const MatchCounters& counters) {
     counters_ = counters;
     facts_ = FactsFromController();
     pageNumber = 1;
-    menu::MenuState::pageName.clear();
+    CONTROLLER::pageName.clear();
     const int mode = facts_.mode;
     ProtectedPrefs().DeleteKey(IndexedKey(indexkey::perMatchEdgeCount, mode));
     SavePlayerPrefs::SaveSixCount();
@@ -368,7 +367,7 @@ void GameOverDisplay::ApplyPageDecision() {
     if (d.hideReplay) replayVisible = false;
     if (d.resetStage) records_.ResetStage(facts_.mode);
     if (d.armFailurePopup) records_.ArmFailurePopup(facts_.mode);
-    menu::MenuState::screenToDisplay = d.screenToDisplay;
+    CONTROLLER::screenToDisplay = d.screenToDisplay;
 }
 
 void GameOverDisplay::ScreenTwoDetails() {
@@ -512,7 +511,7 @@ void GameOverDisplay::ReplayMatch() {
     if (screen_ && screen_->hooks().resetMatch) screen_->hooks().resetMatch();
     HideMe();
     if (screen_ && screen_->hooks().setTimeScale) screen_->hooks().setTimeScale(1.0f);
-    menu::MenuState::screenToDisplay = "TossPage";
+    CONTROLLER::screenToDisplay = "TossPage";
     CONTROLLER::NewInnings = true;
     CONTROLLER::InningsCompleted = false;
     if (screen_) screen_->GameQuit(0);

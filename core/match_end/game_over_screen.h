@@ -21,7 +21,7 @@ class TournamentRecords;
 struct MatchEndHooks {
     std::function<void(std::string_view clip)> playSound; // "Won", "Lost"
     std::function<void(std::string_view event)> logEvent; // "Quick_Won", "Quick_Loss"
-    // Leaves the ground for the menu scene (which opens menu::MenuState::screenToDisplay).
+    // Leaves the ground for the menu scene (which opens CONTROLLER::screenToDisplay).
     std::function<void()> quitToMenu;
     // A replayed quick match: the ground and the match state back to a fresh start.
     std::function<void()> resetMatch;

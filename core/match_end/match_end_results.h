@@ -25,7 +25,7 @@ class TournamentRecords;
 MatchCounters CountersOf(const GameModel& model);
 
 // The hooks of the running game: leaving loads "MainMenu" through the menu's loading panel (which opens
-// menu::MenuState::screenToDisplay), time runs through the engine's clock, the win is cheered by the crowd
+// CONTROLLER::screenToDisplay), time runs through the engine's clock, the win is cheered by the crowd
 // and the quick-match events go to the analytics service.
 MatchEndHooks GameMatchEndHooks();
 
