@@ -60,5 +60,12 @@ for entry in "${cases[@]}"; do
   mv "$tree/$file.kept" "$tree/$file"
 done
 
+# A folder of sources the map does not know is refused, not passed over.
+plant online/server_link.cpp '#include "app/cli.h"'
+out="$("$script" "$tree" 2>&1)" && fail "a folder outside the map was passed over"
+grep -qF "online/: sources in a folder the layer map does not place" <<<"$out" ||
+  fail "a folder outside the map was refused without naming it:"$'\n'"$out"
+rm -r "$tree/online"
+
 [ "$failures" -eq 0 ] && echo "check-layers: all cases passed"
 exit $(( failures > 0 ))
