@@ -3,6 +3,7 @@
 #include "core/controller/controller.h"
 #include "core/match_end/match_end_report.h"
 #include "core/match_services.h"
+#include "core/records/play_mode.h"
 #include "core/replay/match_card.h"
 #include "core/replay/match_replay.h"
 #include "core/replay/synthetic_reports.h"
@@ -29,7 +30,7 @@ struct MatchOptions {
     int overs = 20;
     bool oversGiven = false;
     uint64_t seed = 1;
-    int mode = 0;
+    int mode = PlayMode::kQuickMatch;
     std::string difficulty = "medium";
     std::string teams; // "A,B" by name or short code; empty: the first two of the team file
     bool synthetic = false;
@@ -61,7 +62,8 @@ bool ParseOptions(const std::vector<std::string>& args, MatchOptions& o, std::os
                 return false;
             }
         } else if (arg == "--mode" && hasValue) {
-            if (!platform::ParseWholeNumberIn(args[++i], o.mode, 0, 3)) {
+            if (!platform::ParseWholeNumberIn<int>(args[++i], o.mode, PlayMode::kQuickMatch,
+                                                   PlayMode::kWorldCup)) {
                 err << "match: --mode needs a limited-overs mode from 0 to 3, not '" << args[i] << "'\n";
                 return false;
             }
@@ -263,9 +265,10 @@ void AddMatchEndJson(const GameModel& model, platform::JsonValue& root) {
 
 bool LoadShippedTeams(int mode, std::ostream& err, std::string_view command) {
     CONTROLLER::TeamList.clear();
-    const std::string_view file = mode == 2 ? XMLReader::NplIndia : XMLReader::WorldCupSeries;
-    const bool loaded =
-        mode == 2 ? XMLReader::GetNPLIndiaTeams(file, mode, "NPL") : XMLReader::GetWorldCupTeams(file, mode);
+    const std::string_view file =
+        mode == PlayMode::kNationalLeague ? XMLReader::NplIndia : XMLReader::WorldCupSeries;
+    const bool loaded = mode == PlayMode::kNationalLeague ? XMLReader::GetNPLIndiaTeams(file, mode, "NPL")
+                                                          : XMLReader::GetWorldCupTeams(file, mode);
     if (!loaded || CONTROLLER::TeamList.size() < 2) {
         err << command << ": the teams of '" << file << "' could not be loaded\n";
         return false;

@@ -2,6 +2,7 @@
 
 #include "app/cli_match.h"
 #include "core/controller/controller.h"
+#include "core/records/play_mode.h"
 #include "ground/ground_match_runner.h"
 #include "platform/json.h"
 #include "platform/log.h"
@@ -211,7 +212,7 @@ int RunRealism(const std::vector<std::string>& args, std::ostream& out, std::ost
     WatchdogCount watchdog;
 
     CONTROLLER::ResetToDefaults();
-    if (!LoadShippedTeams(0, err, "realism")) return 1;
+    if (!LoadShippedTeams(PlayMode::kQuickMatch, err, "realism")) return 1;
     int fixedFirst = -1, fixedSecond = -1;
     if (!options.teams.empty() && !ParseTeamPair(options.teams, fixedFirst, fixedSecond, err, "realism"))
         return 2;
@@ -224,7 +225,7 @@ int RunRealism(const std::vector<std::string>& args, std::ostream& out, std::ost
     const auto wallStart = std::chrono::steady_clock::now();
     for (int m = 0; m < options.matches; ++m) {
         CONTROLLER::ResetToDefaults();
-        if (!LoadShippedTeams(0, err, "realism")) return 1;
+        if (!LoadShippedTeams(PlayMode::kQuickMatch, err, "realism")) return 1;
         int first = fixedFirst, second = fixedSecond;
         if (first < 0) {
             first = m % rotated;

@@ -1,6 +1,7 @@
 #include "app/cli_teams.h"
 
 #include "core/controller/controller.h"
+#include "core/records/play_mode.h"
 #include "modes/xml/xml_parser.h"
 #include "modes/xml/xml_reader.h"
 #include "platform/json.h"
@@ -20,10 +21,10 @@ struct TeamResource {
 };
 
 constexpr TeamResource kResources[] = {
-    {"World Cup", XMLReader::WorldCupSeries, 3, ""},
-    {"National league India", XMLReader::NplIndia, 2, "NPL"},
-    {"National league Pakistan", XMLReader::NplPak, 2, "PAK"},
-    {"National league Australia", XMLReader::NplAus, 2, "AUS"},
+    {"World Cup", XMLReader::WorldCupSeries, PlayMode::kWorldCup, ""},
+    {"National league India", XMLReader::NplIndia, PlayMode::kNationalLeague, "NPL"},
+    {"National league Pakistan", XMLReader::NplPak, PlayMode::kNationalLeague, "PAK"},
+    {"National league Australia", XMLReader::NplAus, PlayMode::kNationalLeague, "AUS"},
 };
 
 struct Kit {
@@ -147,7 +148,7 @@ int RunTeams(const std::vector<std::string>& args, std::ostream& out, std::ostre
         matched = true;
         CONTROLLER::TeamList.clear();
         const bool loaded =
-            resource.playMode == 3
+            resource.playMode == PlayMode::kWorldCup
                 ? XMLReader::GetWorldCupTeams(resource.file, resource.playMode)
                 : XMLReader::GetNPLIndiaTeams(resource.file, resource.playMode, resource.tournamentType);
         if (!loaded) {

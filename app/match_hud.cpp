@@ -2,6 +2,7 @@
 
 #include "core/controller/controller.h"
 #include "core/match_services.h"
+#include "core/records/play_mode.h"
 #include "ground/bowling_controls.h"
 #include "ground/ground_controller.h"
 #include "ground/player_controls.h"
@@ -426,7 +427,7 @@ void MatchHud::RefreshBatting(bool shown) {
     Widgets& w = *w_;
     w.timing->SetActive(shown);
     w.loftRing->SetActive(shown);
-    const bool testMatch = CONTROLLER::PlayModeSelected == 7;
+    const bool testMatch = CONTROLLER::PlayModeSelected == PlayMode::kTestMatch;
     // The loft meter is a test match's, and a free hit needs none.
     const bool freeHit = ground_.lineFreeHit || CONTROLLER::isFreeHitBall;
     w.loftMeter->SetActive(shown && ((testMatch && !freeHit) || everything_));
@@ -550,7 +551,8 @@ void MatchHud::RefreshBanners() {
     std::string line;
     const int team = CONTROLLER::BattingTeamIndex;
     const auto& teams = CONTROLLER::TeamList;
-    const bool limitedChase = CONTROLLER::currentInnings == 1 && CONTROLLER::PlayModeSelected != 7;
+    const bool limitedChase =
+        CONTROLLER::currentInnings == 1 && CONTROLLER::PlayModeSelected != PlayMode::kTestMatch;
     if ((limitedChase || everything_) && team >= 0 && team < static_cast<int>(teams.size())) {
         const auto& batting = teams[static_cast<size_t>(team)];
         const int need = CONTROLLER::TargetToChase - batting.currentMatchScores;

@@ -2,6 +2,7 @@
 
 #include "app/app_scenes.h"
 #include "core/controller/controller.h"
+#include "core/records/play_mode.h"
 #include "modes/menu/mode_page.h"
 #include "modes/menu/toss_page.h"
 #include "platform/component.h"
@@ -54,7 +55,7 @@ private:
 } // namespace
 
 bool PrepareQuickMatch(bool playerBatsFirst, std::string_view difficulty) {
-    if (!menu::GameModeTWO::SetUpMode(0) || CONTROLLER::TeamList.size() < 2) return false;
+    if (!menu::GameModeTWO::SetUpMode(PlayMode::kQuickMatch) || CONTROLLER::TeamList.size() < 2) return false;
     CONTROLLER::myTeamIndex = 0;
     CONTROLLER::opponentTeamIndex = 1;
     CONTROLLER::difficultyMode =

@@ -5,6 +5,7 @@
 #include "core/match_end/match_end_results.h"
 #include "core/match_end/tournament_records.h"
 #include "core/match_services.h"
+#include "core/records/play_mode.h"
 #include "core/replay/match_replay.h"
 #include "core/replay/synthetic_reports.h"
 #include "platform/log.h"
@@ -18,7 +19,7 @@ namespace {
 
 void BM_MatchEarnings(benchmark::State& state) {
     cricket::MatchEarningsInput in;
-    in.mode = 3;
+    in.mode = cricket::PlayMode::kWorldCup;
     in.stage = 3;
     in.result = "Win";
     in.difficulty = "hard";

@@ -5,6 +5,7 @@
 
 #include "core/controller/controller.h"
 #include "core/game_model_internal.h"
+#include "core/records/play_mode.h"
 #include "core/rules/player_names.h"
 #include "core/rules/scoring_rules.h"
 #include "platform/log.h"
@@ -125,11 +126,11 @@ void GameModel::BeginMatch() {
         }
     }
     LoadCountersAndStreaks();
-    if (CONTROLLER::GameStartsFromSave && CONTROLLER::PlayModeSelected != 6) {
+    if (CONTROLLER::GameStartsFromSave && CONTROLLER::PlayModeSelected != PlayMode::kTwoPlayer) {
         ContinueGame();
     } else {
-        if (CONTROLLER::PlayModeSelected == 4) ResetCurrentMatchDetails();
-        if (CONTROLLER::PlayModeSelected == 7) CONTROLLER::currentInnings = 0;
+        if (CONTROLLER::PlayModeSelected == PlayMode::kSuperOver) ResetCurrentMatchDetails();
+        if (CONTROLLER::PlayModeSelected == PlayMode::kTestMatch) CONTROLLER::currentInnings = 0;
         NewGame();
     }
     std::string status;
@@ -138,11 +139,11 @@ void GameModel::BeginMatch() {
 
 void GameModel::NewGame() {
     services_.ground->RefreshLoftMeter();
-    if (CONTROLLER::PlayModeSelected == 4) {
+    if (CONTROLLER::PlayModeSelected == PlayMode::kSuperOver) {
         services_.profile->SetInt("SOMyTeamIndex", CONTROLLER::myTeamIndex);
         services_.profile->SetInt("SOOppTeamIndex", CONTROLLER::opponentTeamIndex);
     }
-    if (CONTROLLER::PlayModeSelected == 7) CONTROLLER::NewInnings = true;
+    if (CONTROLLER::PlayModeSelected == PlayMode::kTestMatch) CONTROLLER::NewInnings = true;
     ClearCountersAndOfferKeys();
     services_.rewards->ClearPerMatch();
     // A new match may end with the very figures of the last one paid: the marker that stops a finished
@@ -158,7 +159,7 @@ void GameModel::NewGame() {
 void GameModel::StartGame() {
     CONTROLLER::NewInnings = true;
     CONTROLLER::totalWickets = 10;
-    if (CONTROLLER::PlayModeSelected == 4) {
+    if (CONTROLLER::PlayModeSelected == PlayMode::kSuperOver) {
         CONTROLLER::totalOvers = 1;
         CONTROLLER::totalWickets = 2;
     }
@@ -168,7 +169,7 @@ void GameModel::StartGame() {
 }
 
 void GameModel::ContinueGame() {
-    CONTROLLER::totalWickets = CONTROLLER::PlayModeSelected == 4 ? 2 : 10;
+    CONTROLLER::totalWickets = CONTROLLER::PlayModeSelected == PlayMode::kSuperOver ? 2 : 10;
     if (!services_.save->RestoreMatch(*this)) {
         platform::LogWarning(kTag, "the saved match could not be restored; a new match starts");
         CONTROLLER::GameStartsFromSave = false;
@@ -195,7 +196,7 @@ void GameModel::ResetVariables() {
 }
 
 void GameModel::NewInnings() {
-    if (CONTROLLER::PlayModeSelected == 7) {
+    if (CONTROLLER::PlayModeSelected == PlayMode::kTestMatch) {
         CONTROLLER::GameStartsFromSave = false;
         CONTROLLER::NewInnings = true;
         char key[40];
@@ -234,9 +235,10 @@ void GameModel::NewInnings() {
 
     services_.ground->NewInnings();
     services_.ground->ResetFielders();
-    if (CONTROLLER::PlayModeSelected == 6)
+    if (CONTROLLER::PlayModeSelected == PlayMode::kTwoPlayer)
         introCompleted();
-    else if (CONTROLLER::PlayModeSelected == 4 || CONTROLLER::PlayModeSelected == 5)
+    else if (CONTROLLER::PlayModeSelected == PlayMode::kSuperOver ||
+             CONTROLLER::PlayModeSelected == PlayMode::kSuperChase)
         services_.presentation->ShowLevelCard(CONTROLLER::PlayModeSelected, *this);
     else
         ShowGroundPreview();
@@ -257,15 +259,15 @@ void GameModel::SetTeamIndex() {
         }
         return CONTROLLER::Overs[static_cast<size_t>(index)];
     };
-    if (CONTROLLER::PlayModeSelected == 4) {
+    if (CONTROLLER::PlayModeSelected == PlayMode::kSuperOver) {
         CONTROLLER::totalOvers = 1;
-    } else if (CONTROLLER::PlayModeSelected == 5) {
+    } else if (CONTROLLER::PlayModeSelected == PlayMode::kSuperChase) {
         CONTROLLER::totalOvers = oversAt(CONTROLLER::CTLevelId);
         CONTROLLER::InningsCompleted = false;
-    } else if (CONTROLLER::PlayModeSelected != 6) {
+    } else if (CONTROLLER::PlayModeSelected != PlayMode::kTwoPlayer) {
         CONTROLLER::totalOvers = oversAt(CONTROLLER::oversSelectedIndex);
     }
-    if (CONTROLLER::PlayModeSelected == 4) {
+    if (CONTROLLER::PlayModeSelected == PlayMode::kSuperOver) {
         PowerPlayOver = 0;
         SlogOverValue = 1;
     } else {
@@ -333,7 +335,7 @@ void GameModel::introCompleted() {
 void GameModel::IntroOver() {
     services_.ground->IntroCompleted();
     const int mode = CONTROLLER::PlayModeSelected;
-    if (mode >= 4 && mode <= 6)
+    if (mode >= PlayMode::kSuperOver && mode <= PlayMode::kTwoPlayer)
         BowlingCardContinue();
     else
         ShowBattingScoreCard();
@@ -342,15 +344,15 @@ void GameModel::IntroOver() {
 void GameModel::ShowBattingScoreCard() {
     services_.ground->ShowPreviewCamera(false);
     const int mode = CONTROLLER::PlayModeSelected;
-    if (mode == 6) return;
+    if (mode == PlayMode::kTwoPlayer) return;
     isGamePaused = false;
     action = 0;
-    if (mode == 4 && !UserBats()) {
+    if (mode == PlayMode::kSuperOver && !UserBats()) {
         services_.scorecards->ShowBowlingCard(*this);
         return;
     }
-    if (mode == 5) services_.adverts->ShowInterstitial();
-    if (mode <= 3 && BattingTeamInfo().currentMatchBalls >= 1 && !inningsCompleted) {
+    if (mode == PlayMode::kSuperChase) services_.adverts->ShowInterstitial();
+    if (mode <= PlayMode::kWorldCup && BattingTeamInfo().currentMatchBalls >= 1 && !inningsCompleted) {
         services_.scorecards->ShowAfterOverSummary(*this);
         return;
     }
@@ -428,10 +430,10 @@ void GameModel::NewOver() {
     services_.scorecards->ScoreboardNewOver();
     services_.scorecards->ShowScoreboard(false);
     services_.ground->ShowPreviewCamera(false);
-    if (CONTROLLER::PlayModeSelected == 6) {
+    if (CONTROLLER::PlayModeSelected == PlayMode::kTwoPlayer) {
         BowlingCardContinue();
     } else {
-        if (CONTROLLER::PlayModeSelected == 5) services_.results->RefreshChaseText();
+        if (CONTROLLER::PlayModeSelected == PlayMode::kSuperChase) services_.results->RefreshChaseText();
         ShowBattingScoreCard();
     }
     if (!CONTROLLER::isAutoplay) services_.scorecards->OverCompleted();
@@ -579,7 +581,7 @@ void GameModel::RebuildTexts() {
     ExtraStr.append(buffer, static_cast<size_t>(at));
 
     OversStr = GetOverStr();
-    if (CONTROLLER::PlayModeSelected != 6) {
+    if (CONTROLLER::PlayModeSelected != PlayMode::kTwoPlayer) {
         buffer[0] = '(';
         at = 1 + WriteNumber(buffer + 1, CONTROLLER::totalOvers);
         buffer[at++] = ')';

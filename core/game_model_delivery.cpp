@@ -3,6 +3,7 @@
 #include "core/controller/controller.h"
 #include "core/game_model.h"
 #include "core/game_model_internal.h"
+#include "core/records/play_mode.h"
 #include "core/rules/scoring_rules.h"
 #include "platform/log.h"
 #include "platform/random.h"
@@ -66,9 +67,9 @@ void GameModel::SetGameDatas() {
         SetHand(CONTROLLER::StrikerHand, striker->BatsmanList.BattingHand);
     const PlayerInfo* bowler = BowlingPlayer(CONTROLLER::CurrentBowlerIndex);
     if (bowler) SetHand(CONTROLLER::BowlerHand, bowler->BowlerList.BowlingHand);
-    if (CONTROLLER::PlayModeSelected == 4) {
+    if (CONTROLLER::PlayModeSelected == PlayMode::kSuperOver) {
         if (UserBats()) CONTROLLER::BowlerType = CONTROLLER::LevelId % 2 == 0 ? 0 : random_.Range(1, 3);
-    } else if (CONTROLLER::PlayModeSelected == 5) {
+    } else if (CONTROLLER::PlayModeSelected == PlayMode::kSuperChase) {
         CONTROLLER::BowlerType = random_.Range(0, 3);
     } else if (bowler) {
         CONTROLLER::BowlerType = WholeNumber(bowler->BowlerList.bowlingRank);
@@ -143,7 +144,7 @@ bool GameModel::UpdateCurrentBall(const DeliveryReport& r) {
     ground.DisableRunning();
     RvRunsScored = r.runsScored;
     templastBowledBall.assign(ground.DeliveryText());
-    if (mode < 6) {
+    if (mode < PlayMode::kTwoPlayer) {
         RVStatus.clear();
         EvaluateRunsOffers(r, runsBefore, ballsBefore);
     }
@@ -301,8 +302,8 @@ bool GameModel::UpdateCurrentBall(const DeliveryReport& r) {
     // 18. What comes next.
     lastNoBall_ = noBall;
     lastRuns_ = r.runsScored;
-    const bool celebration = mode != 6 && checkForCelebration(r.runsScored, r.batsmanID);
-    if ((r.isBoundary || wicket) && mode != 6) {
+    const bool celebration = mode != PlayMode::kTwoPlayer && checkForCelebration(r.runsScored, r.batsmanID);
+    if ((r.isBoundary || wicket) && mode != PlayMode::kTwoPlayer) {
         if (celebration && !wicket) {
             StartCelebration(r);
         } else {
@@ -334,9 +335,10 @@ bool GameModel::UpdateCurrentBall(const DeliveryReport& r) {
         CheckForOverComplete();
     }
     // 19. Test matches move the striker's loft meter, except after a line free hit.
-    if (mode == 7 && !CONTROLLER::isLineFreeHitBallCompleted) UpdateLoftMeter(r.runsScored, wicket);
+    if (mode == PlayMode::kTestMatch && !CONTROLLER::isLineFreeHitBallCompleted)
+        UpdateLoftMeter(r.runsScored, wicket);
     // 20. Streaks per mode, then the achievement checks.
-    if (mode != 6) {
+    if (mode != PlayMode::kTwoPlayer) {
         SaveStreaks();
         services_.rewards->CheckAchievements(*this);
     } else {
@@ -392,9 +394,9 @@ void GameModel::CurrentBallUpdate(int /*canCountBall*/, int /*extraRun*/) {
         CONTROLLER::NonstrikerPartnershipBall = other->BatsmanList.currPatnerShipBalls;
     }
     const int mode = CONTROLLER::PlayModeSelected;
-    if (CONTROLLER::currentInnings == 1 && inningsCompleted && mode != 7) {
+    if (CONTROLLER::currentInnings == 1 && inningsCompleted && mode != PlayMode::kTestMatch) {
         services_.save->DeleteFile();
-    } else if (mode == 4 && ValidTeamIndex(CONTROLLER::myTeamIndex) &&
+    } else if (mode == PlayMode::kSuperOver && ValidTeamIndex(CONTROLLER::myTeamIndex) &&
                CONTROLLER::TeamList[CONTROLLER::myTeamIndex].currentMatchWickets >=
                    CONTROLLER::totalWickets) {
         services_.save->DeleteFile();
@@ -457,7 +459,7 @@ void GameModel::CheckForOverComplete() {
     if (!awaitingNextStep_) return;
     awaitingNextStep_ = false;
     const int mode = CONTROLLER::PlayModeSelected;
-    if (mode == 4) {
+    if (mode == PlayMode::kSuperOver) {
         const bool open = services_.results->SuperOverLevelOpen(*this);
         if (open && !inningsCompleted && currentBall < 5 &&
             BattingTeamInfo().currentMatchWickets < CONTROLLER::totalWickets) {
@@ -473,14 +475,14 @@ void GameModel::CheckForOverComplete() {
     }
     if (!inningsCompleted) {
         if (currentBall != 5) {
-            if (mode == 6) return;
-            if (mode == 5) services_.results->RefreshChaseText();
+            if (mode == PlayMode::kTwoPlayer) return;
+            if (mode == PlayMode::kSuperChase) services_.results->RefreshChaseText();
             BowlNextBall();
             return;
         }
-        if (mode == 6) return;
+        if (mode == PlayMode::kTwoPlayer) return;
         services_.rewards->KitProgress(1);
-        if (mode != 5) {
+        if (mode != PlayMode::kSuperChase) {
             ++CounterPerOversPlayed;
             SaveCounter(&GameModel::CounterPerOversPlayed, "CounterPerOversPlayed");
         }
@@ -504,7 +506,7 @@ void GameModel::FinishInnings() {
     const int mode = CONTROLLER::PlayModeSelected;
     StopPlayForInningsEnd();
     services_.ground->ShowPreviewCamera(false);
-    if (mode == 5) {
+    if (mode == PlayMode::kSuperChase) {
         services_.save->DeleteFile();
         services_.scorecards->InningsCompleted();
         services_.results->SuperChaseResult(chaseSucceeded_);
@@ -512,10 +514,10 @@ void GameModel::FinishInnings() {
         ResetCurrentMatchDetails();
         return;
     }
-    if (mode != 6) CONTROLLER::InningsCompleted = true;
+    if (mode != PlayMode::kTwoPlayer) CONTROLLER::InningsCompleted = true;
     services_.scorecards->InningsCompleted();
     if (CONTROLLER::currentInnings == 0) {
-        if (mode != 6) ShowBattingScoreCard();
+        if (mode != PlayMode::kTwoPlayer) ShowBattingScoreCard();
     } else {
         ShowGameOverOnce();
     }
@@ -523,12 +525,12 @@ void GameModel::FinishInnings() {
 
 bool GameModel::CheckForInningsComplete() {
     const int mode = CONTROLLER::PlayModeSelected;
-    if (mode == 6) return false;
+    if (mode == PlayMode::kTwoPlayer) return false;
     if (inningsClosedEarly_) return true;
     const TeamInfo& team = BattingTeamInfo();
     // The innings length is the one the innings was set up with (the Super Chase level's in mode 5).
     const int ballLimit = CONTROLLER::totalOvers * 6;
-    if (mode == 5) {
+    if (mode == PlayMode::kSuperChase) {
         if (team.currentMatchScores >= CONTROLLER::TargetToChase) {
             chaseSucceeded_ = true;
             return true;
@@ -565,8 +567,8 @@ void GameModel::WicketBall(int validBall, int batsmanID, int wicketType, int bow
     const int mode = CONTROLLER::PlayModeSelected;
     const bool legal = validBall == 1 && !lastNoBall_;
     // 1. The wicket offers park the wicket until the user answers.
-    if (legal && mode < 6 && !services_.ground->EdgeCutscenePlaying() && rebowlStatus != 0 && UserBats() &&
-        EvaluateWicketOffers(validBall, batsmanOut)) {
+    if (legal && mode < PlayMode::kTwoPlayer && !services_.ground->EdgeCutscenePlaying() &&
+        rebowlStatus != 0 && UserBats() && EvaluateWicketOffers(validBall, batsmanOut)) {
         shownRv = true;
         WicketChance(validBall, batsmanID, wicketType, bowlerID, catcherID, batsmanOut);
         return;
@@ -712,7 +714,8 @@ bool GameModel::checkForCelebration(int /*runs*/, int playerID) const {
 }
 
 void GameModel::ClearHundredPlusIfPast(PlayerInfo& player) {
-    if (CONTROLLER::PlayModeSelected != 2 && HundredPlusReleased(player.BatsmanList.RunsScored))
+    if (CONTROLLER::PlayModeSelected != PlayMode::kNationalLeague &&
+        HundredPlusReleased(player.BatsmanList.RunsScored))
         player.scoredHundredPlus = false;
 }
 

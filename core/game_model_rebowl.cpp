@@ -3,6 +3,7 @@
 #include "core/controller/controller.h"
 #include "core/game_model.h"
 #include "core/game_model_internal.h"
+#include "core/records/play_mode.h"
 #include "platform/log.h"
 
 #include <algorithm>
@@ -35,8 +36,9 @@ void GameModel::EvaluateRunsOffers(const DeliveryReport& r, int runsBefore, int 
         SetRVStatus("aifirstsix");
     }
     // The last ball of a chase that left the user 1 to 6 runs short; a ball that won the match is kept.
-    if (RVStatus.empty() && (CONTROLLER::currentInnings == 1 || mode == 5) && mode != 4 && legal &&
-        UserBats() && CONTROLLER::totalOvers * 6 == ballsBefore + 1) {
+    if (RVStatus.empty() && (CONTROLLER::currentInnings == 1 || mode == PlayMode::kSuperChase) &&
+        mode != PlayMode::kSuperOver && legal && UserBats() &&
+        CONTROLLER::totalOvers * 6 == ballsBefore + 1) {
         const int stillNeeded = CONTROLLER::TargetToChase - (runsBefore + r.runsScored + r.extraRun);
         if (stillNeeded >= 1 && stillNeeded <= 6 && !profile.HasKey(ModeKey("lastball"))) {
             RvRunsScored = r.runsScored;
@@ -64,7 +66,7 @@ bool GameModel::EvaluateWicketOffers(int /*validBall*/, int batsmanOut) {
 }
 
 void GameModel::SetRVStatus(std::string_view status) {
-    if (CONTROLLER::PlayModeSelected == 7) return;
+    if (CONTROLLER::PlayModeSelected == PlayMode::kTestMatch) return;
     RVStatus.assign(status);
     rebowlStatus = -1;
     rebowled = false;

@@ -1,5 +1,7 @@
 #include "ground/ball_tracking.h"
 
+#include "core/records/play_mode.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -107,7 +109,9 @@ int ReviewsLeftAfterEdgeReview(int reviewsLeft) {
 
 bool CanOfferReview(int playMode, bool noBall, bool freeHit, bool reviewsEnabled, bool replayRunning) {
     if (!reviewsEnabled || replayRunning) return false;
-    if (playMode == 4 || playMode == 5 || playMode == 6) return false;
+    if (playMode == PlayMode::kSuperOver || playMode == PlayMode::kSuperChase ||
+        playMode == PlayMode::kTwoPlayer)
+        return false;
     return !noBall && !freeHit;
 }
 

@@ -4,6 +4,8 @@
 // meter's grades, the stroke's start time and playback speed, the computer's beaten-outside-off rule, the
 // per-match edge allowance and the flight of the hit by stroke group. The ground controller feeds them.
 
+#include "core/records/play_mode.h"
+
 #include <string>
 #include <string_view>
 
@@ -95,7 +97,7 @@ bool ComputerMissesStroke(const MissRuleInput& input, platform::Random& random);
 // The per-match edge allowance, with its counters in the protected profile store ("perMatchEdgeCount" +
 // mode, "newUserEdgeCount"). Each allowed edge is counted.
 struct EdgeAllowanceInput {
-    int playMode = 0;
+    int playMode = PlayMode::kQuickMatch;
     bool testMatch = false;
     bool oneOverMatch = false;
 };

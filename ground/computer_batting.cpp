@@ -1,6 +1,7 @@
 #include "ground/computer_batting.h"
 
 #include "core/controller/controller.h"
+#include "core/records/play_mode.h"
 #include "ground/ground_random.h"
 #include "platform/log.h"
 #include "platform/random.h"
@@ -18,7 +19,7 @@ namespace {
 constexpr std::string_view kTag = "ComputerBatting";
 
 bool IsTest(const ComputerBattingInput& in) {
-    return in.playMode == kTestMatchMode;
+    return in.playMode == PlayMode::kTestMatch;
 }
 
 // A chance of p in 100.

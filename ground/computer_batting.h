@@ -30,6 +30,7 @@
 // Direction codes are the swipe's: 1 down; 2 down and left; 3 left; 4 up and left; 5 none; 6 up and
 // right; 7 right; 8 down and right; 0 none.
 
+#include "core/records/play_mode.h"
 #include "platform/math.h"
 
 #include <array>
@@ -71,7 +72,6 @@ inline constexpr int kComputerBattingFielders = 9;
 // Fielders nearer the ground's centre than this (ground distance) are in the inner ring and can be aimed
 // between.
 inline constexpr float kInnerRingRadius = 45.0f;
-inline constexpr int kTestMatchMode = 7;
 
 struct ComputerBattingInput {
     // The ball at release.
@@ -86,7 +86,7 @@ struct ComputerBattingInput {
     bool freeHit = false;
     // The match (CONTROLLER and the batting team's record).
     std::string difficulty = "medium"; // "easy", "medium", "hard"
-    int playMode = 0;                  // 7 is a test match
+    int playMode = PlayMode::kQuickMatch;
     int innings = 0;                   // 0-based; 1 is the chase of a limited-overs match
     int totalOvers = 20;
     float reqRunRate = 0;

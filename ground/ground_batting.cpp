@@ -2,6 +2,7 @@
 // contact frame meets the ball, the timing meter, and the hit set at bat contact. The rules themselves are
 // pure (shot_table.h, batting_timing.h); this file feeds them from the scene and the match.
 #include "core/controller/controller.h"
+#include "core/records/play_mode.h"
 #include "ground/batting_timing.h"
 #include "ground/computer_batting.h"
 #include "ground/ground_controller.h"
@@ -37,7 +38,7 @@ constexpr float kDefensiveVolume = 0.6f;
 constexpr float kHeldTouchReadZ = 2.5f;
 
 bool TestMatch() {
-    return CONTROLLER::PlayModeSelected == 7;
+    return CONTROLLER::PlayModeSelected == PlayMode::kTestMatch;
 }
 
 const PlayerInfo* Striker() {
@@ -547,7 +548,8 @@ void GroundController::BallTiming() {
                     : static_cast<float>(DrawInt(random_, 95, 125, "top edge"));
     } else if (shotPlayed != "bt6StraightDrive" || replayMode || hardcoded) {
         const int mode = CONTROLLER::PlayModeSelected;
-        const bool edgeMode = mode != 4 && mode != 5 && mode != 6;
+        const bool edgeMode =
+            mode != PlayMode::kSuperOver && mode != PlayMode::kSuperChase && mode != PlayMode::kTwoPlayer;
         const bool fair = !(lineFreeHitBall_ || freeHit || isFreeHit) && !IsFullTossBall && !overStepBall &&
                           ballSpotLength <= 14.8f;
         if (hardcoded || (edgeMode && fair && CanProduceEdge())) {

@@ -3,6 +3,7 @@
 #include "ground/ground_controller.h"
 
 #include "core/controller/controller.h"
+#include "core/records/play_mode.h"
 #include "ground/bowler_controller.h"
 #include "ground/field_planner.h"
 #include "ground/ground_random.h"
@@ -178,15 +179,16 @@ void GroundController::BowlNextBall(std::string_view batting, std::string_view b
     hattrickBall = CONTROLLER::HattrickBall;
     spinValue = 0;
     bowlerIsWaiting = false;
-    if (ComputerBowls() && CONTROLLER::PlayModeSelected != 6) LookToChangeBowlerSideInBetweenTheOver();
+    if (ComputerBowls() && CONTROLLER::PlayModeSelected != PlayMode::kTwoPlayer)
+        LookToChangeBowlerSideInBetweenTheOver();
     SetBatSize();
 
     // Bowler kind.
     const int mode = CONTROLLER::PlayModeSelected;
     int bowlerType = CONTROLLER::BowlerType;
-    if (mode == 4 && CONTROLLER::SuperOverMode == "bat") {
+    if (mode == PlayMode::kSuperOver && CONTROLLER::SuperOverMode == "bat") {
         currentBowlerType = CONTROLLER::LevelId % 2 == 1 ? "spin" : "fast";
-    } else if (mode == 5) {
+    } else if (mode == PlayMode::kSuperChase) {
         // The challenge bowler keeps his kind for the whole over, also across a resumed match.
         int kind = randomBowler;
         if (GameModel* model = Model()) {
@@ -224,7 +226,7 @@ void GroundController::BowlNextBall(std::string_view batting, std::string_view b
                            : (bowlerType == 1 || bowlerType == 2) ? bowlerType
                                                                   : 1;
     const bool delivered = bowlingControls.ActivateBowlingControls(
-        computerSets, metersType, currentBowlerHand == "left", mode == 6, random_);
+        computerSets, metersType, currentBowlerHand == "left", mode == PlayMode::kTwoPlayer, random_);
     if (bowlingControls.overStepChosen) computerCanNowBowlNoBall();
     if (delivered) StartBowling();
 }

@@ -1,6 +1,7 @@
 // Delivery set-up and bowling: side of the wicket, speed, swing and spin, the computer's pitching spot, the
 // front-foot no-ball and the release.
 #include "core/controller/controller.h"
+#include "core/records/play_mode.h"
 #include "ground/ground_controller.h"
 #include "ground/ground_random.h"
 #include "ground/ground_scene.h"
@@ -101,7 +102,7 @@ void GroundController::StartBowling() {
             spinValue = -2.0f * swingValue;
         }
     }
-    if (CONTROLLER::PlayModeSelected == 6) swingValue = spinValue = 0;
+    if (CONTROLLER::PlayModeSelected == PlayMode::kTwoPlayer) swingValue = spinValue = 0;
 
     SetBallPosition(ballInitPosition);
     SetBowlerSide();
@@ -287,7 +288,7 @@ void GroundController::isWideBall() {
     const platform::Vec3 crease = Marker(objects_.Stump1Crease, platform::Vec3(0.0f, 0.0f, creaseEdge));
     if (path.position.z <= crease.z) return;
     wideBallChecked = true;
-    if (CONTROLLER::PlayModeSelected == 6) return;
+    if (CONTROLLER::PlayModeSelected == PlayMode::kTwoPlayer) return;
     WideCorridorInput input;
     input.rightHanded = currentBatsmanHand != "left";
     input.batsmanX = Marker(objects_.BatsmanRefPoint, platform::Vec3(0.0f)).x;

@@ -2,6 +2,7 @@
 // left-handed striker, and the computer's choice of set for each ball (the fixed rules, then the adaptive
 // planner when it is on).
 #include "core/controller/controller.h"
+#include "core/records/play_mode.h"
 #include "ground/field_planner.h"
 #include "ground/field_sets.h"
 #include "ground/fielding_rules.h"
@@ -99,7 +100,7 @@ void GroundController::ChooseComputerFieldForBall() {
     FieldPlanContext context;
     context.difficulty = CONTROLLER::difficultyMode;
     context.powerPlay = fieldRestriction;
-    context.testMatch = CONTROLLER::PlayModeSelected == 7;
+    context.testMatch = CONTROLLER::PlayModeSelected == PlayMode::kTestMatch;
     const ComputerFieldChoice choice = ChooseComputerField(in, &f.planner, context, random_);
     // The set is the computer's while it fields; a set chosen for a side the player fields is never used.
     if (IsFieldSet(choice.set)) model->computerFielderChangeIndex = choice.set;

@@ -3,6 +3,7 @@
 #include "core/controller/controller.h"
 #include "core/game_model.h"
 #include "core/headless_match_services.h"
+#include "core/records/play_mode.h"
 #include "ground/batting_timing.h"
 #include "platform/backend.h"
 #include "platform/engine.h"
@@ -217,7 +218,8 @@ GroundRunResult GroundMatchRunner::Run() {
         return result;
     }
     if (CONTROLLER::TeamList.size() < 2) LoadPracticeTeams();
-    CONTROLLER::PlayModeSelected = std::clamp(options_.playMode, 0, 3);
+    CONTROLLER::PlayModeSelected =
+        std::clamp<int>(options_.playMode, PlayMode::kQuickMatch, PlayMode::kWorldCup);
     CONTROLLER::meFirstBatting = 1;
     CONTROLLER::GameStartsFromSave = false;
     CONTROLLER::Overs[9] = options_.overs;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/records/play_mode.h"
 #include "ground/ground_controller.h"
 
 #include <array>
@@ -52,7 +53,7 @@ struct GroundRunOptions {
     // CONTROLLER::difficultyMode for the match: "easy", "medium" or "hard".
     std::string difficulty = "medium";
     // CONTROLLER::PlayModeSelected: a limited-overs mode, 0 to 3 (what the match pays depends on it).
-    int playMode = 0;
+    int playMode = PlayMode::kQuickMatch;
     // The computer batsman starts a run while the nearest fielder is farther than this from the ball's
     // pick-up point; negative keeps the ground's own distance.
     float computerRunPickupDistance = -1.0f;

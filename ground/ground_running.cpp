@@ -3,6 +3,7 @@
 // throw at either end, the collection, and the run-out decided there. The rules themselves are
 // running_rules.h's.
 #include "core/controller/controller.h"
+#include "core/records/play_mode.h"
 #include "ground/ground_controller.h"
 #include "ground/ground_random.h"
 #include "ground/ground_scene.h"
@@ -537,7 +538,8 @@ void GroundController::ReplayRunCalls(double now) {
 
 void GroundController::LookForRunByComputerBatsman() {
     if (!canTakeRun) return;
-    const float stop = CONTROLLER::PlayModeSelected == 7 ? kComputerStopDistanceTest : kComputerStopDistance;
+    const float stop = CONTROLLER::PlayModeSelected == PlayMode::kTestMatch ? kComputerStopDistanceTest
+                                                                            : kComputerStopDistance;
     if (ballPickedByFielder && Flat(path.position, ThrowReceiverPoint()) < stop) {
         takeRun = false;
         aiCancelRun = true;

@@ -1,6 +1,7 @@
 #include "ground/running_rules.h"
 
 #include "core/game_model.h"
+#include "core/records/play_mode.h"
 #include "platform/log.h"
 #include "platform/math.h"
 
@@ -50,8 +51,8 @@ bool InsideCancelWindow(int runsCompleted, float facedBatsmanZ) {
 }
 
 bool IsChase(int currentInnings, int playMode) {
-    if (playMode == 5) return true;
-    if (playMode == 7) return currentInnings == 3;
+    if (playMode == PlayMode::kSuperChase) return true;
+    if (playMode == PlayMode::kTestMatch) return currentInnings == 3;
     return currentInnings == 1;
 }
 
@@ -82,7 +83,8 @@ bool IsVeryTightRunoutCall(float batTipZ) {
 }
 
 bool GoesToThirdUmpire(RunOutEnd end, bool tightCall, bool overStepBall, bool freeHitDelivery, int playMode) {
-    return end == RunOutEnd::Bowler && tightCall && !overStepBall && !freeHitDelivery && playMode != 6;
+    return end == RunOutEnd::Bowler && tightCall && !overStepBall && !freeHitDelivery &&
+           playMode != PlayMode::kTwoPlayer;
 }
 
 DeliveryReport RunReport(const RunReportFacts& facts) {

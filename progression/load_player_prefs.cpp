@@ -1,6 +1,7 @@
 #include "progression/load_player_prefs.h"
 
 #include "core/controller/controller.h"
+#include "core/records/play_mode.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
@@ -152,7 +153,7 @@ void LoadPlayerPrefs::RunLoadSequence() {
             if (hooks.deleteSavedMatch) hooks.deleteSavedMatch();
         }
         plain.SetInt(prefkey::LoftMeterAdded, 1);
-        if (hooks.setPlayModeSelected) hooks.setPlayModeSelected(0);
+        if (hooks.setPlayModeSelected) hooks.setPlayModeSelected(PlayMode::kQuickMatch);
     }
     plain.SetInt(prefkey::AppVersionCode, kBuildNumber);
     C::AppVersionCode = kBuildNumber;

@@ -1,6 +1,11 @@
 #include "progression/payment_process.h"
 
 #include "core/controller/controller.h"
+<<<<<<< HEAD
+=======
+#include "core/records/play_mode.h"
+#include "core/save/auto_save.h"
+>>>>>>> wt-playmode
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "progression/profile_keys.h"
@@ -32,21 +37,21 @@ void PaymentDetails::InitPaymentValues() {
 
 std::string PaymentProcess::OversKey(int playMode, std::string_view tournamentType) {
     switch (playMode) {
-    case 0:
+    case PlayMode::kQuickMatch:
         return "QPOvers";
-    case 1:
+    case PlayMode::kT20Tournament:
         return "T20Overs";
-    case 2:
+    case PlayMode::kNationalLeague:
         return std::string(tournamentType) + "Overs";
-    case 3:
+    case PlayMode::kWorldCup:
         return "WCOvers";
-    case 4:
+    case PlayMode::kSuperOver:
         return "SC";
-    case 5:
+    case PlayMode::kSuperChase:
         return "SO";
-    case 6:
+    case PlayMode::kTwoPlayer:
         return "MP";
-    case 7:
+    case PlayMode::kTestMatch:
         return "TMOvers";
     default:
         return {};
@@ -55,14 +60,14 @@ std::string PaymentProcess::OversKey(int playMode, std::string_view tournamentTy
 
 bool PaymentProcess::IsOversChoiceOf(int playMode, int index) {
     switch (playMode) {
-    case 0:
+    case PlayMode::kQuickMatch:
         return index >= 0 && index <= 2;
-    case 1:
-    case 2:
+    case PlayMode::kT20Tournament:
+    case PlayMode::kNationalLeague:
         return index == 2 || index == 3;
-    case 3:
+    case PlayMode::kWorldCup:
         return index >= 3 && index <= 5;
-    case 7:
+    case PlayMode::kTestMatch:
         return index == 0 || (index >= 6 && index <= 9);
     default:
         return false;
@@ -71,12 +76,12 @@ bool PaymentProcess::IsOversChoiceOf(int playMode, int index) {
 
 int PaymentProcess::DefaultOversChoice(int playMode) {
     switch (playMode) {
-    case 1:
-    case 2:
+    case PlayMode::kT20Tournament:
+    case PlayMode::kNationalLeague:
         return 2;
-    case 3:
+    case PlayMode::kWorldCup:
         return 3;
-    case 7:
+    case PlayMode::kTestMatch:
         return 6;
     default:
         return 0;
@@ -116,16 +121,16 @@ int PaymentProcess::GenerateAmount() {
 
 std::string PaymentProcess::PaidKey(int playMode, std::string_view tournamentType) {
     switch (playMode) {
-    case 0:
+    case PlayMode::kQuickMatch:
         return std::string(prefkey::QPPaid);
-    case 1:
+    case PlayMode::kT20Tournament:
         return std::string(prefkey::T20Paid);
-    case 2:
+    case PlayMode::kNationalLeague:
         if (tournamentType == "NPL") return std::string(prefkey::NPLPaid);
         if (tournamentType == "PAK") return std::string(prefkey::PAKPaid);
         if (tournamentType == "AUS") return std::string(prefkey::AUSPaid);
         return {};
-    case 3:
+    case PlayMode::kWorldCup:
         return std::string(prefkey::WCPaid);
     default:
         return {};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/records/play_mode.h"
 #include "core/records/team_info.h"
 #include "platform/math.h"
 
@@ -35,7 +36,7 @@ struct ControllerMatchState {
 // X(type, name, default...)
 #define CRICKET_MATCH_STATE_FIELDS(X)                                                                        \
     /* Mode and format */                                                                                    \
-    X(int, PlayModeSelected, 0)                                                                              \
+    X(int, PlayModeSelected, PlayMode::kQuickMatch)                                                          \
     X(std::string, gameMode, "")                                                                             \
     X(std::string, matchType, "oneday")                                                                      \
     X(std::string, tournamentStatus, "LEAGUE MATCH")                                                         \

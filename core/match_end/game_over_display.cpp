@@ -6,6 +6,7 @@
 #include "core/match_end/result_look.h"
 #include "core/match_end/tournament_records.h"
 #include "core/match_services.h"
+#include "core/records/play_mode.h"
 #include "core/save/auto_save.h"
 #include "core/scorecards/scorecard_widgets.h"
 #include "core/scorecards/scorecards.h"
@@ -304,7 +305,8 @@ void GameOverDisplay::ShowMe(const MatchCounters& counters) {
     scorecardTeam = facts_.myTeamIndex;
     Build();
     replayVisible = GameOverScreen::stage != 3;
-    SetText(root_, "Card/Buttons/Replay/Label", ResultText(texts_, mode == 0 ? 276 : 416));
+    SetText(root_, "Card/Buttons/Replay/Label",
+            ResultText(texts_, mode == PlayMode::kQuickMatch ? 276 : 416));
     SetActive(root_, "Card/Page1/Banner", true);
     ScreenOneDetails();
     ShowPage(1);
@@ -316,7 +318,7 @@ void GameOverDisplay::HideMe() {
 
 void GameOverDisplay::ScreenOneDetails() {
     index = std::to_string(facts_.mode) + std::to_string(GameOverScreen::stage);
-    if (facts_.mode == 0 && screen_ && screen_->hooks().logEvent)
+    if (facts_.mode == PlayMode::kQuickMatch && screen_ && screen_->hooks().logEvent)
         screen_->hooks().logEvent(matchStatus == "Win" ? "Quick_Won" : "Quick_Loss");
     if (platform::Image* banner = root_->Find<platform::Image>("Card/Page1/Banner")) {
         banner->SetSprite("UI/ButtonPill");
@@ -499,7 +501,7 @@ void GameOverDisplay::ScreenFourDetails(int teamIndex) {
 }
 
 void GameOverDisplay::ReplayMatch() {
-    if (facts_.mode != 0) {
+    if (facts_.mode != PlayMode::kQuickMatch) {
         if (screen_) screen_->GameQuit(0);
         return;
     }
@@ -507,7 +509,7 @@ void GameOverDisplay::ReplayMatch() {
     // The same teams and overs again from the toss; the entry paid for this match carries over.
     ProtectedPrefs().SetInt(prefkey::QPPaid, 1);
     CommitProfile();
-    CONTROLLER::PlayModeSelected = 0;
+    CONTROLLER::PlayModeSelected = PlayMode::kQuickMatch;
     if (screen_ && screen_->hooks().resetMatch) screen_->hooks().resetMatch();
     HideMe();
     if (screen_ && screen_->hooks().setTimeScale) screen_->hooks().setTimeScale(1.0f);

@@ -4,6 +4,7 @@
 #include "core/match_end/game_over_display.h"
 #include "core/match_end/match_summary.h"
 #include "core/match_end/tournament_records.h"
+#include "core/records/play_mode.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "progression/profile_keys.h"
@@ -20,8 +21,10 @@ GameOverScreen::GameOverScreen(GameOverDisplay& display, MatchSummary& summary, 
                                MatchEndHooks hooks)
     : display_(display), summary_(summary), records_(records), hooks_(std::move(hooks)) {
     display_.SetScreen(this);
-    rewardMultiplier =
-        CONTROLLER::PlayModeSelected == 0 && ProtectedPrefs().HasKey(prefkey::doubleRewards) ? 2 : 1;
+    rewardMultiplier = CONTROLLER::PlayModeSelected == PlayMode::kQuickMatch &&
+                               ProtectedPrefs().HasKey(prefkey::doubleRewards)
+                           ? 2
+                           : 1;
 }
 
 void GameOverScreen::Hide(bool boolean, const MatchCounters& counters) {
@@ -32,23 +35,25 @@ void GameOverScreen::Hide(bool boolean, const MatchCounters& counters) {
     CONTROLLER::gameCompleted = true;
     stage = 0;
     // The multiplier is the one of the match that just ended.
-    rewardMultiplier =
-        CONTROLLER::PlayModeSelected == 0 && ProtectedPrefs().HasKey(prefkey::doubleRewards) ? 2 : 1;
+    rewardMultiplier = CONTROLLER::PlayModeSelected == PlayMode::kQuickMatch &&
+                               ProtectedPrefs().HasKey(prefkey::doubleRewards)
+                           ? 2
+                           : 1;
     DisPlayResult();
     display_.ShowMe(counters);
 }
 
 void GameOverScreen::SetStage() {
     switch (CONTROLLER::PlayModeSelected) {
-    case 1:
+    case PlayMode::kT20Tournament:
         stage = records_.TournamentStage();
         break;
-    case 2:
+    case PlayMode::kNationalLeague:
         stage = records_.NPLIndiaTournamentStage();
         nplPlayoffs = records_.NPLIndiaLeagueMatchIndex();
         LeagueStage = records_.NPLIndiaMyCurrentMatchIndex();
         break;
-    case 3:
+    case PlayMode::kWorldCup:
         stage = records_.WCTournamentStage();
         LeagueStage = records_.WCMyCurrentMatchIndex();
         break;
@@ -65,14 +70,14 @@ void GameOverScreen::DisPlayResult() {
         if (hooks_.playSound) hooks_.playSound(clip);
     };
     switch (f.mode) {
-    case 0:
+    case PlayMode::kQuickMatch:
         dictKey.clear();
         UIDataHolder::wonMatch = f.myScore > f.oppScore;
         MatchWon = UIDataHolder::wonMatch;
         teamWon = MatchWon ? f.myTeamIndex : f.opponentTeamIndex;
         sound(MatchWon ? "Won" : "Lost");
         break;
-    case 1:
+    case PlayMode::kT20Tournament:
         dictKey = "T20";
         if (stage < 0 || stage > 3) {
             platform::LogWarning(kTag, "knock-out stage ", stage, " is not a stage; nothing recorded");
@@ -92,15 +97,15 @@ void GameOverScreen::DisPlayResult() {
             records_.UpdateT20TournamentData(f.opponentTeamIndex, false);
         }
         break;
-    case 2:
-    case 3: {
-        dictKey = f.mode == 2 ? "NPL" : "WC";
+    case PlayMode::kNationalLeague:
+    case PlayMode::kWorldCup: {
+        dictKey = f.mode == PlayMode::kNationalLeague ? "NPL" : "WC";
         const TournamentResult r = DecideTournamentResult(f);
         result = r.result;
         teamWon = r.teamWon;
         MatchWon = r.MatchWon;
         UIDataHolder::wonMatch = r.MatchWon;
-        if (f.mode == 2)
+        if (f.mode == PlayMode::kNationalLeague)
             records_.UpdateNPLIndiaTournamentData(result, teamWon);
         else
             records_.UpdateWorldCupTournamentData(result, teamWon);

@@ -4,6 +4,7 @@
 #include "core/game_model.h"
 #include "core/match_end/match_end_results.h"
 #include "core/match_end/match_summary.h"
+#include "core/records/play_mode.h"
 
 #include <array>
 
@@ -21,14 +22,14 @@ std::string Count(int n, std::string_view word) {
 int GameOversChoice(int mode, int overs) {
     int first = 0, last = -1;
     switch (mode) {
-    case 0:
+    case PlayMode::kQuickMatch:
         first = 0, last = 2;
         break;
-    case 1:
-    case 2:
+    case PlayMode::kT20Tournament:
+    case PlayMode::kNationalLeague:
         first = 2, last = 3;
         break;
-    case 3:
+    case PlayMode::kWorldCup:
         first = 3, last = 5;
         break;
     default:

@@ -5,6 +5,11 @@
 #include "core/match_end/game_over_display.h"
 #include "core/match_end/match_summary.h"
 #include "core/match_end/target_screen.h"
+<<<<<<< HEAD
+=======
+#include "core/records/play_mode.h"
+#include "modes/menu/menu_navigation.h"
+>>>>>>> wt-playmode
 #include "platform/audio.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
@@ -86,7 +91,7 @@ void MatchEndResults::ShowTargetScreen(int, GameModel& model) {
 
 void MatchEndResults::ShowGameOver(const GameModel& model) {
     const int mode = CONTROLLER::PlayModeSelected;
-    if (mode < 0 || mode > 3) {
+    if (mode < PlayMode::kQuickMatch || mode > PlayMode::kWorldCup) {
         // The challenge, two-player and test-match results have screens (and payments) of their own.
         platform::LogWarning("gameover", "mode ", mode, " is not a limited-overs match; no result page");
         return;

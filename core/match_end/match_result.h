@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/records/play_mode.h"
+
 #include <string>
 #include <string_view>
 
@@ -12,7 +14,7 @@ class LocalizationData;
 
 // The two sides' final figures seen from the user's team (a, wa) and the opponent (b, wb).
 struct MatchEndFacts {
-    int mode = 0;
+    int mode = PlayMode::kQuickMatch;
     int myTeamIndex = 0, opponentTeamIndex = 1;
     int myScore = 0, oppScore = 0;     // a, b
     int myWickets = 0, oppWickets = 0; // wa, wb

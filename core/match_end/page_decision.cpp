@@ -1,4 +1,5 @@
 #include "core/match_end/page_decision.h"
+#include "core/records/play_mode.h"
 
 namespace cricket {
 namespace {
@@ -17,13 +18,15 @@ PageDecision DecidePageToShow(const PageDecisionInput& in) {
     // Level scores put the user's team through in every tournament (the records take it as the winner), so
     // the way back follows the win: sending the player to the landing page would drop a tournament the
     // records have just moved on.
-    const bool won = in.matchStatus == "Win" || (in.matchStatus == "Tie" && in.mode >= 1 && in.mode <= 3);
+    const bool won =
+        in.matchStatus == "Win" ||
+        (in.matchStatus == "Tie" && in.mode >= PlayMode::kT20Tournament && in.mode <= PlayMode::kWorldCup);
     const std::string leagueKey = std::string(in.tournamentType) + "TeamsSelected";
     switch (in.mode) {
-    case 0:
+    case PlayMode::kQuickMatch:
         d.screenToDisplay = "landingPage";
         break;
-    case 1:
+    case PlayMode::kT20Tournament:
         if (won) {
             d.screenToDisplay = "fixtures";
         } else {
@@ -31,7 +34,7 @@ PageDecision DecidePageToShow(const PageDecisionInput& in) {
             d.deleteTour = true;
         }
         break;
-    case 2:
+    case PlayMode::kNationalLeague:
         if (in.stage == 0) {
             if (in.failurePopupPending)
                 EndTournament(d, leagueKey);
@@ -45,7 +48,7 @@ PageDecision DecidePageToShow(const PageDecisionInput& in) {
         }
         d.resetStage = true;
         break;
-    case 3:
+    case PlayMode::kWorldCup:
         if (in.stage == 3) {
             EndTournament(d, "WCTeamsSelected");
         } else if (in.stage == 0) {
@@ -64,18 +67,19 @@ PageDecision DecidePageToShow(const PageDecisionInput& in) {
         d.clearPaidFlag = false;
         break;
     }
-    if (in.stage == 3 && in.mode >= 1 && in.mode <= 3) {
+    if (in.stage == 3 && in.mode >= PlayMode::kT20Tournament && in.mode <= PlayMode::kWorldCup) {
         d.screenToDisplay = "landingPage";
-        if (in.mode == 1) {
+        if (in.mode == PlayMode::kT20Tournament) {
             d.deleteTour = true;
             d.teamsSelectedKey = "T20TeamsSelected";
-        } else if (in.mode == 2) {
+        } else if (in.mode == PlayMode::kNationalLeague) {
             d.teamsSelectedKey = leagueKey;
         } else {
             d.teamsSelectedKey = "WCTeamsSelected";
         }
     }
-    if (d.screenToDisplay == "landingPage" && in.mode >= 1 && in.mode <= 3 && in.userLost)
+    if (d.screenToDisplay == "landingPage" && in.mode >= PlayMode::kT20Tournament &&
+        in.mode <= PlayMode::kWorldCup && in.userLost)
         d.armFailurePopup = true;
     return d;
 }

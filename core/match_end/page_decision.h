@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/records/play_mode.h"
+
 #include <string>
 #include <string_view>
 
@@ -18,7 +20,7 @@ struct PageDecision {
 };
 
 struct PageDecisionInput {
-    int mode = 0;
+    int mode = PlayMode::kQuickMatch;
     int stage = 0;
     int nplPlayoffs = 0;          // the national league's play-off match number
     std::string_view matchStatus; // "Win", "Loss" or "Tie"

@@ -4,6 +4,7 @@
 #include "core/match_end/match_result.h"
 #include "core/match_end/match_summary.h"
 #include "core/match_end/result_look.h"
+#include "core/records/play_mode.h"
 #include "localisation/localization_data.h"
 #include "localisation/text_ids.h"
 #include "platform/ui.h"
@@ -68,7 +69,8 @@ void TargetScreen::Hide(bool boolean) {
 void TargetScreen::UpdateTarget() {
     Build();
     const TeamInfo* first = TeamAt(CONTROLLER::BattingTeamIndex);
-    if (CONTROLLER::PlayModeSelected != 7 && first) CONTROLLER::TargetToChase = first->currentMatchScores + 1;
+    if (CONTROLLER::PlayModeSelected != PlayMode::kTestMatch && first)
+        CONTROLLER::TargetToChase = first->currentMatchScores + 1;
     const int target = CONTROLLER::TargetToChase;
     userChases = CONTROLLER::BattingTeamIndex == CONTROLLER::opponentTeamIndex;
     const TeamInfo* chasing = TeamAt(userChases ? CONTROLLER::myTeamIndex : CONTROLLER::opponentTeamIndex);

@@ -1,6 +1,7 @@
 #include "core/replay/match_replay.h"
 
 #include "core/controller/controller.h"
+#include "core/records/play_mode.h"
 #include "core/replay/match_card.h"
 #include "core/rules/scoring_rules.h"
 #include "core/save/auto_save.h"
@@ -54,7 +55,7 @@ bool MatchReplay::Start(const ReplaySetup& setup) {
         platform::LogError(kTag, "the side batting first and the user's side must be team 0 or 1");
         return false;
     }
-    if (setup.mode < 0 || setup.mode > 3) {
+    if (setup.mode < PlayMode::kQuickMatch || setup.mode > PlayMode::kWorldCup) {
         platform::LogError(kTag, "mode ", setup.mode, " is not a limited-overs match mode (0 to 3)");
         return false;
     }

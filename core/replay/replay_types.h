@@ -2,6 +2,7 @@
 
 #include "core/game_model.h"
 #include "core/headless_match_services.h"
+#include "core/records/play_mode.h"
 
 #include <array>
 #include <cstdint>
@@ -35,7 +36,7 @@ struct ReplaySetup {
     int userTeam = 0;
     std::string difficulty = "medium";
     uint64_t seed = 1;
-    int mode = 0; // a limited-overs mode (0 to 3)
+    int mode = PlayMode::kQuickMatch; // a limited-overs mode (0 to 3)
 };
 
 // How the user answers a rebowl offer opened by a delivery.

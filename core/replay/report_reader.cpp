@@ -1,4 +1,5 @@
 // The game's own delivery reports as JSON lines.
+#include "core/records/play_mode.h"
 #include "core/replay/replay_input.h"
 #include "platform/json.h"
 
@@ -78,7 +79,8 @@ bool ReadSetup(const platform::JsonValue& value, ReplaySetup& setup, std::string
         return true;
     };
     if (!readInt("overs", setup.overs, 1, 500) || !readInt("battingFirst", setup.battingFirst, 0, 1) ||
-        !readInt("userTeam", setup.userTeam, 0, 1) || !readInt("mode", setup.mode, 0, 3))
+        !readInt("userTeam", setup.userTeam, 0, 1) ||
+        !readInt("mode", setup.mode, PlayMode::kQuickMatch, PlayMode::kWorldCup))
         return false;
     setup.difficulty = value["difficulty"].AsText(setup.difficulty);
     if (setup.difficulty != "easy" && setup.difficulty != "medium" && setup.difficulty != "hard") {

@@ -2,6 +2,7 @@
 
 #include "core/controller/controller.h"
 #include "core/game_model.h"
+#include "core/records/play_mode.h"
 #include "core/rules/player_names.h"
 #include "core/save/save_document.h"
 #include "platform/log.h"
@@ -20,7 +21,7 @@ using save::DocumentWriter;
 using save::Node;
 
 bool TestMatch() {
-    return CONTROLLER::PlayModeSelected == 7;
+    return CONTROLLER::PlayModeSelected == PlayMode::kTestMatch;
 }
 
 // The batting record's figures that are plain integers, by attribute name; the test-match twins after.
@@ -343,22 +344,22 @@ void AutoSave::ResetFields() {
 
 std::string AutoSave::GenerateFileName() {
     switch (CONTROLLER::PlayModeSelected) {
-    case 0:
+    case PlayMode::kQuickMatch:
         return "Exhibition";
-    case 1:
+    case PlayMode::kT20Tournament:
         return "Tournament";
-    case 2:
+    case PlayMode::kNationalLeague:
         if (tournamentType == "NPL") return "Tour-NPLINDIA";
         if (tournamentType == "PAK") return "Tour-NPLPAK";
         if (tournamentType == "AUS") return "Tour-NPLAUS";
         return {};
-    case 3:
+    case PlayMode::kWorldCup:
         return "Tour-WC";
-    case 4:
+    case PlayMode::kSuperOver:
         return "SuperOver" + CONTROLLER::SuperOverMode;
-    case 5:
+    case PlayMode::kSuperChase:
         return "SuperChase";
-    case 7:
+    case PlayMode::kTestMatch:
         return "TestMatch";
     default:
         return {};
@@ -472,7 +473,7 @@ std::string AutoSave::BuildDocument(const GameModel& model) {
     w.Value("FreeHit", CONTROLLER::isFreeHitBall);
     w.Value("BIndex", CONTROLLER::noBallFacedBatsmanId);
     w.Close("Game");
-    if (mode == 4 && CONTROLLER::SuperOverMode == "bat") {
+    if (mode == PlayMode::kSuperOver && CONTROLLER::SuperOverMode == "bat") {
         w.Open("SuperOverBatting");
         w.Value("SOtotFour", CONTROLLER::totalFours);
         w.Value("SOtotSix", CONTROLLER::totalSixes);
@@ -481,7 +482,7 @@ std::string AutoSave::BuildDocument(const GameModel& model) {
         w.Value("SOLevID", CONTROLLER::LevelId);
         w.Close("SuperOverBatting");
     }
-    if (mode == 5) {
+    if (mode == PlayMode::kSuperChase) {
         w.Open("SuperChase");
         w.Value("SCTotalOvers", CONTROLLER::totalOvers);
         w.Value("SCTarget", CONTROLLER::TargetToChase);
@@ -489,7 +490,7 @@ std::string AutoSave::BuildDocument(const GameModel& model) {
         w.Value("SCSubLevelID", CONTROLLER::CTSubLevelId);
         w.Close("SuperChase");
     }
-    if (mode == 7) {
+    if (mode == PlayMode::kTestMatch) {
         w.Open("TestMatch");
         w.Value("ballsBowledPerDay", CONTROLLER::ballsBowledPerDay);
         for (int i = 0; i <= CONTROLLER::currentInnings && i < 4; ++i) {
@@ -587,7 +588,7 @@ bool AutoSave::ParseSavedMatch(std::string_view document, GameModel& model) {
         L.StageInt(game, "BIndex", &CONTROLLER::noBallFacedBatsmanId);
     }
     const int mode = CONTROLLER::PlayModeSelected;
-    if (mode == 4 && CONTROLLER::SuperOverMode == "bat") {
+    if (mode == PlayMode::kSuperOver && CONTROLLER::SuperOverMode == "bat") {
         if (const Node* so = root.Child("SuperOverBatting")) {
             L.StageInt(so, "SOtotFour", &CONTROLLER::totalFours);
             L.StageInt(so, "SOtotSix", &CONTROLLER::totalSixes);
@@ -596,7 +597,7 @@ bool AutoSave::ParseSavedMatch(std::string_view document, GameModel& model) {
             L.StageInt(so, "SOLevID", &CONTROLLER::LevelId);
         }
     }
-    if (mode == 5) {
+    if (mode == PlayMode::kSuperChase) {
         if (const Node* sc = root.Child("SuperChase")) {
             L.StageInt(sc, "SCTotalOvers", &CONTROLLER::totalOvers);
             L.StageInt(sc, "SCTarget", &CONTROLLER::TargetToChase);
@@ -607,7 +608,7 @@ bool AutoSave::ParseSavedMatch(std::string_view document, GameModel& model) {
     int innings = 0;
     if (c && c->Child("currentInnings")) save::ParseInt(c->Child("currentInnings")->text, innings);
     if (L.ok && !InRange(innings, 0, 4)) L.Fail("the innings is out of range");
-    if (mode == 7 && L.ok) {
+    if (mode == PlayMode::kTestMatch && L.ok) {
         if (const Node* tm = root.Child("TestMatch")) {
             L.StageInt(tm, "ballsBowledPerDay", &CONTROLLER::ballsBowledPerDay);
             for (int i = 0; i <= innings; ++i) {
@@ -707,7 +708,7 @@ void RestartGame(GameModel& model) {
     model.scoreMoreThanCentury(CONTROLLER::StrikerIndex);
     model.scoreMoreThanCentury(CONTROLLER::NonStrikerIndex);
     model.services().scorecards->RestoreBallList(AutoSave::ballListInfo, AutoSave::ballextras);
-    if (CONTROLLER::PlayModeSelected != 7 && CONTROLLER::currentInnings == 1)
+    if (CONTROLLER::PlayModeSelected != PlayMode::kTestMatch && CONTROLLER::currentInnings == 1)
         CONTROLLER::TargetToChase = bowling.currentMatchScores + 1;
     model.services().ground->RestartGround(CONTROLLER::BowlerSide);
     model.services().scorecards->UpdateScoreboard();
@@ -730,7 +731,7 @@ void RestartGame(GameModel& model) {
 
 void ProfileMatchSave::SaveInGameMatch(const GameModel& model) {
     const int mode = CONTROLLER::PlayModeSelected;
-    if (mode == 6 || AutoSave::GenerateFileName().empty()) return;
+    if (mode == PlayMode::kTwoPlayer || AutoSave::GenerateFileName().empty()) return;
     const std::string refund = std::to_string(mode) + "Refund";
     if (model.services().profile->HasKey(refund)) model.services().profile->DeleteKey(refund);
     model.services().scorecards->SaveBallList();

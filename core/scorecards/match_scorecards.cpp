@@ -2,6 +2,7 @@
 
 #include "core/controller/controller.h"
 #include "core/headless_match_services.h"
+#include "core/records/play_mode.h"
 #include "core/save/auto_save.h"
 
 namespace cricket {
@@ -16,7 +17,8 @@ TeamInfo* TeamAt(int index) {
 void DataScorecards::ResetCards() {
     // A new innings: the bowling side's bowlers and the quota of this innings' length.
     if (const TeamInfo* bowling = TeamAt(CONTROLLER::BowlingTeamIndex))
-        bowlingCard.GetBowlersInTeam(*bowling, CONTROLLER::totalOvers, CONTROLLER::PlayModeSelected == 7);
+        bowlingCard.GetBowlersInTeam(*bowling, CONTROLLER::totalOvers,
+                                     CONTROLLER::PlayModeSelected == PlayMode::kTestMatch);
     ballList.ResetBallList();
 }
 

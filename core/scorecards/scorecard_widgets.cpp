@@ -1,6 +1,7 @@
 #include "core/scorecards/scorecard_widgets.h"
 
 #include "core/match_services.h"
+#include "core/records/play_mode.h"
 #include "core/records/player_info.h"
 #include "core/records/team_info.h"
 #include "core/rules/player_names.h"
@@ -385,7 +386,8 @@ AfterOverSummaryData MakeAfterOverSummary(const AfterOverFacts& facts,
     };
     data.modeName = facts.modeName;
     // Only a tournament's match has a stage (a league match, a semi-final); a quick match has none.
-    if (facts.playMode >= 1 && facts.playMode <= 3) data.stageName = facts.stageName;
+    if (facts.playMode >= PlayMode::kT20Tournament && facts.playMode <= PlayMode::kWorldCup)
+        data.stageName = facts.stageName;
     data.tapToContinue = say(textid::TapToContinue, "Tap to continue");
     data.bowlerLabel = say(textid::BowlerLabel, "Bowler");
     data.batsmenLabel = say(textid::BatsmenLabel, "Batsmen");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/records/play_mode.h"
 #include "core/scorecards/scorecards.h"
 
 #include <functional>
@@ -58,7 +59,7 @@ struct AfterOverFacts {
     int innings = 0;    // 0 the first innings, 1 the chase
     int target = 0;     // runs to reach in the chase
     int totalOvers = 0; // the innings' length
-    int playMode = 0;   // the stage is named only in a tournament (modes 1 to 3)
+    int playMode = PlayMode::kQuickMatch; // the stage is named only in a tournament (modes 1 to 3)
     std::string modeName, stageName;
 };
 

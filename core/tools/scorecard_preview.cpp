@@ -7,6 +7,7 @@
 // usage: cricket-scorecard-preview [--frames N] [--seed S] [--over N] [--summary] [--width W --height H]
 #include "core/controller/controller.h"
 #include "core/headless_match_services.h"
+#include "core/records/play_mode.h"
 #include "core/replay/match_replay.h"
 #include "core/replay/synthetic_reports.h"
 #include "core/scorecards/scorecard_widgets.h"
@@ -134,7 +135,7 @@ bool PlayTo(uint64_t seed, int over) {
     facts.innings = CONTROLLER::currentInnings;
     facts.target = target;
     facts.totalOvers = kOvers;
-    facts.playMode = 2;
+    facts.playMode = cricket::PlayMode::kNationalLeague;
     facts.modeName = "NATIONAL LEAGUE";
     facts.stageName = "LEAGUE MATCH";
     gPreview.summary = cricket::MakeAfterOverSummary(facts, nullptr);

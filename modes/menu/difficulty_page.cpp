@@ -1,6 +1,7 @@
 #include "modes/menu/difficulty_page.h"
 
 #include "core/controller/controller.h"
+#include "core/records/play_mode.h"
 #include "core/save/auto_save.h"
 #include "localisation/localization_data.h"
 #include "localisation/text_ids.h"
@@ -71,7 +72,7 @@ void DifficultyPageTWO::Choose(const std::string& difficulty) {
         page_->Find<platform::Button>(std::string("Card/") + names[i])
             ->SetColor(CONTROLLER::difficultyMode == values[i] ? kGold : Color::Bytes(120, 130, 120));
     const int mode = CONTROLLER::PlayModeSelected;
-    if (mode < 0 || mode > 2) return;
+    if (mode < PlayMode::kQuickMatch || mode > PlayMode::kNationalLeague) return;
     const std::string key = TeamSelectionTWO::DifficultyKey(mode, AutoSave::tournamentType);
     if (key.empty()) return;
     ProtectedPrefs().SetString(key, CONTROLLER::difficultyMode);
@@ -101,7 +102,7 @@ void DifficultyPageTWO::ContinueButtonOnClicked() {
 
 void DifficultyPageTWO::BackButtonOnClicked() {
     hideMe();
-    if (CONTROLLER::PlayModeSelected == 0) {
+    if (CONTROLLER::PlayModeSelected == PlayMode::kQuickMatch) {
         if (auto* teams = TeamSelectionTWO::instance()) {
             teams->showMe();
             return;

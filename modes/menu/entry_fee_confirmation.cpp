@@ -1,6 +1,7 @@
 #include "modes/menu/entry_fee_confirmation.h"
 
 #include "core/controller/controller.h"
+#include "core/records/play_mode.h"
 #include "core/save/auto_save.h"
 #include "localisation/localization_data.h"
 #include "localisation/text_ids.h"
@@ -23,8 +24,9 @@ EntryFeeConfirmation::Lines EntryFeeConfirmation::CurrentLines() {
     InitializeOvers();
     const int mode = CONTROLLER::PlayModeSelected;
     // The national league shows the choice stored for it; the others the one the set-up carries.
-    int index = mode == 2 ? PaymentProcess::StoredOversChoice(mode, AutoSave::tournamentType)
-                          : CONTROLLER::oversSelectedIndex;
+    int index = mode == PlayMode::kNationalLeague
+                    ? PaymentProcess::StoredOversChoice(mode, AutoSave::tournamentType)
+                    : CONTROLLER::oversSelectedIndex;
     if (index < 0 || index >= static_cast<int>(CONTROLLER::Overs.size())) index = 0;
     const int fee = PaymentProcess::GenerateAmount();
     Lines lines;

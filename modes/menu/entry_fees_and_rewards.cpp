@@ -1,6 +1,7 @@
 #include "modes/menu/entry_fees_and_rewards.h"
 
 #include "core/controller/controller.h"
+#include "core/records/play_mode.h"
 #include "core/save/auto_save.h"
 #include "localisation/localization_data.h"
 #include "localisation/text_ids.h"
@@ -51,14 +52,14 @@ void LogQuickOvers(int option) {
 
 std::vector<int> EntryFeesAndRewards::OversChoicesFor(int playMode) {
     switch (playMode) {
-    case 0:
+    case PlayMode::kQuickMatch:
         return {0, 1, 2};
-    case 1:
-    case 2:
+    case PlayMode::kT20Tournament:
+    case PlayMode::kNationalLeague:
         return {2, 3};
-    case 3:
+    case PlayMode::kWorldCup:
         return {3, 4, 5};
-    case 7:
+    case PlayMode::kTestMatch:
         return {6, 7, 8, 9};
     default:
         return {};
@@ -80,7 +81,7 @@ void EntryFeesAndRewards::Build(platform::Widget& menuRoot) {
     options_->Stretch();
     for (int i = 0; i < kMaxOptions; ++i)
         AddTileButton(*options_, "Option" + std::to_string(i), kOptionSize, "", " ", [this, i] {
-            if (CONTROLLER::PlayModeSelected == 7)
+            if (CONTROLLER::PlayModeSelected == PlayMode::kTestMatch)
                 TMSelectOvers(i);
             else
                 SelectOvers(i);
@@ -172,7 +173,7 @@ void EntryFeesAndRewards::SelectOvers(int option) {
 }
 
 void EntryFeesAndRewards::TMSelectOvers(int option) {
-    Choose(7, option);
+    Choose(PlayMode::kTestMatch, option);
 }
 
 void EntryFeesAndRewards::Choose(int playMode, int option) {
@@ -192,13 +193,13 @@ void EntryFeesAndRewards::Choose(int playMode, int option) {
     {
         ProfileTransaction transaction;
         store.SetInt(PaymentProcess::OversKey(playMode, AutoSave::tournamentType), index);
-        if (playMode == 0 && !PaymentProcess::MakePayment(0)) {
+        if (playMode == PlayMode::kQuickMatch && !PaymentProcess::MakePayment(PlayMode::kQuickMatch)) {
             ShowShortOfTickets();
             return;
         }
     }
     CONTROLLER::oversSelectedIndex = index;
-    if (playMode == 0) LogQuickOvers(option);
+    if (playMode == PlayMode::kQuickMatch) LogQuickOvers(option);
     HideMe();
     if (auto* teams = TeamSelectionTWO::instance()) teams->showMe();
 }

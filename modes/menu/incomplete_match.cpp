@@ -1,6 +1,7 @@
 #include "modes/menu/incomplete_match.h"
 
 #include "core/controller/controller.h"
+#include "core/records/play_mode.h"
 #include "core/save/auto_save.h"
 #include "localisation/localization_data.h"
 #include "localisation/text_ids.h"
@@ -125,7 +126,7 @@ void IncompleteMatch::YesButton() {
     platform::Audio().PlayClip("UI/Click");
     popup_->SetActive(false);
     const int mode = CONTROLLER::PlayModeSelected;
-    if (mode == 4 || mode == 5) {
+    if (mode == PlayMode::kSuperOver || mode == PlayMode::kSuperChase) {
         ResumeSuperOverSavedGame();
         return;
     }
@@ -163,7 +164,7 @@ void IncompleteMatch::NoButton() {
     transaction.Commit();
     platform::LogInfo(kTag, "the saved match of mode ", mode, " was discarded");
     if (auto* modes = GameModeTWO::instance(); modes && modes->page()) modes->page()->SetActive(false);
-    if (mode == 4 || mode == 5) {
+    if (mode == PlayMode::kSuperOver || mode == PlayMode::kSuperChase) {
         if (auto* teams = TeamSelectionTWO::instance()) teams->showMe();
         return;
     }
@@ -180,10 +181,10 @@ void IncompleteMatch::CancelButton() {
 void IncompleteMatchTWO::ResetTournamentProgress(int playMode, std::string_view league) {
     std::vector<std::string_view> keys;
     switch (playMode) {
-    case 1:
+    case PlayMode::kT20Tournament:
         keys = {prefkey::T20Paid, prefkey::T20TeamsSelected, prefkey::tour, prefkey::tstatus};
         break;
-    case 2:
+    case PlayMode::kNationalLeague:
         if (league == "NPL")
             keys = {
                 prefkey::NPLPaid,         prefkey::NPLTeamsSelected,    prefkey::NPLIndiaLeague,
@@ -203,7 +204,7 @@ void IncompleteMatchTWO::ResetTournamentProgress(int playMode, std::string_view 
                     prefkey::NPLAustraliaPointsTable,
                     prefkey::NPLAustraliaLeagueMatchIndex};
         break;
-    case 3:
+    case PlayMode::kWorldCup:
         keys = {prefkey::WCPaid,    prefkey::WCTeamsSelected, prefkey::worldcup,
                 prefkey::wcplayoff, prefkey::WCPointsTable,   prefkey::WCLeagueMatchIndex};
         break;
@@ -214,7 +215,7 @@ void IncompleteMatchTWO::ResetTournamentProgress(int playMode, std::string_view 
     platform::PrefStore& store = ProtectedPrefs();
     for (std::string_view key : keys)
         store.DeleteKey(key);
-    if (playMode == 1) MenuState::tournamentStr.clear();
+    if (playMode == PlayMode::kT20Tournament) MenuState::tournamentStr.clear();
     CommitProfile();
 }
 
@@ -257,7 +258,7 @@ void IncompleteMatchTWO::YesButton() {
         AutoSave::DeleteFile(ProtectedPrefs());
         ResetTournamentProgress(mode, AutoSave::tournamentType);
     }
-    if (mode == 1) MenuState::TournamentStage = 0;
+    if (mode == PlayMode::kT20Tournament) MenuState::TournamentStage = 0;
     // From the start: the overs and fee page, the tournament's first page.
     if (auto* modes = GameModeTWO::instance(); modes && modes->page()) modes->page()->SetActive(false);
     if (auto* overs = EntryFeesAndRewards::instance()) overs->ShowMe();

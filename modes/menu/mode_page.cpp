@@ -1,6 +1,7 @@
 #include "modes/menu/mode_page.h"
 
 #include "core/controller/controller.h"
+#include "core/records/play_mode.h"
 #include "core/save/auto_save.h"
 #include "core/save/save_document.h"
 #include "localisation/localization_data.h"
@@ -87,10 +88,13 @@ bool HasSavedMatch() {
 
 const std::vector<GameModeTWO::ModeTile>& GameModeTWO::Tiles() {
     static const std::vector<ModeTile> tiles = {
-        {"QuickPlay", textid::QuickMatch, 0, true},    {"T20", textid::T20Tournament, 1, false},
-        {"Leagues", textid::NationalLeague, 2, false}, {"WorldCup", textid::WorldCup, 3, false},
-        {"SuperOver", textid::SuperOver, 4, false},    {"SuperChase", textid::SuperChase, 5, false},
-        {"TestMatch", textid::TestMatch, 7, false},
+        {"QuickPlay", textid::QuickMatch, PlayMode::kQuickMatch, true},
+        {"T20", textid::T20Tournament, PlayMode::kT20Tournament, false},
+        {"Leagues", textid::NationalLeague, PlayMode::kNationalLeague, false},
+        {"WorldCup", textid::WorldCup, PlayMode::kWorldCup, false},
+        {"SuperOver", textid::SuperOver, PlayMode::kSuperOver, false},
+        {"SuperChase", textid::SuperChase, PlayMode::kSuperChase, false},
+        {"TestMatch", textid::TestMatch, PlayMode::kTestMatch, false},
     };
     return tiles;
 }
@@ -106,27 +110,27 @@ GameModeTWO::Route GameModeTWO::RouteFor(std::string_view screen) {
 
 bool GameModeTWO::SetUpMode(int playMode, std::string_view league) {
     CONTROLLER::PlayModeSelected = playMode;
-    CONTROLLER::matchType = playMode == 7 ? "test" : "oneday";
-    if (playMode == 2) AutoSave::tournamentType = std::string(league);
+    CONTROLLER::matchType = playMode == PlayMode::kTestMatch ? "test" : "oneday";
+    if (playMode == PlayMode::kNationalLeague) AutoSave::tournamentType = std::string(league);
     switch (playMode) {
-    case 2:
+    case PlayMode::kNationalLeague:
         if (league != "AUS") MenuState::teamType = "County";
         break;
-    case 3:
+    case PlayMode::kWorldCup:
         MenuState::teamType = "National";
         break;
-    case 4:
-    case 5:
+    case PlayMode::kSuperOver:
+    case PlayMode::kSuperChase:
         MenuState::teamType = "County";
         break;
-    case 7:
+    case PlayMode::kTestMatch:
         MenuState::teamType = "TestMatch";
         break;
     default:
         break;
     }
     InitializeOvers();
-    if (playMode == 2) {
+    if (playMode == PlayMode::kNationalLeague) {
         const std::string_view file = league == "NPL"   ? XMLReader::NplIndia
                                       : league == "PAK" ? XMLReader::NplPak
                                                         : XMLReader::NplAus;
@@ -263,7 +267,7 @@ void GameModeTWO::hideMe() {
 
 void GameModeTWO::OnTile(const ModeTile& tile) {
     platform::Audio().PlayClip("UI/Click");
-    if (tile.playMode == 2) {
+    if (tile.playMode == PlayMode::kNationalLeague) {
         OpenPremierLeagueModes();
         return;
     }
@@ -272,22 +276,22 @@ void GameModeTWO::OnTile(const ModeTile& tile) {
         return;
     }
     switch (tile.playMode) {
-    case 0:
+    case PlayMode::kQuickMatch:
         getExhibitionState();
         break;
-    case 1:
+    case PlayMode::kT20Tournament:
         getTournamentState();
         break;
-    case 3:
+    case PlayMode::kWorldCup:
         getWorldCupState();
         break;
-    case 4:
+    case PlayMode::kSuperOver:
         getSuperOverState("bat");
         break;
-    case 5:
+    case PlayMode::kSuperChase:
         getSuperChaseState();
         break;
-    case 7:
+    case PlayMode::kTestMatch:
         GetTestMatchState();
         break;
     default:
@@ -316,7 +320,7 @@ platform::Routine GameModeTWO::HideToastLater(int serial) {
 // ---- Mode entries
 
 void GameModeTWO::getExhibitionState() {
-    SetUpMode(0);
+    SetUpMode(PlayMode::kQuickMatch);
     if (HasSavedMatch()) {
         if (auto* prompt = IncompleteMatch::instance()) {
             prompt->showMe();
@@ -329,51 +333,51 @@ void GameModeTWO::getExhibitionState() {
 }
 
 void GameModeTWO::getTournamentState() {
-    SetUpMode(1);
+    SetUpMode(PlayMode::kT20Tournament);
     MenuState::TournamentStage = 0;
     ShowComing();
 }
 
 void GameModeTWO::getNplState() {
-    SetUpMode(2, "NPL");
+    SetUpMode(PlayMode::kNationalLeague, "NPL");
     ShowComing();
 }
 
 void GameModeTWO::getPakState() {
-    SetUpMode(2, "PAK");
+    SetUpMode(PlayMode::kNationalLeague, "PAK");
     ShowComing();
 }
 
 void GameModeTWO::getAusState() {
-    SetUpMode(2, "AUS");
+    SetUpMode(PlayMode::kNationalLeague, "AUS");
     ShowComing();
 }
 
 void GameModeTWO::getWorldCupState() {
-    SetUpMode(3);
+    SetUpMode(PlayMode::kWorldCup);
     ShowComing();
 }
 
 void GameModeTWO::getSuperOverState(std::string mode) {
     CONTROLLER::SuperOverMode = mode == "bowl" ? "bowl" : "bat";
-    SetUpMode(4);
+    SetUpMode(PlayMode::kSuperOver);
     ShowComing();
 }
 
 void GameModeTWO::getSuperChaseState() {
-    SetUpMode(5);
+    SetUpMode(PlayMode::kSuperChase);
     ShowComing();
 }
 
 void GameModeTWO::GetTestMatchState() {
     if (PlainPrefs().HasKey(prefkey::TestMatchReset)) {
-        CONTROLLER::PlayModeSelected = 7;
+        CONTROLLER::PlayModeSelected = PlayMode::kTestMatch;
         AutoSave::DeleteFile(ProtectedPrefs());
         PlainPrefs().DeleteKey(prefkey::TestMatchReset);
         CommitProfile();
     }
     ResetTestMatchFields();
-    SetUpMode(7);
+    SetUpMode(PlayMode::kTestMatch);
     if (HasSavedMatch()) {
         if (auto* prompt = IncompleteMatch::instance()) {
             prompt->showMe();

@@ -1,6 +1,7 @@
 #include "modes/menu/squad_page.h"
 
 #include "core/controller/controller.h"
+#include "core/records/play_mode.h"
 #include "core/records/team_info.h"
 #include "core/save/auto_save.h"
 #include "localisation/localization_data.h"
@@ -104,7 +105,8 @@ void SquadSetup::Reset() {
 }
 
 bool ShowsOpponentSquad(int playMode) {
-    return (playMode >= 0 && playMode <= 3) || playMode == 7;
+    return (playMode >= PlayMode::kQuickMatch && playMode <= PlayMode::kWorldCup) ||
+           playMode == PlayMode::kTestMatch;
 }
 
 SquadRole RoleOf(const PlayerInfo& player, int slot) {
@@ -424,9 +426,10 @@ void SquadPageTWO::OnClickContinueButton() {
     // The quick match and the test match go on at once, as do league and World Cup play-offs; the other
     // modes confirm their entry fee first.
     const int mode = CONTROLLER::PlayModeSelected;
-    const bool playOff = (mode == 2 || mode == 3) && SquadSetup::PlayOffStage;
+    const bool playOff =
+        (mode == PlayMode::kNationalLeague || mode == PlayMode::kWorldCup) && SquadSetup::PlayOffStage;
     auto* confirmation = EntryFeeConfirmation::instance();
-    if (mode >= 1 && mode <= 5 && !playOff && confirmation) {
+    if (mode >= PlayMode::kT20Tournament && mode <= PlayMode::kSuperChase && !playOff && confirmation) {
         confirmation->ShowMe([this] { Continue(); });
         return;
     }
@@ -437,7 +440,9 @@ void SquadPageTWO::Continue() {
     if (auto* confirmation = EntryFeeConfirmation::instance(); confirmation && confirmation->Showing())
         confirmation->HideMe();
     const int mode = CONTROLLER::PlayModeSelected;
-    const bool pays = ((mode >= 1 && mode <= 3) && !SquadSetup::PlayOffStage) || mode == 7;
+    const bool pays =
+        ((mode >= PlayMode::kT20Tournament && mode <= PlayMode::kWorldCup) && !SquadSetup::PlayOffStage) ||
+        mode == PlayMode::kTestMatch;
     if (pays && !PaymentProcess::MakePayment(mode)) {
         // Never enter for fewer tickets than the fee: the match does not start.
         platform::LogInfo(kTag, "the entry fee of mode ", mode, " could not be paid");
@@ -483,7 +488,7 @@ void SquadPageTWO::SetTeamIndex() {
 
 void SquadPageTWO::GoNextPage() {
     const int mode = CONTROLLER::PlayModeSelected;
-    if (mode == 4 || mode == 5) {
+    if (mode == PlayMode::kSuperOver || mode == PlayMode::kSuperChase) {
         // The level modes have no toss: straight to the ground, as the toss page would load it.
         if (auto* toss = TossPageTWO::instance()) {
             toss->GotoGroundScene();
@@ -521,7 +526,7 @@ void SquadPageTWO::Back() {
 
 void LeaveSetUp() {
     // A quick match goes back to its team selection; the other modes ask before the set-up is given up.
-    if (CONTROLLER::PlayModeSelected == 0) {
+    if (CONTROLLER::PlayModeSelected == PlayMode::kQuickMatch) {
         if (auto* teams = TeamSelectionTWO::instance()) {
             teams->showMe();
             return;

@@ -1,6 +1,7 @@
 #include "modes/menu/team_selection.h"
 
 #include "core/controller/controller.h"
+#include "core/records/play_mode.h"
 #include "core/save/auto_save.h"
 #include "localisation/localization_data.h"
 #include "localisation/text_ids.h"
@@ -133,7 +134,8 @@ void ShowTeam(platform::Widget& panel, int index) {
 // ---- Rules
 
 bool TeamSelectionTWO::IsTwoTeamMode(int playMode) {
-    return playMode == 0 || playMode == 4 || playMode == 5 || playMode == 7;
+    return playMode == PlayMode::kQuickMatch || playMode == PlayMode::kSuperOver ||
+           playMode == PlayMode::kSuperChase || playMode == PlayMode::kTestMatch;
 }
 
 bool TeamSelectionTWO::IsSkippedInTestMatch(std::string_view abbreviation) {
@@ -149,7 +151,7 @@ int TeamSelectionTWO::CycleTeam(int from, int step, int playMode, int other) {
     for (int tries = 0; tries < count; ++tries) {
         index = ((index + step) % count + count) % count;
         if (twoTeams && index == other) continue;
-        if (playMode == 7 &&
+        if (playMode == PlayMode::kTestMatch &&
             IsSkippedInTestMatch(CONTROLLER::TeamList[static_cast<size_t>(index)].abbrevation))
             continue;
         return index;
@@ -159,22 +161,22 @@ int TeamSelectionTWO::CycleTeam(int from, int step, int playMode, int other) {
 
 std::string TeamSelectionTWO::RememberedTeamsKey(int playMode, std::string_view league) {
     switch (playMode) {
-    case 0:
+    case PlayMode::kQuickMatch:
         return "ETM";
-    case 1:
+    case PlayMode::kT20Tournament:
         return "TTM";
-    case 2:
+    case PlayMode::kNationalLeague:
         if (league == "NPL") return "nplindiamti";
         if (league == "PAK") return "pakmti";
         if (league == "AUS") return "ausmti";
         return {};
-    case 3:
+    case PlayMode::kWorldCup:
         return "wmti";
-    case 4:
+    case PlayMode::kSuperOver:
         return "somti";
-    case 5:
+    case PlayMode::kSuperChase:
         return "scmti";
-    case 7:
+    case PlayMode::kTestMatch:
         return "TMTI";
     default:
         return {};
@@ -183,16 +185,16 @@ std::string TeamSelectionTWO::RememberedTeamsKey(int playMode, std::string_view 
 
 std::string TeamSelectionTWO::DifficultyKey(int playMode, std::string_view league) {
     switch (playMode) {
-    case 0:
+    case PlayMode::kQuickMatch:
         return "exdiff";
-    case 1:
+    case PlayMode::kT20Tournament:
         return "tourdiff";
-    case 2:
+    case PlayMode::kNationalLeague:
         if (league == "NPL") return "npldiff";
         if (league == "PAK") return "pakdiff";
         if (league == "AUS") return "ausdiff";
         return {};
-    case 3:
+    case PlayMode::kWorldCup:
         return "wcdiff";
     default:
         return {};
@@ -221,7 +223,7 @@ void TeamSelectionTWO::RestoreRememberedTeams(int playMode, std::string_view lea
     if (mine < 0 || mine >= count) mine = defaultOr(kDefaultMyTeam, 0);
     if (theirs < 0 || theirs >= count) theirs = defaultOr(kDefaultOpponent, count > 1 ? 1 : 0);
     if (!IsTwoTeamMode(playMode) || count < 2) return;
-    if (playMode == 7) {
+    if (playMode == PlayMode::kTestMatch) {
         if (IsSkippedInTestMatch(CONTROLLER::TeamList[static_cast<size_t>(mine)].abbrevation))
             mine = CycleTeam(mine, 1, playMode, theirs);
         if (IsSkippedInTestMatch(CONTROLLER::TeamList[static_cast<size_t>(theirs)].abbrevation))
@@ -230,7 +232,7 @@ void TeamSelectionTWO::RestoreRememberedTeams(int playMode, std::string_view lea
     if (mine == theirs) {
         // One down, or to 1 from the first team.
         theirs = theirs == 0 ? 1 : theirs - 1;
-        if (playMode == 7 &&
+        if (playMode == PlayMode::kTestMatch &&
             IsSkippedInTestMatch(CONTROLLER::TeamList[static_cast<size_t>(theirs)].abbrevation))
             theirs = CycleTeam(theirs, -1, playMode, mine);
     }
@@ -480,11 +482,14 @@ void TeamSelectionTWO::Continue() {
 
 void TeamSelectionTWO::PaidContinue() {
     const int mode = CONTROLLER::PlayModeSelected;
-    const int lastPlayed = mode == 0 ? 1 : mode == 1 ? 2 : mode == 3 ? 3 : 0;
+    const int lastPlayed = mode == PlayMode::kQuickMatch      ? 1
+                           : mode == PlayMode::kT20Tournament ? 2
+                           : mode == PlayMode::kWorldCup      ? 3
+                                                              : 0;
     if (lastPlayed != 0) PlainPrefs().SetInt("userLastPlayed", lastPlayed);
     CONTROLLER::oversSelectedIndex = PaymentProcess::StoredOversChoice(mode, AutoSave::tournamentType);
     setTeams();
-    if (mode == 0 || mode == 7) {
+    if (mode == PlayMode::kQuickMatch || mode == PlayMode::kTestMatch) {
         if (!OpenSquadPage()) return;
         hideMe();
         return;
@@ -508,7 +513,7 @@ void TeamSelectionTWO::Back() {
     setTeams();
     hideMe();
     const int mode = CONTROLLER::PlayModeSelected;
-    if (mode >= 0 && mode <= 3) {
+    if (mode >= PlayMode::kQuickMatch && mode <= PlayMode::kWorldCup) {
         if (auto* overs = EntryFeesAndRewards::instance()) {
             overs->ShowMe();
             return;

@@ -1,6 +1,7 @@
 #include "modes/menu/toss_page.h"
 
 #include "core/controller/controller.h"
+#include "core/records/play_mode.h"
 #include "core/records/team_info.h"
 #include "core/save/auto_save.h"
 #include "localisation/text_ids.h"
@@ -317,7 +318,7 @@ void TossPageTWO::BowlButton() {
 void TossPageTWO::Continue() {
     if (state_ != State::Won && state_ != State::Lost) return;
     const int mode = CONTROLLER::PlayModeSelected;
-    if (mode >= 0 && mode <= 3)
+    if (mode >= PlayMode::kQuickMatch && mode <= PlayMode::kWorldCup)
         CONTROLLER::oversSelectedIndex = PaymentProcess::StoredOversChoice(mode, AutoSave::tournamentType);
     GotoGroundScene();
 }

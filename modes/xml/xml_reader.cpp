@@ -1,7 +1,11 @@
 #include "modes/xml/xml_reader.h"
 
 #include "core/controller/controller.h"
+<<<<<<< HEAD
 #include "modes/xml/xml_escape.h"
+=======
+#include "core/records/play_mode.h"
+>>>>>>> wt-playmode
 #include "modes/xml/xml_parser.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
@@ -216,30 +220,31 @@ bool ReadTeamFile(std::string_view data, bool withGroups) {
 std::optional<XMLReader::TeamSource> XMLReader::SourceFor(int playMode, std::string_view tournamentType) {
     const std::optional<std::string_view> key = StoredListKey(playMode, tournamentType);
     if (!key) return std::nullopt;
-    if (playMode == 2) {
+    if (playMode == PlayMode::kNationalLeague) {
         if (tournamentType == "NPL") return TeamSource{NplIndia, TeamsCHE, *key, false};
         if (tournamentType == "PAK") return TeamSource{NplPak, TeamsPAK, *key, false};
         return TeamSource{NplAus, TeamsAUS, *key, false};
     }
-    return TeamSource{WorldCupSeries, WorldCupSchedule, *key, /*replacesTeams=*/playMode != 3};
+    return TeamSource{WorldCupSeries, WorldCupSchedule, *key,
+                      /*replacesTeams=*/playMode != PlayMode::kWorldCup};
 }
 
 std::optional<std::string_view> XMLReader::StoredListKey(int playMode, std::string_view tournamentType) {
     switch (playMode) {
-    case 0:
-    case 1:
+    case PlayMode::kQuickMatch:
+    case PlayMode::kT20Tournament:
         return prefkey::teamlist;
-    case 2:
+    case PlayMode::kNationalLeague:
         if (tournamentType == "NPL") return prefkey::teamlistNPL;
         if (tournamentType == "PAK") return prefkey::teamlistPak;
         if (tournamentType == "AUS") return prefkey::teamlistAus;
         return std::nullopt;
-    case 3:
+    case PlayMode::kWorldCup:
         return prefkey::teamlistWC;
-    case 7:
+    case PlayMode::kTestMatch:
         return prefkey::teamlistTM;
     default:
-        return playMode >= 4 ? std::optional(prefkey::teamlistArcade) : std::nullopt;
+        return playMode >= PlayMode::kSuperOver ? std::optional(prefkey::teamlistArcade) : std::nullopt;
     }
 }
 
@@ -247,14 +252,15 @@ bool XMLReader::ParseWorldCupTeams(std::string_view data, int playMode) {
     if (!ReadTeamFile(data, /*withGroups=*/true)) return false;
     // The national leagues have their own team files; a World Cup load in that mode reads the quick-match
     // players.
-    const TeamSource source = playMode == 2 ? *SourceFor(0, {}) : *SourceFor(playMode, {});
+    const TeamSource source = playMode == PlayMode::kNationalLeague ? *SourceFor(PlayMode::kQuickMatch, {})
+                                                                    : *SourceFor(playMode, {});
     return LoadPlayers(source.playerFile, source.storedKey, source.replacesTeams);
 }
 
 bool XMLReader::ParseNPLIndiaTeams(std::string_view data, int playMode, std::string_view tournamentType) {
     if (!ReadTeamFile(data, /*withGroups=*/false)) return false;
     const std::optional<TeamSource> source = SourceFor(playMode, tournamentType);
-    if (playMode != 2 || !source) {
+    if (playMode != PlayMode::kNationalLeague || !source) {
         return LoadPlayers(TeamsCHE, prefkey::teamlistArcade, /*replacesTeams=*/true);
     }
     return LoadPlayers(source->playerFile, source->storedKey, source->replacesTeams);
@@ -315,7 +321,7 @@ bool XMLReader::LoadTeams(int index, int playMode) {
         platform::LogWarning(kTag, "no national league ", index);
         return false;
     }
-    const TeamSource league = *SourceFor(2, kLeagues[index]);
+    const TeamSource league = *SourceFor(PlayMode::kNationalLeague, kLeagues[index]);
     const std::optional<std::string> text = platform::LoadTextResource(league.teamFile);
     if (!text) {
         platform::LogError(kTag, "the team file '", league.teamFile, "' is missing");

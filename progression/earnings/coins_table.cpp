@@ -1,5 +1,6 @@
 #include "progression/earnings/coins_table.h"
 
+#include "core/records/play_mode.h"
 #include "platform/log.h"
 
 #include <climits>
@@ -108,9 +109,9 @@ std::optional<int> CoinSystem::BaseValue(std::string_view key) {
 
 std::string GenerateBaseEarningsKey(int mode, int stage, int playoffMatch, std::string_view result) {
     std::string key = std::to_string(mode);
-    if (mode != 0) {
+    if (mode != PlayMode::kQuickMatch) {
         key += "|" + std::to_string(stage);
-        if (mode == 2 && stage == 1) key += "|" + std::to_string(playoffMatch);
+        if (mode == PlayMode::kNationalLeague && stage == 1) key += "|" + std::to_string(playoffMatch);
     }
     key += "|";
     key += result;
@@ -126,17 +127,17 @@ std::optional<float> DifficultyMultiplier(std::string_view difficulty) {
 
 std::optional<float> OversMultiplier(int mode, int oversSelectedIndex) {
     switch (mode) {
-    case 0:
+    case PlayMode::kQuickMatch:
         if (oversSelectedIndex == 0) return 1.0f;
         if (oversSelectedIndex == 1) return 2.5f;
         if (oversSelectedIndex == 2) return 5.0f;
         break;
-    case 1:
-    case 2:
+    case PlayMode::kT20Tournament:
+    case PlayMode::kNationalLeague:
         if (oversSelectedIndex == 2) return 1.0f;
         if (oversSelectedIndex == 3) return 2.0f;
         break;
-    case 3:
+    case PlayMode::kWorldCup:
         if (oversSelectedIndex == 3) return 1.0f;
         if (oversSelectedIndex == 4) return 1.5f;
         if (oversSelectedIndex == 5) return 2.5f;

@@ -1,5 +1,7 @@
 #include "progression/earnings/match_earnings.h"
 
+#include "core/records/play_mode.h"
+
 #include <climits>
 #include <cstdint>
 
@@ -12,7 +14,7 @@ int MatchEarnings::TotalCoins() const {
 
 MatchEarnings CalculateMatchEarnings(const MatchEarningsInput& in) {
     MatchEarnings e;
-    e.multipliers.rewardMultiplier = in.mode == 0 && in.rewardMultiplier == 2 ? 2 : 1;
+    e.multipliers.rewardMultiplier = in.mode == PlayMode::kQuickMatch && in.rewardMultiplier == 2 ? 2 : 1;
     e.eventCoins = CalculateEventCoins(in.counters, e.multipliers.rewardMultiplier);
     e.multipliers.GenerateMultiplierValues(in.mode, in.difficulty, in.oversSelectedIndex);
     e.baseEarningsKey = GenerateBaseEarningsKey(in.mode, in.stage, in.playoffMatch, in.result);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/records/play_mode.h"
 #include "progression/earnings/coins_table.h"
 #include "progression/earnings/match_payout.h"
 #include "progression/earnings/xp_table.h"
@@ -12,7 +13,7 @@
 namespace cricket {
 
 struct MatchEarningsInput {
-    int mode = 0;         // 0 to 3
+    int mode = PlayMode::kQuickMatch; // 0 to 3
     int stage = 0;        // tournament stage, 3 the final
     int playoffMatch = 0; // national league stage 1: the play-off match number
     std::string result;   // "Win", "Tie" or "Loss"

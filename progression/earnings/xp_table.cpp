@@ -1,5 +1,6 @@
 #include "progression/earnings/xp_table.h"
 
+#include "core/records/play_mode.h"
 #include "platform/log.h"
 
 #include <array>
@@ -112,7 +113,7 @@ float GenerateXPGained(std::string_view result, float difficultyMultiplier, int 
 }
 
 int XPGeneralAwards(int mode, int stage, std::string_view result, std::string_view difficulty) {
-    if (stage != 3 || mode < 1 || mode > 3) return 0;
+    if (stage != 3 || mode < PlayMode::kT20Tournament || mode > PlayMode::kWorldCup) return 0;
     const int column = DifficultyColumn(difficulty);
     if (column < 0) {
         platform::LogWarning(kTag, "unknown difficulty '", difficulty, "'; no final award");
@@ -123,7 +124,7 @@ int XPGeneralAwards(int mode, int stage, std::string_view result, std::string_vi
     static constexpr int kWorldCupWin[3] = {15000, 18000, 24000};
     static constexpr int kWorldCupLoss[3] = {5000, 6000, 8000};
     const bool won = result == "Win" || result == "Tie";
-    if (mode == 3) return won ? kWorldCupWin[column] : kWorldCupLoss[column];
+    if (mode == PlayMode::kWorldCup) return won ? kWorldCupWin[column] : kWorldCupLoss[column];
     return won ? kLeagueWin[column] : kLeagueLoss[column];
 }
 

@@ -4,6 +4,7 @@
 #include "app/quick_match.h"
 #include "app/stage_moment.h"
 #include "core/controller/controller.h"
+#include "core/records/play_mode.h"
 #include "ground/ground_controller.h"
 #include "platform/engine.h"
 #include "platform/input.h"
@@ -20,6 +21,7 @@
 namespace {
 
 using cricket::CONTROLLER;
+using cricket::PlayMode;
 
 class QuickMatchTest : public testing_common::GameTest {};
 
@@ -31,7 +33,7 @@ TEST_F(QuickMatchTest, TheMenuHandsOverToTheGroundWithThePlayerBatting) {
         const platform::Scene* scene = engine->scenes().Active();
         return scene && scene->name() == cricket::kGroundScene;
     }));
-    EXPECT_EQ(CONTROLLER::PlayModeSelected, 0);
+    EXPECT_EQ(CONTROLLER::PlayModeSelected, PlayMode::kQuickMatch);
     EXPECT_GE(CONTROLLER::TeamList.size(), 2u);
     EXPECT_EQ(CONTROLLER::BattingTeamIndex, CONTROLLER::myTeamIndex);
     EXPECT_EQ(CONTROLLER::BowlingTeamIndex, CONTROLLER::opponentTeamIndex);

@@ -22,6 +22,7 @@
 #include "core/match_end/game_over_screen.h"
 #include "core/match_end/match_end_results.h"
 #include "core/match_services.h"
+#include "core/records/play_mode.h"
 #include "core/rules/scoring_rules.h"
 #include "core/save/auto_save.h"
 #include "ground/ground_controller.h"
@@ -55,6 +56,7 @@
 namespace {
 
 using cricket::CONTROLLER;
+using cricket::PlayMode;
 using platform::Rect;
 using platform::Vec2;
 
@@ -159,7 +161,7 @@ public:
         engine->RunFrames(1);
     }
     void SaveAQuickMatch() {
-        CONTROLLER::PlayModeSelected = 0;
+        CONTROLLER::PlayModeSelected = PlayMode::kQuickMatch;
         cricket::AutoSave::WriteFile(cricket::ProtectedPrefs(),
                                      "<SavedDetail><controller></controller></SavedDetail>");
     }

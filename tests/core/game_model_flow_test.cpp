@@ -1,3 +1,4 @@
+#include "core/records/play_mode.h"
 #include "core/rules/scoring_rules.h"
 #include "match_test_support.h"
 
@@ -42,7 +43,7 @@ TEST_F(MatchTest, NoBallsPlayTheReplayInsteadOfTheBoundaryOrWicketAnimation) {
 }
 
 TEST_F(MatchTest, SuperOverIsOneOverOfTwoWickets) {
-    StartMatch({.userBatsFirst = true, .mode = 4});
+    StartMatch({.userBatsFirst = true, .mode = PlayMode::kSuperOver});
     EXPECT_EQ(CONTROLLER::totalOvers, 1);
     EXPECT_EQ(CONTROLLER::totalWickets, 2);
     EXPECT_EQ(model->PowerPlayOver, 0);
@@ -61,7 +62,7 @@ TEST_F(MatchTest, SuperOverIsOneOverOfTwoWickets) {
 }
 
 TEST_F(MatchTest, SuperOverLevelCanCloseBeforeTheOverEnds) {
-    StartMatch({.mode = 4});
+    StartMatch({.mode = PlayMode::kSuperOver});
     services->results.superOverLevelCloses = 2;
     Runs(6);
     EXPECT_TRUE(model->AwaitingDelivery());
@@ -72,7 +73,7 @@ TEST_F(MatchTest, SuperOverLevelCanCloseBeforeTheOverEnds) {
 
 TEST_F(MatchTest, SuperChaseEndsWhenTheTargetFallsOrTheBallsRunOut) {
     CONTROLLER::CTLevelId = 0; // the first entry of the overs table: 3 overs
-    StartMatch({.mode = 5});
+    StartMatch({.mode = PlayMode::kSuperChase});
     EXPECT_EQ(CONTROLLER::totalOvers, 3);
     CONTROLLER::TargetToChase = 10;
     Runs(6);
@@ -83,7 +84,7 @@ TEST_F(MatchTest, SuperChaseEndsWhenTheTargetFallsOrTheBallsRunOut) {
     EXPECT_TRUE(services->results.lastChaseSucceeded);
     EXPECT_TRUE(model->MatchOver());
 
-    StartMatch({.mode = 5});
+    StartMatch({.mode = PlayMode::kSuperChase});
     CONTROLLER::TargetToChase = 100;
     for (int i = 0; i < 18; ++i)
         Runs(1);

@@ -1,3 +1,4 @@
+#include "core/records/play_mode.h"
 #include "core/rules/scoring_rules.h"
 #include "match_test_support.h"
 #include "tests/common/log_capture.h"
@@ -671,7 +672,7 @@ TEST_F(MatchTest, ConfidenceMovesForTheUsersBatsmanOnLegalBallsOnly) {
 // ---- Streaks and counters kept in the profile
 
 TEST_F(MatchTest, StreaksAndCountersAreSavedPerModeAndClearedAtANewMatch) {
-    StartMatch({.userBatsFirst = false, .mode = 1});
+    StartMatch({.userBatsFirst = false, .mode = PlayMode::kT20Tournament});
     Runs(6);
     Runs(6);
     Runs(0);

@@ -3,6 +3,7 @@
 #include "core/controller/controller.h"
 #include "core/game_model.h"
 #include "core/headless_match_services.h"
+#include "core/records/play_mode.h"
 #include "platform/random.h"
 
 #include <memory>
@@ -21,7 +22,7 @@ protected:
     struct Setup {
         int overs = 20;
         bool userBatsFirst = true;
-        int mode = 0;
+        int mode = PlayMode::kQuickMatch;
         int players = 11;
         int opponentPlayers = 11;
     };

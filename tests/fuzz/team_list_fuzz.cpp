@@ -2,6 +2,7 @@
 // table always ends up complete. Whatever the reader takes from the bytes, the writer stores in a form that
 // reads back to the same teams and players.
 #include "core/controller/controller.h"
+#include "core/records/play_mode.h"
 #include "modes/xml/xml_reader.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
@@ -77,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // The World Cup fills its three teams by position from the stored list, or from the shipped players.
     cricket::ProtectedPrefs().SetString(cricket::prefkey::teamlistWC, input);
-    if (!XMLReader::ParseWorldCupTeams(kTeamFile, 3)) std::abort();
+    if (!XMLReader::ParseWorldCupTeams(kTeamFile, PlayMode::kWorldCup)) std::abort();
     if (CONTROLLER::TeamList.size() != 3) std::abort();
     for (const auto& team : CONTROLLER::TeamList) {
         if (team.PlayerList.empty()) std::abort();

@@ -1,3 +1,4 @@
+#include "core/records/play_mode.h"
 #include "ground/ball_tracking.h"
 
 #include <string>
@@ -141,9 +142,10 @@ TEST(BallTrackingVerdict, OutExactlyWhenEveryRowAllowsItAndMarginalCallsKeepTheD
 }
 
 TEST(ReviewOffers, OnlyInModesAndBallsThatAllowOne) {
-    for (int mode = 0; mode <= 7; ++mode) {
+    for (int mode = PlayMode::kQuickMatch; mode <= PlayMode::kTestMatch; ++mode) {
         SCOPED_TRACE(mode);
-        const bool allowed = mode != 4 && mode != 5 && mode != 6;
+        const bool allowed =
+            mode != PlayMode::kSuperOver && mode != PlayMode::kSuperChase && mode != PlayMode::kTwoPlayer;
         EXPECT_EQ(CanOfferReview(mode, false, false, true, false), allowed);
         EXPECT_FALSE(CanOfferReview(mode, true, false, true, false));
         EXPECT_FALSE(CanOfferReview(mode, false, true, true, false));

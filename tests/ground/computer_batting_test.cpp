@@ -1,4 +1,5 @@
 #include "core/controller/controller.h"
+#include "core/records/play_mode.h"
 #include "ground/computer_batting.h"
 #include "platform/random.h"
 #include "tests/common/log_capture.h"
@@ -203,7 +204,7 @@ TEST(ComputerBattingGap, EveryLthBallIsAimedOrADrawInATestMatch) {
         EXPECT_EQ(DecideAIHitInGap(in, none), c.aimed) << c.difficulty << " " << c.balls;
         EXPECT_EQ(none.used(), 0u);
     }
-    in.playMode = kTestMatchMode;
+    in.playMode = PlayMode::kTestMatch;
     in.difficulty = "medium"; // L = 2: draws 0, 1, 2 aim
     for (int r = 0; r < 10; ++r) {
         ScriptedDraws draw{r};
@@ -278,7 +279,7 @@ TEST(ComputerBattingLoft, WorkedCases) {
         // A test match: A = 1, cap = (1 / 1.5) mod 3 + 5 = 5.667; B as the first case. No end-of-innings
         // rule.
         Case c{"test", LoftCase(), 1, 1.89375f};
-        c.in.playMode = kTestMatchMode;
+        c.in.playMode = PlayMode::kTestMatch;
         c.in.totalOvers = 90;
         c.in.teamBalls = 530;
         c.in.teamWickets = 2;
@@ -355,7 +356,7 @@ TEST(ComputerBattingLoft, ALoftComesWhenTheDrawIsAtMostP) {
 
 TEST(ComputerBattingLoft, TestMatchLoftNeedsAFullMeter) {
     ComputerBattingInput in = LoftCase();
-    in.playMode = kTestMatchMode;
+    in.playMode = PlayMode::kTestMatch;
     for (const float fill : {0.0f, 99.9f, 100.0f, 140.0f}) {
         in.loftMeterFill = fill;
         ScriptedDraws draws{1, 0};
@@ -368,7 +369,7 @@ TEST(ComputerBattingLoft, AFreeHitIsAlwaysLoftedWithoutDraws) {
     in.freeHit = true;
     in.confidence = 0;
     in.rank = "40";
-    in.playMode = kTestMatchMode; // not even the loft meter holds it back
+    in.playMode = PlayMode::kTestMatch; // not even the loft meter holds it back
     ScriptedDraws none{};
     EXPECT_TRUE(DecideLoft(in, none));
     EXPECT_EQ(none.used(), 0u);
@@ -465,7 +466,7 @@ TEST(ComputerBattingLine, RulesForBothHands) {
         in.ballAtCreaseX = c.x;
         in.ballSpotLength = c.len;
         in.bowlerType = c.bowler;
-        in.playMode = c.test ? kTestMatchMode : 0;
+        in.playMode = c.test ? PlayMode::kTestMatch : PlayMode::kQuickMatch;
         ScriptedDraws source(c.draws);
         EXPECT_EQ(LineBasedFlags(in, source), Flags(c.flags)) << c.hand << " x " << c.x << " len " << c.len;
         EXPECT_TRUE(source.allUsed()) << c.hand << " x " << c.x << " len " << c.len;
@@ -539,7 +540,7 @@ TEST(ComputerBattingVariation, FiveOrSixInTenOnlyForUnaimedLimitedOversBalls) {
     }
     ScriptedDraws none{};
     EXPECT_FALSE(ShouldVaryFlags(in, true, none));
-    in.playMode = kTestMatchMode;
+    in.playMode = PlayMode::kTestMatch;
     EXPECT_FALSE(ShouldVaryFlags(in, false, none));
     EXPECT_EQ(none.used(), 0u);
 }
@@ -606,7 +607,7 @@ TEST(ComputerBattingDecision, AnEmptyRingAimsAtTheMiddleOfTheHalf) {
 
 TEST(ComputerBattingDecision, TestMatchWithNobodyInTheRingHasNoAim) {
     ComputerBattingInput in = WholeCase();
-    in.playMode = kTestMatchMode;
+    in.playMode = PlayMode::kTestMatch;
     in.difficulty = "hard";
     // Aim drawn (0 <= 1), but nobody to aim at: no pick, the line's flags stand, no variation in a test.
     ScriptedDraws draws{0, 0, 9};
@@ -687,7 +688,7 @@ TEST(ComputerBattingDecision, TheMatchFiguresComeFromTheController) {
     CONTROLLER::StrikerIndex = 5;
     CONTROLLER::StrikerHand = "left";
     CONTROLLER::difficultyMode = "hard";
-    CONTROLLER::PlayModeSelected = 3;
+    CONTROLLER::PlayModeSelected = PlayMode::kWorldCup;
     CONTROLLER::currentInnings = 1;
     CONTROLLER::totalOvers = 10;
     CONTROLLER::ReqRunRate = 8.5f;
@@ -696,7 +697,7 @@ TEST(ComputerBattingDecision, TheMatchFiguresComeFromTheController) {
     ComputerBattingInput in;
     ReadMatchForComputerBatting(in);
     EXPECT_EQ(in.difficulty, "hard");
-    EXPECT_EQ(in.playMode, 3);
+    EXPECT_EQ(in.playMode, PlayMode::kWorldCup);
     EXPECT_EQ(in.innings, 1);
     EXPECT_EQ(in.totalOvers, 10);
     EXPECT_FLOAT_EQ(in.reqRunRate, 8.5f);

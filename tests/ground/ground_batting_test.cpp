@@ -1,6 +1,7 @@
 // The striker on the ground: strokes meet the ball near their contact frame, scripted swipes go where they
 // were aimed, every stroke the choice can make has its clip, and the per-innings keeper edges stay within
 // their allowance.
+#include "core/records/play_mode.h"
 #include "ground/batting_timing.h"
 #include "ground/field_sets.h"
 #include "ground/shot_table.h"
@@ -220,7 +221,7 @@ TEST_F(GroundTest, FieldersStandInTheSetInForceForTheStrikersHand) {
 TEST_F(GroundTest, NoFielderInsideTheRingMeansNoAimInATestMatch) {
     BuildGround();
     CONTROLLER::difficultyMode = "hard"; // the computer aims as often as it can
-    CONTROLLER::PlayModeSelected = 7;
+    CONTROLLER::PlayModeSelected = PlayMode::kTestMatch;
     for (int i = 1; i <= kNoOfFielders; ++i)
         FindGroundObject(scene(), "Fielder" + std::to_string(i))->SetPosition(platform::Vec3(0, 0, 60.0f));
     for (int ball = 0; ball < 40; ++ball) {
@@ -238,7 +239,7 @@ TEST_F(GroundTest, NoFielderInsideTheRingMeansNoAimInATestMatch) {
         aimed += ground->AIHitInGap && ground->AIBallAngle != 0.0f;
     }
     EXPECT_GT(aimed, 0);
-    CONTROLLER::PlayModeSelected = 0;
+    CONTROLLER::PlayModeSelected = PlayMode::kQuickMatch;
 }
 
 // Long seeded innings, in optimised builds only.

@@ -1,4 +1,5 @@
 #include "core/game_model.h"
+#include "core/records/play_mode.h"
 #include "ground/running_rules.h"
 #include "tests/common/log_capture.h"
 
@@ -60,12 +61,14 @@ TEST(RunningRules, ATightBowlersEndCallGoesUpstairsUnlessFreeHitOverStepOrTwoPla
     const float z = 8.0f;
     const bool tight = IsTightRunoutCall(z);
     ASSERT_TRUE(tight);
-    EXPECT_TRUE(GoesToThirdUmpire(RunOutEnd::Bowler, tight, false, false, 0));
-    EXPECT_FALSE(GoesToThirdUmpire(RunOutEnd::Bowler, tight, false, true, 0));  // free hit
-    EXPECT_FALSE(GoesToThirdUmpire(RunOutEnd::Bowler, tight, true, false, 0));  // over-step
-    EXPECT_FALSE(GoesToThirdUmpire(RunOutEnd::Bowler, tight, false, false, 6)); // two players
-    EXPECT_FALSE(GoesToThirdUmpire(RunOutEnd::Keeper, tight, false, false, 0));
-    EXPECT_FALSE(GoesToThirdUmpire(RunOutEnd::Bowler, false, false, false, 0));
+    EXPECT_TRUE(GoesToThirdUmpire(RunOutEnd::Bowler, tight, false, false, PlayMode::kQuickMatch));
+    EXPECT_FALSE(GoesToThirdUmpire(RunOutEnd::Bowler, tight, false, true, PlayMode::kQuickMatch)); // free hit
+    EXPECT_FALSE(
+        GoesToThirdUmpire(RunOutEnd::Bowler, tight, true, false, PlayMode::kQuickMatch)); // over-step
+    EXPECT_FALSE(
+        GoesToThirdUmpire(RunOutEnd::Bowler, tight, false, false, PlayMode::kTwoPlayer)); // two players
+    EXPECT_FALSE(GoesToThirdUmpire(RunOutEnd::Keeper, tight, false, false, PlayMode::kQuickMatch));
+    EXPECT_FALSE(GoesToThirdUmpire(RunOutEnd::Bowler, false, false, false, PlayMode::kQuickMatch));
 }
 
 TEST(RunningRules, CancelWindowIsTheFirstHalfOfTheRun) {

@@ -1,3 +1,4 @@
+#include "core/records/play_mode.h"
 #include "ground/running_rules.h"
 #include "ground_test_support.h"
 #include "platform/animation.h"
@@ -452,7 +453,7 @@ TEST_F(RunningTest, ATightCallAtTheBowlersEndIsForTheThirdUmpireExceptInATwoPlay
         int mode;
         bool referred;
     };
-    const Case cases[] = {{0, true}, {6, false}};
+    const Case cases[] = {{PlayMode::kQuickMatch, true}, {PlayMode::kTwoPlayer, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
         SetUp();
@@ -480,7 +481,7 @@ TEST_F(RunningTest, ATightCallAtTheBowlersEndIsForTheThirdUmpireExceptInATwoPlay
         EXPECT_EQ(records[0].report.wicketType, 4);
         EXPECT_EQ(records[0].report.catcherID, 1);
         EXPECT_EQ(records[0].report.batsmanOut, records[0].report.batsmanID); // the faced batsman
-        CONTROLLER::PlayModeSelected = 0;
+        CONTROLLER::PlayModeSelected = PlayMode::kQuickMatch;
     }
 }
 

@@ -1,6 +1,7 @@
 // The stroke rules as tables: swipe sectors and their flags, the stroke choice, timing grades, the perfect
 // zone, the stroke's clock, the computer's miss rule, the edge allowance and the hit's flight.
 #include "core/match_services.h"
+#include "core/records/play_mode.h"
 #include "ground/batting_timing.h"
 #include "ground/shot_table.h"
 #include "platform/random.h"
@@ -243,7 +244,7 @@ TEST(BattingTimingTest, EdgeAllowancePerMatch) {
     for (const Case c : {Case{false, 4}, Case{true, 2}}) {
         MapProfile profile;
         EdgeAllowanceInput in;
-        in.playMode = 0;
+        in.playMode = PlayMode::kQuickMatch;
         in.oneOverMatch = c.oneOver;
         int edges = 0;
         for (int i = 0; i < 20; ++i)
@@ -256,7 +257,7 @@ TEST(BattingTimingTest, EdgeAllowancePerMatch) {
     MapProfile profile;
     profile.SetInt("newUserEdgeCount", 5);
     EdgeAllowanceInput test;
-    test.playMode = 7;
+    test.playMode = PlayMode::kTestMatch;
     test.testMatch = true;
     int edges = 0;
     for (int i = 0; i < 500; ++i)

@@ -1,5 +1,6 @@
 // The umpire on the ground: the leg-before appeal with its review offer, the review replay flown again from
 // the recording, declining and timing out, and the umpire's clips.
+#include "core/records/play_mode.h"
 #include "ground/ball_path.h"
 #include "ground/ball_tracking.h"
 #include "ground/review_panels.h"
@@ -260,8 +261,10 @@ TEST_P(UmpireNoOfferTest, NoReviewIsOfferedInTheChallengeAndTwoPlayerModesNorWit
 }
 
 INSTANTIATE_TEST_SUITE_P(ModesAndReviews, UmpireNoOfferTest,
-                         ::testing::Values(std::make_pair(4, 2), std::make_pair(5, 2), std::make_pair(6, 2),
-                                           std::make_pair(0, 0)));
+                         ::testing::Values(std::make_pair(PlayMode::kSuperOver, 2),
+                                           std::make_pair(PlayMode::kSuperChase, 2),
+                                           std::make_pair(PlayMode::kTwoPlayer, 2),
+                                           std::make_pair(PlayMode::kQuickMatch, 0)));
 
 enum class Answer { Yes, No, TimeOut, Computer, Nobody };
 

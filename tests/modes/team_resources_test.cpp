@@ -1,6 +1,7 @@
 // Every team resource the game ships loads through the reader and agrees with the squad rules and with the
 // built-in fixture strings.
 #include "core/controller/controller.h"
+#include "core/records/play_mode.h"
 #include "modes/data/player_name.h"
 #include "modes/data/schedules.h"
 #include "modes/xml/xml_parser.h"
@@ -33,11 +34,14 @@ struct League {
 };
 
 const League kLeagues[] = {
-    {"WorldCup", 3, "", XMLReader::WorldCupSeries, XMLReader::WorldCupSchedule, schedules::WCSchedule, 16, 56,
-     7},
-    {"NplIndia", 2, "NPL", XMLReader::NplIndia, XMLReader::TeamsCHE, schedules::NPLIndiaSchedule, 10, 45, 9},
-    {"NplPak", 2, "PAK", XMLReader::NplPak, XMLReader::TeamsPAK, schedules::NplPakistanSchedule, 5, 20, 8},
-    {"NplAus", 2, "AUS", XMLReader::NplAus, XMLReader::TeamsAUS, schedules::NPLAustraliaSchedule, 8, 28, 7},
+    {"WorldCup", PlayMode::kWorldCup, "", XMLReader::WorldCupSeries, XMLReader::WorldCupSchedule,
+     schedules::WCSchedule, 16, 56, 7},
+    {"NplIndia", PlayMode::kNationalLeague, "NPL", XMLReader::NplIndia, XMLReader::TeamsCHE,
+     schedules::NPLIndiaSchedule, 10, 45, 9},
+    {"NplPak", PlayMode::kNationalLeague, "PAK", XMLReader::NplPak, XMLReader::TeamsPAK,
+     schedules::NplPakistanSchedule, 5, 20, 8},
+    {"NplAus", PlayMode::kNationalLeague, "AUS", XMLReader::NplAus, XMLReader::TeamsAUS,
+     schedules::NPLAustraliaSchedule, 8, 28, 7},
 };
 
 // The bowling kinds of the player editor: hand, style and rank.
@@ -123,10 +127,11 @@ TEST_P(TeamResources, LoadWithValidSquadsAndFixturesThatAgreeWithTheSchedule) {
     }
     EXPECT_EQ(pairs.size() * (league.matches == 20 ? 2 : 1), league.matches) << "each pair meets as often";
 
-    if (league.playMode == 3) {
-        ASSERT_TRUE(XMLReader::GetWorldCupTeams(league.teamFile, 3));
+    if (league.playMode == PlayMode::kWorldCup) {
+        ASSERT_TRUE(XMLReader::GetWorldCupTeams(league.teamFile, PlayMode::kWorldCup));
     } else {
-        ASSERT_TRUE(XMLReader::GetNPLIndiaTeams(league.teamFile, 2, league.tournamentType));
+        ASSERT_TRUE(
+            XMLReader::GetNPLIndiaTeams(league.teamFile, PlayMode::kNationalLeague, league.tournamentType));
     }
     const auto& teams = CONTROLLER::TeamList;
     ASSERT_EQ(teams.size(), league.teams);
@@ -148,7 +153,7 @@ TEST_P(TeamResources, LoadWithValidSquadsAndFixturesThatAgreeWithTheSchedule) {
         } else {
             weakestAboveIt = std::max(weakestAboveIt, team.teamId);
         }
-        if (league.playMode == 3) {
+        if (league.playMode == PlayMode::kWorldCup) {
             EXPECT_EQ(team.teamGroup, schedules::WCGroupDetails[i]);
         }
         std::vector<int> listed;
@@ -174,10 +179,11 @@ TEST_P(TeamResources, PlayerFilesAreWellFormedAndListTheTeamsInTeamFileOrder) {
     CONTROLLER::ResetToDefaults();
     ASSERT_TRUE(XMLReader::ParseXML(*text));
     const std::vector<TeamInfo> fromPlayers = CONTROLLER::TeamList;
-    if (GetParam().playMode == 3) {
-        ASSERT_TRUE(XMLReader::GetWorldCupTeams(GetParam().teamFile, 3));
+    if (GetParam().playMode == PlayMode::kWorldCup) {
+        ASSERT_TRUE(XMLReader::GetWorldCupTeams(GetParam().teamFile, PlayMode::kWorldCup));
     } else {
-        ASSERT_TRUE(XMLReader::GetNPLIndiaTeams(GetParam().teamFile, 2, GetParam().tournamentType));
+        ASSERT_TRUE(XMLReader::GetNPLIndiaTeams(GetParam().teamFile, PlayMode::kNationalLeague,
+                                                GetParam().tournamentType));
     }
     ASSERT_EQ(fromPlayers.size(), CONTROLLER::TeamList.size());
     for (size_t i = 0; i < fromPlayers.size(); ++i) {
@@ -208,10 +214,10 @@ INSTANTIATE_TEST_SUITE_P(Shipped, TeamResources, ::testing::ValuesIn(kLeagues),
 TEST(TeamResourcesTest, QuickMatchAndTestSquadsMatchTheWorldCupSides) {
     CONTROLLER::ResetToDefaults();
     auto stores = ProfileStores::InMemory();
-    ASSERT_TRUE(XMLReader::GetWorldCupTeams(XMLReader::WorldCupSeries, 3));
+    ASSERT_TRUE(XMLReader::GetWorldCupTeams(XMLReader::WorldCupSeries, PlayMode::kWorldCup));
     const std::vector<TeamInfo> worldCup = CONTROLLER::TeamList;
     // Quick matches build the table from the player file alone.
-    ASSERT_TRUE(XMLReader::GetWorldCupTeams(XMLReader::WorldCupSeries, 0));
+    ASSERT_TRUE(XMLReader::GetWorldCupTeams(XMLReader::WorldCupSeries, PlayMode::kQuickMatch));
     ASSERT_EQ(CONTROLLER::TeamList.size(), worldCup.size());
     for (size_t i = 0; i < worldCup.size(); ++i) {
         const TeamInfo& team = CONTROLLER::TeamList[i];
@@ -225,7 +231,7 @@ TEST(TeamResourcesTest, QuickMatchAndTestSquadsMatchTheWorldCupSides) {
         ASSERT_TRUE(XMLReader::ParseXML(*squad));
         ASSERT_EQ(CONTROLLER::TeamList.size(), 1u);
         ExpectValidSquad(CONTROLLER::TeamList[0]);
-        ASSERT_TRUE(XMLReader::GetWorldCupTeams(XMLReader::WorldCupSeries, 0));
+        ASSERT_TRUE(XMLReader::GetWorldCupTeams(XMLReader::WorldCupSeries, PlayMode::kQuickMatch));
     }
     CONTROLLER::ResetToDefaults();
 }

@@ -1,3 +1,4 @@
+#include "core/records/play_mode.h"
 #include "progression/profile_catalogue.h"
 #include "progression/profile_keys.h"
 
@@ -8,6 +9,7 @@
 namespace {
 
 using cricket::FindProfileKey;
+using cricket::PlayMode;
 using cricket::ProfileStoreKind;
 using cricket::ProfileValueKind;
 
@@ -56,12 +58,12 @@ TEST(ProfileCatalogueTest, FixedAndComposedKeysAreFound) {
 }
 
 TEST(ProfileCatalogueTest, ComposedKeysAreSpelledFromTheModeNumber) {
-    EXPECT_EQ(cricket::ModeKey(2, cricket::modekey::Refund), "2Refund");
-    EXPECT_EQ(cricket::ModeKey(0, cricket::modekey::threeWides), "03wides");
+    EXPECT_EQ(cricket::ModeKey(PlayMode::kNationalLeague, cricket::modekey::Refund), "2Refund");
+    EXPECT_EQ(cricket::ModeKey(PlayMode::kQuickMatch, cricket::modekey::threeWides), "03wides");
     EXPECT_EQ(cricket::IndexedKey(cricket::indexkey::perMatchEdgeCount, 3), "perMatchEdgeCount3");
     EXPECT_EQ(cricket::AchievementKey("Centurion", cricket::achievementkey::ClaimedAt),
               "Centurion ClaimedAt");
-    EXPECT_EQ(cricket::AchievementTriggerKey("Centurion", 4), "Centurion Trigger4");
+    EXPECT_EQ(cricket::AchievementTriggerKey("Centurion", PlayMode::kSuperOver), "Centurion Trigger4");
 }
 
 TEST(ProfileCatalogueTest, RangesMatchWhatTheProfileKnows) {

@@ -1,3 +1,4 @@
+#include "core/records/play_mode.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/engine.h"
 #include "platform/scene.h"
@@ -17,6 +18,7 @@ namespace {
 
 using cricket::CONTROLLER;
 using cricket::LoadPlayerPrefs;
+using cricket::PlayMode;
 namespace prefkey = cricket::prefkey;
 
 class ProfileLoadTest : public profile_testing::ProfileTest {
@@ -160,8 +162,8 @@ TEST_F(ProfileLoadTest, TheFirstRunPopupsComeInTurn) {
 TEST_F(ProfileLoadTest, RefundsArePaidBackOnceInTheMenuAndAtStartUp) {
     LoadPlayerPrefs::RunFirstStart();
     cricket::SavePlayerPrefs::SaveUserTickets(10, 0, 0);
-    prot().SetInt(cricket::ModeKey(2, cricket::modekey::Refund), 3);
-    prot().SetInt(cricket::ModeKey(7, cricket::modekey::Refund), 5);
+    prot().SetInt(cricket::ModeKey(PlayMode::kNationalLeague, cricket::modekey::Refund), 3);
+    prot().SetInt(cricket::ModeKey(PlayMode::kTestMatch, cricket::modekey::Refund), 5);
     cricket::CommitProfile();
 
     LoadPlayerPrefs loader;

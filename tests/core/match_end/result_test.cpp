@@ -3,6 +3,7 @@
 #include "core/match_end/match_summary.h"
 #include "core/match_end/page_decision.h"
 #include "core/match_services.h"
+#include "core/records/play_mode.h"
 
 #include <string>
 
@@ -11,8 +12,9 @@
 namespace {
 
 using cricket::MatchEndFacts;
+using cricket::PlayMode;
 
-MatchEndFacts Facts(int a, int wa, int b, int wb, bool meFirst, int mode = 2) {
+MatchEndFacts Facts(int a, int wa, int b, int wb, bool meFirst, int mode = PlayMode::kNationalLeague) {
     MatchEndFacts f;
     f.mode = mode;
     f.myScore = a;
@@ -99,26 +101,38 @@ struct PageCase {
 // The table of the way back to the menu, row by row.
 TEST(MatchEndResult, DecidePageToShow) {
     const PageCase cases[] = {
-        {"quick match", 0, 0, 0, "Loss", false, "landingPage", false, "", false, false},
-        {"knock-out won", 1, 1, 0, "Win", false, "fixtures", false, "", false, false},
-        {"knock-out lost", 1, 1, 0, "Loss", false, "landingPage", true, "T20TeamsSelected", true, true},
-        {"knock-out final won", 1, 3, 0, "Win", false, "landingPage", false, "T20TeamsSelected", true, false},
-        {"league match", 2, 0, 0, "Loss", false, "NPLLeague", false, "", false, false},
-        {"league match, popup pending", 2, 0, 0, "Loss", true, "landingPage", true, "PAKTeamsSelected", false,
-         true},
-        {"play-off won", 2, 2, 0, "Win", false, "NPLfixtures", false, "", false, false},
-        {"first qualifier lost", 2, 1, 0, "Loss", false, "NPLfixtures", false, "", false, false},
-        {"eliminator lost", 2, 1, 1, "Loss", false, "landingPage", true, "PAKTeamsSelected", false, true},
-        {"league final won", 2, 3, 0, "Win", false, "landingPage", false, "PAKTeamsSelected", false, false},
-        {"World Cup final lost", 3, 3, 0, "Loss", false, "landingPage", true, "WCTeamsSelected", false, true},
-        {"World Cup group match", 3, 0, 0, "Win", false, "WCLeague", false, "", false, false},
-        {"World Cup group, popup pending", 3, 0, 0, "Loss", true, "landingPage", true, "WCTeamsSelected",
-         false, true},
-        {"World Cup semi-final won", 3, 2, 0, "Win", false, "WCfixtures", false, "", false, false},
+        {"quick match", PlayMode::kQuickMatch, 0, 0, "Loss", false, "landingPage", false, "", false, false},
+        {"knock-out won", PlayMode::kT20Tournament, 1, 0, "Win", false, "fixtures", false, "", false, false},
+        {"knock-out lost", PlayMode::kT20Tournament, 1, 0, "Loss", false, "landingPage", true,
+         "T20TeamsSelected", true, true},
+        {"knock-out final won", PlayMode::kT20Tournament, 3, 0, "Win", false, "landingPage", false,
+         "T20TeamsSelected", true, false},
+        {"league match", PlayMode::kNationalLeague, 0, 0, "Loss", false, "NPLLeague", false, "", false,
+         false},
+        {"league match, popup pending", PlayMode::kNationalLeague, 0, 0, "Loss", true, "landingPage", true,
+         "PAKTeamsSelected", false, true},
+        {"play-off won", PlayMode::kNationalLeague, 2, 0, "Win", false, "NPLfixtures", false, "", false,
+         false},
+        {"first qualifier lost", PlayMode::kNationalLeague, 1, 0, "Loss", false, "NPLfixtures", false, "",
+         false, false},
+        {"eliminator lost", PlayMode::kNationalLeague, 1, 1, "Loss", false, "landingPage", true,
+         "PAKTeamsSelected", false, true},
+        {"league final won", PlayMode::kNationalLeague, 3, 0, "Win", false, "landingPage", false,
+         "PAKTeamsSelected", false, false},
+        {"World Cup final lost", PlayMode::kWorldCup, 3, 0, "Loss", false, "landingPage", true,
+         "WCTeamsSelected", false, true},
+        {"World Cup group match", PlayMode::kWorldCup, 0, 0, "Win", false, "WCLeague", false, "", false,
+         false},
+        {"World Cup group, popup pending", PlayMode::kWorldCup, 0, 0, "Loss", true, "landingPage", true,
+         "WCTeamsSelected", false, true},
+        {"World Cup semi-final won", PlayMode::kWorldCup, 2, 0, "Win", false, "WCfixtures", false, "", false,
+         false},
         // Level scores put the user's team through, so the way back follows the win.
-        {"World Cup quarter-final tied", 3, 1, 0, "Tie", false, "WCfixtures", false, "", false, false},
-        {"knock-out tied", 1, 2, 0, "Tie", false, "fixtures", false, "", false, false},
-        {"eliminator tied", 2, 1, 1, "Tie", false, "NPLfixtures", false, "", false, false},
+        {"World Cup quarter-final tied", PlayMode::kWorldCup, 1, 0, "Tie", false, "WCfixtures", false, "",
+         false, false},
+        {"knock-out tied", PlayMode::kT20Tournament, 2, 0, "Tie", false, "fixtures", false, "", false, false},
+        {"eliminator tied", PlayMode::kNationalLeague, 1, 1, "Tie", false, "NPLfixtures", false, "", false,
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -137,7 +151,7 @@ TEST(MatchEndResult, DecidePageToShow) {
         EXPECT_EQ(d.deleteTour, c.deleteTour);
         EXPECT_EQ(d.armFailurePopup, c.failurePopup);
         EXPECT_TRUE(d.clearPaidFlag);
-        EXPECT_EQ(d.resetStage, c.mode == 2 || c.mode == 3);
+        EXPECT_EQ(d.resetStage, c.mode == PlayMode::kNationalLeague || c.mode == PlayMode::kWorldCup);
     }
 }
 

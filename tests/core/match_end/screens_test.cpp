@@ -7,6 +7,7 @@
 #include "core/match_end/match_summary.h"
 #include "core/match_end/target_screen.h"
 #include "core/match_end/tournament_records.h"
+#include "core/records/play_mode.h"
 #include "localisation/languages.h"
 #include "localisation/localization_data.h"
 #include "localisation/text_ids.h"
@@ -27,6 +28,7 @@
 namespace {
 
 using cricket::CONTROLLER;
+using cricket::PlayMode;
 namespace prefkey = cricket::prefkey;
 
 cricket::TeamInfo MakeTeam(const std::string& name, const std::string& abbreviation) {
@@ -78,7 +80,7 @@ protected:
         ProfileTest::TearDown();
     }
 
-    void Start(bool userBatsFirst, int mode = 0, int oversIndex = 0) {
+    void Start(bool userBatsFirst, int mode = PlayMode::kQuickMatch, int oversIndex = 0) {
         CONTROLLER::TeamList = {MakeTeam("Lions", "LIO"), MakeTeam("Tigers", "TIG")};
         CONTROLLER::myTeamIndex = 0;
         CONTROLLER::opponentTeamIndex = 1;
@@ -372,7 +374,7 @@ TEST_F(MatchEndTest, ARestartAfterThePaymentPaysNothingMore) {
 
 TEST_F(MatchEndTest, LevelScoresInTheKnockOutPutTheUserThrough) {
     tournament.stage = 1;
-    Start(/*userBatsFirst=*/true, /*mode=*/1, /*oversIndex=*/2);
+    Start(/*userBatsFirst=*/true, PlayMode::kT20Tournament, /*oversIndex=*/2);
     prot().SetInt("tour", 1);
     ScoringInnings();
     while (!Shown("TargetScreen"))
@@ -403,7 +405,8 @@ TEST_F(MatchEndTest, OtherModesOpenNoLimitedOversResult) {
     DotInnings();
     ASSERT_TRUE(model->MatchOver());
     const int coins = Stored(prefkey::userCoins);
-    for (const int mode : {4, 5, 6, 7}) {
+    for (const int mode :
+         {PlayMode::kSuperOver, PlayMode::kSuperChase, PlayMode::kTwoPlayer, PlayMode::kTestMatch}) {
         CONTROLLER::PlayModeSelected = mode;
         CONTROLLER::TeamList[0].currentMatchScores += 1; // another match, by its figures
         results->ShowGameOver(*model);
@@ -563,7 +566,7 @@ TEST_F(MatchEndTest, TheSummaryPageNamesTheBestPlayers) {
 
 TEST_F(MatchEndTest, AWorldCupMatchIsRecordedAndALostFinalArmsTheFailurePopup) {
     tournament.stage = 3;
-    Start(/*userBatsFirst=*/true, /*mode=*/3, /*oversIndex=*/3);
+    Start(/*userBatsFirst=*/true, PlayMode::kWorldCup, /*oversIndex=*/3);
     // A short final: the user's side is all out for 0 and the opponents win off the first ball.
     for (int i = 0; i < 10; ++i) {
         cricket::DeliveryReport r;

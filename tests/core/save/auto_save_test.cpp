@@ -1,3 +1,4 @@
+#include "core/records/play_mode.h"
 #include "core/rules/scoring_rules.h"
 #include "core/save/auto_save.h"
 #include "core/save/save_document.h"
@@ -99,7 +100,7 @@ protected:
             team.PlayerList[static_cast<size_t>(team.KeeperIndex)].isKeeper = true;
         CONTROLLER::myTeamIndex = 0;
         CONTROLLER::opponentTeamIndex = 1;
-        CONTROLLER::PlayModeSelected = 0;
+        CONTROLLER::PlayModeSelected = PlayMode::kQuickMatch;
         CONTROLLER::Overs = {3, 5, 10, 20, 30, 50, 15, 30, 60, 90};
         CONTROLLER::oversSelectedIndex = IndexOfOvers(overs);
         CONTROLLER::GameStartsFromSave = resume;
@@ -227,23 +228,23 @@ TEST_F(AutoSaveTest, SlotKeys) {
         const char* extra;
         const char* key;
     };
-    const Case cases[] = {{0, "", "Exhibition"},
-                          {1, "", "Tournament"},
-                          {2, "NPL", "Tour-NPLINDIA"},
-                          {2, "PAK", "Tour-NPLPAK"},
-                          {2, "AUS", "Tour-NPLAUS"},
-                          {2, "XYZ", ""},
-                          {3, "", "Tour-WC"},
-                          {4, "bat", "SuperOverbat"},
-                          {4, "bowl", "SuperOverbowl"},
-                          {5, "", "SuperChase"},
-                          {6, "", ""},
-                          {7, "", "TestMatch"},
+    const Case cases[] = {{PlayMode::kQuickMatch, "", "Exhibition"},
+                          {PlayMode::kT20Tournament, "", "Tournament"},
+                          {PlayMode::kNationalLeague, "NPL", "Tour-NPLINDIA"},
+                          {PlayMode::kNationalLeague, "PAK", "Tour-NPLPAK"},
+                          {PlayMode::kNationalLeague, "AUS", "Tour-NPLAUS"},
+                          {PlayMode::kNationalLeague, "XYZ", ""},
+                          {PlayMode::kWorldCup, "", "Tour-WC"},
+                          {PlayMode::kSuperOver, "bat", "SuperOverbat"},
+                          {PlayMode::kSuperOver, "bowl", "SuperOverbowl"},
+                          {PlayMode::kSuperChase, "", "SuperChase"},
+                          {PlayMode::kTwoPlayer, "", ""},
+                          {PlayMode::kTestMatch, "", "TestMatch"},
                           {9, "", ""}};
     for (const Case& c : cases) {
         CONTROLLER::PlayModeSelected = c.mode;
-        AutoSave::tournamentType = c.mode == 2 ? c.extra : "";
-        if (c.mode == 4) CONTROLLER::SuperOverMode = c.extra;
+        AutoSave::tournamentType = c.mode == PlayMode::kNationalLeague ? c.extra : "";
+        if (c.mode == PlayMode::kSuperOver) CONTROLLER::SuperOverMode = c.extra;
         EXPECT_EQ(AutoSave::GenerateFileName(), c.key) << c.mode << " " << c.extra;
     }
     AutoSave::tournamentType.clear();
@@ -333,10 +334,10 @@ TEST_F(AutoSaveTest, DocumentReadsBackTexts) {
 }
 
 TEST_F(AutoSaveTest, TwoPlayerMatchesAreNeverSaved) {
-    CONTROLLER::PlayModeSelected = 6;
+    CONTROLLER::PlayModeSelected = PlayMode::kTwoPlayer;
     ProfileMatchSave direct(store);
     Begin(5, false);
-    CONTROLLER::PlayModeSelected = 6;
+    CONTROLLER::PlayModeSelected = PlayMode::kTwoPlayer;
     direct.SaveInGameMatch(*model);
     EXPECT_EQ(direct.saves, 0);
 }

@@ -1,3 +1,4 @@
+#include "core/records/play_mode.h"
 #include "core/records/team_info.h"
 #include "core/scorecards/scorecard_widgets.h"
 #include "platform/random.h"
@@ -141,10 +142,10 @@ TEST(ScorecardWidgets, TheAfterOverCardTellsTheOver) {
         const char* stage;
         const char* need;
     };
-    const Case cases[] = {{0, 0, "", ""},
-                          {2, 0, "LEAGUE MATCH", ""},
-                          {0, 1, "", "Need 106 from 90 balls"},
-                          {3, 1, "LEAGUE MATCH", "Need 106 from 90 balls"}};
+    const Case cases[] = {{PlayMode::kQuickMatch, 0, "", ""},
+                          {PlayMode::kNationalLeague, 0, "LEAGUE MATCH", ""},
+                          {PlayMode::kQuickMatch, 1, "", "Need 106 from 90 balls"},
+                          {PlayMode::kWorldCup, 1, "LEAGUE MATCH", "Need 106 from 90 balls"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.playMode * 10 + c.innings);
         AfterOverFacts facts;
@@ -159,7 +160,7 @@ TEST(ScorecardWidgets, TheAfterOverCardTellsTheOver) {
         facts.target = 151;
         facts.totalOvers = 20;
         facts.playMode = c.playMode;
-        facts.modeName = c.playMode == 0 ? "QUICK MATCH" : "NATIONAL LEAGUE";
+        facts.modeName = c.playMode == PlayMode::kQuickMatch ? "QUICK MATCH" : "NATIONAL LEAGUE";
         facts.stageName = "LEAGUE MATCH"; // what the profile holds, whatever the mode
         const AfterOverSummaryData data = MakeAfterOverSummary(facts, nullptr);
         EXPECT_EQ(data.modeName, facts.modeName);
@@ -180,7 +181,7 @@ TEST(ScorecardWidgets, TheAfterOverCardTellsTheOver) {
         platform::Ui ui;
         BuildAfterOverSummary(ui.Root(), data);
         EXPECT_EQ(TextAt(ui, "AfterOverSummary/Mode"), facts.modeName);
-        EXPECT_EQ(ui.Find("AfterOverSummary/Stage")->ActiveSelf(), c.playMode != 0);
+        EXPECT_EQ(ui.Find("AfterOverSummary/Stage")->ActiveSelf(), c.playMode != PlayMode::kQuickMatch);
         EXPECT_EQ(TextAt(ui, "AfterOverSummary/Balls/Ball4"), "2nb");
         EXPECT_EQ(ui.Find("AfterOverSummary/Need")->ActiveSelf(), c.innings == 1);
     }

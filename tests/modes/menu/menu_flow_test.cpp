@@ -1,6 +1,7 @@
 #include "app/app_scenes.h"
 #include "app/game_app.h"
 #include "core/controller/controller.h"
+#include "core/records/play_mode.h"
 #include "core/save/auto_save.h"
 #include "localisation/localization_data.h"
 #include "localisation/text_ids.h"
@@ -28,6 +29,7 @@
 namespace {
 
 using cricket::CONTROLLER;
+using cricket::PlayMode;
 using cricket::menu::MenuState;
 using cricket::menu::TeamSelectionTWO;
 
@@ -40,7 +42,7 @@ protected:
     platform::PrefStore& prot() { return cricket::ProtectedPrefs(); }
     void GiveTickets(int n) { cricket::SavePlayerPrefs::SaveUserTickets(n, 0, n); }
     void SaveAQuickMatch() {
-        CONTROLLER::PlayModeSelected = 0;
+        CONTROLLER::PlayModeSelected = PlayMode::kQuickMatch;
         cricket::AutoSave::WriteFile(prot(), "<SavedDetail><controller></controller></SavedDetail>");
     }
     void OpenQuickPlay() {
@@ -137,7 +139,7 @@ TEST_F(MenuFlowTest, APlayerShortOfTheFeeIsToldAndDoesNotEnter) {
 TEST_F(MenuFlowTest, TilesOfModesStillToComeShowTheirStateAndNothingBreaks) {
     Tap("MainMenu/Play");
     for (const auto& tile : cricket::menu::GameModeTWO::Tiles()) {
-        if (tile.playable || tile.playMode == 2) continue;
+        if (tile.playable || tile.playMode == PlayMode::kNationalLeague) continue;
         Tap(std::string("MainMenu/Modes/Card/Tiles/") + tile.name);
         EXPECT_TRUE(Showing("MainMenu/Modes")) << tile.name;
         EXPECT_TRUE(Showing("MainMenu/Modes/Toast")) << tile.name;
@@ -208,7 +210,7 @@ TEST_F(MenuFlowTest, CancelKeepsTheSavedMatchAndReturnsToTheModes) {
 TEST_F(MenuFlowTest, ADamagedSaveIsNotOfferedAndIsDropped) {
     GiveTickets(2);
     for (const char* damaged : {"<SavedDetail><controller>", "not a match", "<Other/>"}) {
-        CONTROLLER::PlayModeSelected = 0;
+        CONTROLLER::PlayModeSelected = PlayMode::kQuickMatch;
         cricket::AutoSave::WriteFile(prot(), damaged);
         OpenQuickPlay();
         EXPECT_FALSE(Showing("MainMenu/IncompleteMatch")) << damaged;
@@ -248,7 +250,7 @@ TEST_F(MenuFlowTest, TheTestMatchOffersItsLengthsAndNeverTheTeamsItLeavesOut) {
     modes->GetTestMatchState();
     engine->Frame();
     ASSERT_TRUE(Showing("MainMenu/EntryFees"));
-    EXPECT_EQ(CONTROLLER::PlayModeSelected, 7);
+    EXPECT_EQ(CONTROLLER::PlayModeSelected, PlayMode::kTestMatch);
     EXPECT_EQ(CONTROLLER::matchType, "test");
     EXPECT_EQ(MenuState::teamType, "TestMatch");
     EXPECT_EQ(TextAt(std::string(kOverOption) + "0/Label"), "15 Overs");
@@ -281,14 +283,14 @@ TEST_F(MenuFlowTest, TheTestMatchOffersItsLengthsAndNeverTheTeamsItLeavesOut) {
 }
 
 TEST_F(MenuFlowTest, TheFeeConfirmationNamesTheLengthTheModeAndTheFee) {
-    CONTROLLER::PlayModeSelected = 3;
+    CONTROLLER::PlayModeSelected = PlayMode::kWorldCup;
     CONTROLLER::oversSelectedIndex = 4;
     prot().SetInt("WCOvers", 4);
     auto lines = cricket::menu::EntryFeeConfirmation::CurrentLines();
     EXPECT_EQ(lines.overs, "30 Overs");
     EXPECT_EQ(lines.mode, "WORLD CUP Level");
     EXPECT_EQ(lines.fee, "Entry fee: 60 Tickets");
-    CONTROLLER::PlayModeSelected = 0;
+    CONTROLLER::PlayModeSelected = PlayMode::kQuickMatch;
     CONTROLLER::oversSelectedIndex = 0;
     prot().SetInt("QPOvers", 0);
     EXPECT_EQ(cricket::menu::EntryFeeConfirmation::CurrentLines().fee, "Entry fee: 1 Ticket");
@@ -310,10 +312,10 @@ TEST_F(MenuFlowTest, TheFeeConfirmationNamesTheLengthTheModeAndTheFee) {
 
 // Starting a World Cup again: its saved match and its progress go, other modes keep theirs.
 TEST_F(MenuFlowTest, RestartingATournamentDiscardsItsMatchAndProgress) {
-    CONTROLLER::PlayModeSelected = 3;
+    CONTROLLER::PlayModeSelected = PlayMode::kWorldCup;
     cricket::AutoSave::WriteFile(prot(), "<SavedDetail/>");
     SaveAQuickMatch();
-    CONTROLLER::PlayModeSelected = 3;
+    CONTROLLER::PlayModeSelected = PlayMode::kWorldCup;
     prot().SetString("worldcup", "0|3|1");
     prot().SetInt("WCPaid", 1);
     auto* prompt = cricket::menu::IncompleteMatchTWO::instance();
@@ -331,7 +333,7 @@ TEST_F(MenuFlowTest, RestartingATournamentDiscardsItsMatchAndProgress) {
     EXPECT_FALSE(prot().HasKey("worldcup"));
     EXPECT_FALSE(prot().HasKey("WCPaid"));
     EXPECT_TRUE(Showing("MainMenu/EntryFees"));
-    CONTROLLER::PlayModeSelected = 0;
+    CONTROLLER::PlayModeSelected = PlayMode::kQuickMatch;
     EXPECT_FALSE(cricket::AutoSave::ReadFile(prot()).empty());
 }
 
@@ -365,7 +367,7 @@ TEST_F(MenuFlowTest, ComingSoonIsInTheChosenLanguage) {
         ASSERT_FALSE(comingSoon.empty());
         Tap("MainMenu/Play");
         for (const auto& tile : cricket::menu::GameModeTWO::Tiles()) {
-            if (tile.playable || tile.playMode == 2) continue;
+            if (tile.playable || tile.playMode == PlayMode::kNationalLeague) continue;
             EXPECT_EQ(TextAt(std::string("MainMenu/Modes/Card/Tiles/") + tile.name + "/Detail"), comingSoon);
             Tap(std::string("MainMenu/Modes/Card/Tiles/") + tile.name);
             EXPECT_EQ(TextAt("MainMenu/Modes/Toast/Text"), comingSoon) << tile.name;

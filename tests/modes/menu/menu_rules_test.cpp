@@ -1,4 +1,9 @@
 #include "core/controller/controller.h"
+<<<<<<< HEAD
+=======
+#include "core/records/play_mode.h"
+#include "core/save/auto_save.h"
+>>>>>>> wt-playmode
 #include "modes/menu/entry_fees_and_rewards.h"
 #include "modes/menu/incomplete_match.h"
 #include "modes/menu/menu_navigation.h"
@@ -16,6 +21,7 @@
 namespace {
 
 using cricket::CONTROLLER;
+using cricket::PlayMode;
 using cricket::menu::EntryFeesAndRewards;
 using cricket::menu::GameModeTWO;
 using cricket::menu::TeamSelectionTWO;
@@ -61,17 +67,17 @@ TEST_F(MenuRulesTest, ArrowsWrapAndSkipTheOtherSideAndTheTestMatchsMissingTeams)
     UseTeams({"IND", "ned", "ENG", "SCO", "AUS"});
     const CycleCase cases[] = {
         // One-team modes only wrap, whatever the other index.
-        {1, 4, 1, 0, 0},
-        {3, 0, -1, 4, 4},
-        {2, 2, 1, 3, 3},
+        {PlayMode::kT20Tournament, 4, 1, 0, 0},
+        {PlayMode::kWorldCup, 0, -1, 4, 4},
+        {PlayMode::kNationalLeague, 2, 1, 3, 3},
         // Two-team modes step over the other side, with the same wrap.
-        {0, 4, 1, 0, 1},
-        {0, 1, -1, 0, 4},
-        {4, 2, 1, 3, 4},
-        {5, 0, -1, 4, 3},
+        {PlayMode::kQuickMatch, 4, 1, 0, 1},
+        {PlayMode::kQuickMatch, 1, -1, 0, 4},
+        {PlayMode::kSuperOver, 2, 1, 3, 4},
+        {PlayMode::kSuperChase, 0, -1, 4, 3},
         // The test match also steps over the teams it never offers ("ned" in any case, "SCO").
-        {7, 0, 1, 2, 4},
-        {7, 4, 1, 0, 2},
+        {PlayMode::kTestMatch, 0, 1, 2, 4},
+        {PlayMode::kTestMatch, 4, 1, 0, 2},
         {7, 2, -1, 0, 4},
     };
     for (const CycleCase& c : cases)
@@ -83,17 +89,17 @@ TEST_F(MenuRulesTest, CyclingNeverOffersASkippedTeamAndStopsWhenNoTeamQualifies)
     UseTeams({"IND", "ned", "ENG", "SCO", "AUS", "uae", "KEN"});
     for (int from = 0; from < 7; ++from)
         for (int step : {1, -1}) {
-            const int to = TeamSelectionTWO::CycleTeam(from, step, 7, -1);
+            const int to = TeamSelectionTWO::CycleTeam(from, step, PlayMode::kTestMatch, -1);
             EXPECT_FALSE(TeamSelectionTWO::IsSkippedInTestMatch(
                 CONTROLLER::TeamList[static_cast<size_t>(to)].abbrevation))
                 << from << " " << step;
         }
     // Only the other side and skipped teams: the index stays where it was.
     UseTeams({"NED", "SCO", "IND"});
-    EXPECT_EQ(TeamSelectionTWO::CycleTeam(2, 1, 7, -1), 2);
-    EXPECT_EQ(TeamSelectionTWO::CycleTeam(1, 1, 7, 2), 1);
+    EXPECT_EQ(TeamSelectionTWO::CycleTeam(2, 1, PlayMode::kTestMatch, -1), 2);
+    EXPECT_EQ(TeamSelectionTWO::CycleTeam(1, 1, PlayMode::kTestMatch, 2), 1);
     UseTeams({});
-    EXPECT_EQ(TeamSelectionTWO::CycleTeam(3, 1, 0, 1), 3);
+    EXPECT_EQ(TeamSelectionTWO::CycleTeam(3, 1, PlayMode::kQuickMatch, 1), 3);
 }
 
 struct RememberCase {
@@ -114,22 +120,22 @@ struct RememberCase {
 TEST_F(MenuRulesTest, RememberedTeamsAreRangeCheckedAndNeverTheSameTeamTwice) {
     UseTeams({"IND", "ENG", "NZ", "NED", "AUS", "PAK"});
     const RememberCase cases[] = {
-        {0, "", "ETM", "2|5", 0, 0, 0, 2, 5},
-        {0, "", "ETM", "3|3", 0, 0, 0, 3, 2},
-        {0, "", "ETM", "0|0", 0, 0, 0, 0, 1},
-        {0, "", "ETM", "x|5", 0, 0, 0, 4, 5},
-        {0, "", "ETM", "9|-1", 0, 0, 0, 4, 1},
-        {0, "", "ETM", "2", 0, 0, 3, 2, 3},
-        {0, "", "ETM", "", 0, 0, 3, 4, 3},
-        {0, "", "ETM", nullptr, 0, 5, 3, 5, 3},
-        {5, "", "scmti", "1|1", 0, 0, 0, 1, 0},
-        {1, "", "TTM", nullptr, 5, 0, 0, 5, 0},
-        {1, "", "TTM", "4", 0, 0, 0, 4, 0},
-        {3, "", "wmti", nullptr, 6, 0, 0, 4, 0},
-        {2, "PAK", "pakmti", nullptr, 2, 0, 0, 2, 0},
+        {PlayMode::kQuickMatch, "", "ETM", "2|5", 0, 0, 0, 2, 5},
+        {PlayMode::kQuickMatch, "", "ETM", "3|3", 0, 0, 0, 3, 2},
+        {PlayMode::kQuickMatch, "", "ETM", "0|0", 0, 0, 0, 0, 1},
+        {PlayMode::kQuickMatch, "", "ETM", "x|5", 0, 0, 0, 4, 5},
+        {PlayMode::kQuickMatch, "", "ETM", "9|-1", 0, 0, 0, 4, 1},
+        {PlayMode::kQuickMatch, "", "ETM", "2", 0, 0, 3, 2, 3},
+        {PlayMode::kQuickMatch, "", "ETM", "", 0, 0, 3, 4, 3},
+        {PlayMode::kQuickMatch, "", "ETM", nullptr, 0, 5, 3, 5, 3},
+        {PlayMode::kSuperChase, "", "scmti", "1|1", 0, 0, 0, 1, 0},
+        {PlayMode::kT20Tournament, "", "TTM", nullptr, 5, 0, 0, 5, 0},
+        {PlayMode::kT20Tournament, "", "TTM", "4", 0, 0, 0, 4, 0},
+        {PlayMode::kWorldCup, "", "wmti", nullptr, 6, 0, 0, 4, 0},
+        {PlayMode::kNationalLeague, "PAK", "pakmti", nullptr, 2, 0, 0, 2, 0},
         // The test match never starts on a team it does not offer.
-        {7, "", "TMTI", "3|0", 0, 0, 0, 4, 0},
-        {7, "", "TMTI", "2|2", 0, 0, 0, 2, 1},
+        {PlayMode::kTestMatch, "", "TMTI", "3|0", 0, 0, 0, 4, 0},
+        {PlayMode::kTestMatch, "", "TMTI", "2|2", 0, 0, 0, 2, 1},
     };
     for (const RememberCase& c : cases) {
         prot().DeleteAll();
@@ -150,7 +156,8 @@ TEST_F(MenuRulesTest, RememberedTeamsAreRangeCheckedAndNeverTheSameTeamTwice) {
 // What the page stores is what it reads back.
 TEST_F(MenuRulesTest, StoredTeamsReadBackInEveryMode) {
     UseTeams({"IND", "ENG", "NZ", "AUS", "PAK"});
-    for (int mode : {0, 1, 3, 4, 5, 7}) {
+    for (int mode : {PlayMode::kQuickMatch, PlayMode::kT20Tournament, PlayMode::kWorldCup,
+                     PlayMode::kSuperOver, PlayMode::kSuperChase, PlayMode::kTestMatch}) {
         CONTROLLER::PlayModeSelected = mode;
         CONTROLLER::myTeamIndex = 3;
         CONTROLLER::opponentTeamIndex = 2;
@@ -173,8 +180,13 @@ TEST_F(MenuRulesTest, OversButtonsStoreTheirIndexOffsetByMode) {
         int option;
         int index;
     };
-    const Case cases[] = {{0, 0, 0}, {0, 2, 2}, {0, 3, -1}, {1, 0, 2}, {1, 1, 3},  {1, 2, -1}, {2, 1, 3},
-                          {3, 0, 3}, {3, 2, 5}, {7, 0, 6},  {7, 3, 9}, {7, 4, -1}, {4, 0, -1}, {0, -1, -1}};
+    const Case cases[] = {{PlayMode::kQuickMatch, 0, 0},     {PlayMode::kQuickMatch, 2, 2},
+                          {PlayMode::kQuickMatch, 3, -1},    {PlayMode::kT20Tournament, 0, 2},
+                          {PlayMode::kT20Tournament, 1, 3},  {PlayMode::kT20Tournament, 2, -1},
+                          {PlayMode::kNationalLeague, 1, 3}, {PlayMode::kWorldCup, 0, 3},
+                          {PlayMode::kWorldCup, 2, 5},       {PlayMode::kTestMatch, 0, 6},
+                          {PlayMode::kTestMatch, 3, 9},      {PlayMode::kTestMatch, 4, -1},
+                          {PlayMode::kSuperOver, 0, -1},     {PlayMode::kQuickMatch, -1, -1}};
     for (const Case& c : cases)
         EXPECT_EQ(EntryFeesAndRewards::StoredIndexFor(c.mode, c.option), c.index)
             << c.mode << " " << c.option;
@@ -215,16 +227,16 @@ TEST_F(MenuRulesTest, ATournamentRestartForgetsItsProgressAndNothingElse) {
         prot().SetInt(key, 1);
     for (const auto& key : others)
         prot().SetInt(key, 1);
-    cricket::menu::IncompleteMatchTWO::ResetTournamentProgress(2, "PAK");
+    cricket::menu::IncompleteMatchTWO::ResetTournamentProgress(PlayMode::kNationalLeague, "PAK");
     for (const auto& key : pakKeys)
         EXPECT_FALSE(prot().HasKey(key)) << key;
     for (const auto& key : others)
         EXPECT_TRUE(prot().HasKey(key)) << key;
-    cricket::menu::IncompleteMatchTWO::ResetTournamentProgress(3, "");
+    cricket::menu::IncompleteMatchTWO::ResetTournamentProgress(PlayMode::kWorldCup, "");
     EXPECT_FALSE(prot().HasKey("worldcup"));
     EXPECT_FALSE(prot().HasKey("WCPaid"));
     EXPECT_TRUE(prot().HasKey("tour"));
-    cricket::menu::IncompleteMatchTWO::ResetTournamentProgress(0, "");
+    cricket::menu::IncompleteMatchTWO::ResetTournamentProgress(PlayMode::kQuickMatch, "");
     EXPECT_TRUE(prot().HasKey("userTickets"));
 }
 
@@ -232,11 +244,11 @@ TEST_F(MenuRulesTest, TheStoredDifficultyIsOneOfTheThreeOrMedium) {
     prot().SetString("exdiff", "hard");
     prot().SetString("wcdiff", "impossible");
     prot().SetInt("tourdiff", 3);
-    EXPECT_EQ(TeamSelectionTWO::StoredDifficulty(0, ""), "hard");
-    EXPECT_EQ(TeamSelectionTWO::StoredDifficulty(3, ""), "medium");
-    EXPECT_EQ(TeamSelectionTWO::StoredDifficulty(1, ""), "medium");
-    EXPECT_EQ(TeamSelectionTWO::StoredDifficulty(7, ""), "medium");
-    EXPECT_EQ(TeamSelectionTWO::DifficultyKey(2, "AUS"), "ausdiff");
+    EXPECT_EQ(TeamSelectionTWO::StoredDifficulty(PlayMode::kQuickMatch, ""), "hard");
+    EXPECT_EQ(TeamSelectionTWO::StoredDifficulty(PlayMode::kWorldCup, ""), "medium");
+    EXPECT_EQ(TeamSelectionTWO::StoredDifficulty(PlayMode::kT20Tournament, ""), "medium");
+    EXPECT_EQ(TeamSelectionTWO::StoredDifficulty(PlayMode::kTestMatch, ""), "medium");
+    EXPECT_EQ(TeamSelectionTWO::DifficultyKey(PlayMode::kNationalLeague, "AUS"), "ausdiff");
 }
 
 } // namespace

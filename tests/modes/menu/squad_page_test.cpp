@@ -1,4 +1,5 @@
 #include "core/controller/controller.h"
+#include "core/records/play_mode.h"
 #include "core/records/team_info.h"
 #include "modes/menu/entry_fee_confirmation.h"
 #include "modes/menu/menu_navigation.h"
@@ -88,9 +89,10 @@ TEST(SquadValidationTest, ReportsTheFirstFailureInThePagesOrder) {
 TEST(SquadValidationTest, LevelModesCheckOnlyTheUsersTeam) {
     TeamInfo user = MakeTeam(kFiveBowlers);
     EXPECT_EQ(ValidateSquads(user, nullptr), 0);
-    for (int mode : {0, 1, 2, 3, 7})
+    for (int mode : {PlayMode::kQuickMatch, PlayMode::kT20Tournament, PlayMode::kNationalLeague,
+                     PlayMode::kWorldCup, PlayMode::kTestMatch})
         EXPECT_TRUE(ShowsOpponentSquad(mode)) << mode;
-    for (int mode : {4, 5, 6})
+    for (int mode : {PlayMode::kSuperOver, PlayMode::kSuperChase, PlayMode::kTwoPlayer})
         EXPECT_FALSE(ShowsOpponentSquad(mode)) << mode;
 }
 
@@ -197,7 +199,7 @@ protected:
 
 // A tournament match confirms its fee, pays it through the checked spend, and only then goes to the toss.
 TEST_F(SquadPageTest, ATournamentMatchIsPaidAfterItsConfirmationAndNeverWithTooFewTickets) {
-    CONTROLLER::PlayModeSelected = 1;
+    CONTROLLER::PlayModeSelected = PlayMode::kT20Tournament;
     const int fee = PaymentProcess::GenerateAmount();
     ASSERT_GT(fee, 0);
     squads->ShowMe();
@@ -207,7 +209,7 @@ TEST_F(SquadPageTest, ATournamentMatchIsPaidAfterItsConfirmationAndNeverWithTooF
     ASSERT_TRUE(engine->ui().Tap("EntryFeeConfirmation/Card/Yes"));
     EXPECT_TRUE(Showing("Squads/Error"));
     EXPECT_FALSE(Showing("SquadLoading"));
-    EXPECT_EQ(ProtectedPrefs().GetInt(PaymentProcess::PaidKey(1, ""), 0), 0);
+    EXPECT_EQ(ProtectedPrefs().GetInt(PaymentProcess::PaidKey(PlayMode::kT20Tournament, ""), 0), 0);
     ASSERT_TRUE(engine->ui().Tap("Squads/Error/Ok"));
 
     SavePlayerPrefs::SaveUserTickets(fee + 2, 0, fee + 2);
@@ -215,8 +217,8 @@ TEST_F(SquadPageTest, ATournamentMatchIsPaidAfterItsConfirmationAndNeverWithTooF
     ASSERT_TRUE(engine->ui().Tap("Squads/Continue"));
     ASSERT_TRUE(engine->ui().Tap("EntryFeeConfirmation/Card/Yes"));
     EXPECT_EQ(CONTROLLER::tickets, 2);
-    EXPECT_EQ(ProtectedPrefs().GetInt(PaymentProcess::PaidKey(1, ""), 0), 1);
-    EXPECT_EQ(ProtectedPrefs().GetInt(PaymentProcess::RefundKey(1), 0), fee);
+    EXPECT_EQ(ProtectedPrefs().GetInt(PaymentProcess::PaidKey(PlayMode::kT20Tournament, ""), 0), 1);
+    EXPECT_EQ(ProtectedPrefs().GetInt(PaymentProcess::RefundKey(PlayMode::kT20Tournament), 0), fee);
     EXPECT_FALSE(CONTROLLER::GameStartsFromSave);
     EXPECT_TRUE(SquadSetup::GoodMatch);
     EXPECT_EQ(CONTROLLER::BattingTeamIndex, 0);
@@ -247,7 +249,7 @@ TEST_F(SquadPageTest, AnInvalidSquadShowsItsMessageAndTheBackKeyClosesIt) {
 
 // The level modes show only the user's squad, check only it, and go to the ground without a toss.
 TEST_F(SquadPageTest, ALevelModeSkipsTheTossAndLoadsTheGround) {
-    CONTROLLER::PlayModeSelected = 5;
+    CONTROLLER::PlayModeSelected = PlayMode::kSuperChase;
     CONTROLLER::TeamList[1].PlayerList[6].isKeeper = false;
     squads->ShowMe();
     EXPECT_FALSE(Showing("Squads/Opponent"));

@@ -1,4 +1,5 @@
 #include "core/controller/controller.h"
+#include "core/records/play_mode.h"
 #include "modes/xml/xml_reader.h"
 #include "platform/prefs.h"
 #include "progression/profile_keys.h"
@@ -69,7 +70,7 @@ TEST_F(XMLReaderTest, TeamFileFillsNamesGroupsRanksIdsAndFixtures) {
                              "</cricket>";
     LogCapture log;
     // The World Cup mode fills the players by position, so the teams keep what the team file says.
-    ASSERT_TRUE(XMLReader::ParseWorldCupTeams(file, 3));
+    ASSERT_TRUE(XMLReader::ParseWorldCupTeams(file, PlayMode::kWorldCup));
     ASSERT_EQ(CONTROLLER::TeamList.size(), 2u);
     const TeamInfo& a = CONTROLLER::TeamList[0];
     EXPECT_EQ(a.teamName, "Tasman Tides");
@@ -93,13 +94,13 @@ TEST_F(XMLReaderTest, DamagedTeamFilesLeaveTheTableAsItWas) {
     LogCapture log;
     for (const std::string_view bad :
          {"", "<cricket>", "<other><team name=\"x\"/></other>", "<cricket><team"}) {
-        EXPECT_FALSE(XMLReader::ParseWorldCupTeams(bad, 3)) << bad;
+        EXPECT_FALSE(XMLReader::ParseWorldCupTeams(bad, PlayMode::kWorldCup)) << bad;
         EXPECT_FALSE(XMLReader::ParseXML(bad)) << bad;
         EXPECT_FALSE(XMLReader::ParsePlayerDetails(bad)) << bad;
         ASSERT_EQ(CONTROLLER::TeamList.size(), 2u) << bad;
         EXPECT_EQ(CONTROLLER::TeamList[0].PlayerList.size(), 3u) << bad;
     }
-    EXPECT_FALSE(XMLReader::GetWorldCupTeams("XML/GameMode/NoSuchFile", 3));
+    EXPECT_FALSE(XMLReader::GetWorldCupTeams("XML/GameMode/NoSuchFile", PlayMode::kWorldCup));
     EXPECT_EQ(CONTROLLER::TeamList.size(), 2u);
 }
 
@@ -172,7 +173,7 @@ TEST_F(XMLReaderTest, FillByPositionKeepsTeamAttributesAndFillsOnlyWhatFits) {
 TEST_F(XMLReaderTest, StoredListReadsBackTheSameTeamsAndPlayers) {
     CONTROLLER::TeamList = SampleTeams();
     const std::vector<TeamInfo> written = CONTROLLER::TeamList;
-    ASSERT_TRUE(XMLReader::SetTeamList(0, ""));
+    ASSERT_TRUE(XMLReader::SetTeamList(PlayMode::kQuickMatch, ""));
     const std::string stored = ProtectedPrefs().GetString(prefkey::teamlist);
     EXPECT_EQ(stored.substr(stored.size() - 30), "</cricket></schedule></League>");
     CONTROLLER::TeamList.clear();
@@ -218,29 +219,33 @@ TEST_F(XMLReaderTest, EachModeWritesItsOwnKey) {
         std::string_view key;
     };
     CONTROLLER::TeamList = SampleTeams();
-    for (const Case& c : {Case{0, "", prefkey::teamlist}, Case{1, "", prefkey::teamlist},
-                          Case{2, "NPL", prefkey::teamlistNPL}, Case{2, "PAK", prefkey::teamlistPak},
-                          Case{2, "AUS", prefkey::teamlistAus}, Case{3, "", prefkey::teamlistWC},
-                          Case{4, "", prefkey::teamlistArcade}, Case{5, "", prefkey::teamlistArcade},
-                          Case{7, "", prefkey::teamlistTM}}) {
+    for (const Case& c : {Case{PlayMode::kQuickMatch, "", prefkey::teamlist},
+                          Case{PlayMode::kT20Tournament, "", prefkey::teamlist},
+                          Case{PlayMode::kNationalLeague, "NPL", prefkey::teamlistNPL},
+                          Case{PlayMode::kNationalLeague, "PAK", prefkey::teamlistPak},
+                          Case{PlayMode::kNationalLeague, "AUS", prefkey::teamlistAus},
+                          Case{PlayMode::kWorldCup, "", prefkey::teamlistWC},
+                          Case{PlayMode::kSuperOver, "", prefkey::teamlistArcade},
+                          Case{PlayMode::kSuperChase, "", prefkey::teamlistArcade},
+                          Case{PlayMode::kTestMatch, "", prefkey::teamlistTM}}) {
         ProtectedPrefs().DeleteAll();
         EXPECT_TRUE(XMLReader::SetTeamList(c.mode, c.league)) << c.mode << c.league;
         EXPECT_TRUE(ProtectedPrefs().HasKey(c.key)) << c.mode << c.league;
     }
     ProtectedPrefs().DeleteAll();
     LogCapture log;
-    EXPECT_FALSE(XMLReader::SetTeamList(2, "BAN"));
+    EXPECT_FALSE(XMLReader::SetTeamList(PlayMode::kNationalLeague, "BAN"));
     EXPECT_FALSE(ProtectedPrefs().HasKey(prefkey::teamlistNPL));
 }
 
 TEST_F(XMLReaderTest, ModesLoadTheStoredListAndIgnoreOneThatCannotBeRead) {
     // The stored list of the World Cup fills the shipped team file's sixteen teams by position.
-    ASSERT_TRUE(XMLReader::GetWorldCupTeams(XMLReader::WorldCupSeries, 3));
+    ASSERT_TRUE(XMLReader::GetWorldCupTeams(XMLReader::WorldCupSeries, PlayMode::kWorldCup));
     ASSERT_EQ(CONTROLLER::TeamList.size(), 16u);
     const std::string shippedFirst = CONTROLLER::TeamList[0].PlayerList.at(0).PlayerName;
     CONTROLLER::TeamList[0].PlayerList[0].PlayerName = "Edited Name";
-    ASSERT_TRUE(XMLReader::SetTeamList(3, ""));
-    ASSERT_TRUE(XMLReader::GetWorldCupTeams(XMLReader::WorldCupSeries, 3));
+    ASSERT_TRUE(XMLReader::SetTeamList(PlayMode::kWorldCup, ""));
+    ASSERT_TRUE(XMLReader::GetWorldCupTeams(XMLReader::WorldCupSeries, PlayMode::kWorldCup));
     EXPECT_EQ(CONTROLLER::TeamList[0].PlayerList.at(0).PlayerName, "Edited Name");
     EXPECT_FALSE(CONTROLLER::TeamList[0].MatchList.empty()) << "fill mode keeps the team file's fixtures";
 
@@ -250,7 +255,7 @@ TEST_F(XMLReaderTest, ModesLoadTheStoredListAndIgnoreOneThatCannotBeRead) {
                                                "<player name=\"y\"/></PlayerDetails></team></League>")}) {
         ProtectedPrefs().SetString(prefkey::teamlistWC, bad);
         LogCapture log;
-        ASSERT_TRUE(XMLReader::GetWorldCupTeams(XMLReader::WorldCupSeries, 3));
+        ASSERT_TRUE(XMLReader::GetWorldCupTeams(XMLReader::WorldCupSeries, PlayMode::kWorldCup));
         EXPECT_TRUE(log.Contains("is ignored")) << bad;
         ASSERT_EQ(CONTROLLER::TeamList.size(), 16u);
         EXPECT_EQ(CONTROLLER::TeamList[0].PlayerList.at(0).PlayerName, shippedFirst);
@@ -259,13 +264,13 @@ TEST_F(XMLReaderTest, ModesLoadTheStoredListAndIgnoreOneThatCannotBeRead) {
 
     // Mode 0 replaces the team list with the stored one.
     ProtectedPrefs().SetString(prefkey::teamlist, XMLReader::TeamListText(SampleTeams()));
-    ASSERT_TRUE(XMLReader::GetWorldCupTeams(XMLReader::WorldCupSeries, 0));
+    ASSERT_TRUE(XMLReader::GetWorldCupTeams(XMLReader::WorldCupSeries, PlayMode::kQuickMatch));
     ASSERT_EQ(CONTROLLER::TeamList.size(), 2u);
     EXPECT_EQ(CONTROLLER::TeamList[1].teamName, "Tasman Tides");
 }
 
 TEST_F(XMLReaderTest, LeagueLoadsAndGetters) {
-    ASSERT_TRUE(XMLReader::LoadTeams(1, 2));
+    ASSERT_TRUE(XMLReader::LoadTeams(1, PlayMode::kNationalLeague));
     EXPECT_EQ(XMLReader::TeamCount(), 5);
     ASSERT_NE(XMLReader::Team(4), nullptr);
     EXPECT_EQ(XMLReader::Team(5), nullptr);
@@ -274,9 +279,9 @@ TEST_F(XMLReaderTest, LeagueLoadsAndGetters) {
     EXPECT_EQ(XMLReader::Player(4, 11), nullptr);
     EXPECT_EQ(XMLReader::TeamIndexByAbbreviation(XMLReader::Team(2)->abbrevation), 2);
     EXPECT_EQ(XMLReader::TeamIndexByAbbreviation("none"), -1);
-    EXPECT_FALSE(XMLReader::LoadTeams(3, 2));
+    EXPECT_FALSE(XMLReader::LoadTeams(3, PlayMode::kNationalLeague));
     // The national-league file read outside mode 2 takes the quick-match players of CHE.
-    ASSERT_TRUE(XMLReader::GetNPLIndiaTeams(XMLReader::NplPak, 0, ""));
+    ASSERT_TRUE(XMLReader::GetNPLIndiaTeams(XMLReader::NplPak, PlayMode::kQuickMatch, ""));
     EXPECT_EQ(XMLReader::TeamCount(), 10);
 }
 

@@ -1,3 +1,4 @@
+#include "core/records/play_mode.h"
 #include "progression/earnings/coins_table.h"
 #include "progression/earnings/xp_table.h"
 #include "tests/common/log_capture.h"
@@ -9,6 +10,7 @@
 namespace {
 
 using cricket::EarningsMultipliers;
+using cricket::PlayMode;
 
 struct ResultCoinsCase {
     const char* what;
@@ -23,13 +25,16 @@ struct ResultCoinsCase {
 // The worked amounts of the result coins, and the key every one of them is read under.
 TEST(EarningsTable, ResultCoinsOfTheWorkedExamples) {
     const ResultCoinsCase cases[] = {
-        {"World Cup semi-final won on medium in 30 overs", 3, 2, 0, "Win", "medium", 4, 1, 6660},
-        {"quick 10 overs won on medium with double rewards", 0, 0, 0, "Win", "medium", 2, 2, 600},
-        {"quick 3 overs lost on hard", 0, 0, 0, "Loss", "hard", 0, 1, 0},
-        {"quick 10 overs won on easy", 0, 0, 0, "Win", "easy", 2, 1, 250},
-        {"T20 final tied on hard at 20 overs", 1, 3, 0, "Tie", "hard", 3, 1, 6560},
-        {"league first qualifier lost", 2, 1, 0, "Loss", "easy", 2, 1, 0},
-        {"league eliminator lost on medium at 20 overs", 2, 1, 1, "Loss", "medium", 3, 1, 1200},
+        {"World Cup semi-final won on medium in 30 overs", PlayMode::kWorldCup, 2, 0, "Win", "medium", 4, 1,
+         6660},
+        {"quick 10 overs won on medium with double rewards", PlayMode::kQuickMatch, 0, 0, "Win", "medium", 2,
+         2, 600},
+        {"quick 3 overs lost on hard", PlayMode::kQuickMatch, 0, 0, "Loss", "hard", 0, 1, 0},
+        {"quick 10 overs won on easy", PlayMode::kQuickMatch, 0, 0, "Win", "easy", 2, 1, 250},
+        {"T20 final tied on hard at 20 overs", PlayMode::kT20Tournament, 3, 0, "Tie", "hard", 3, 1, 6560},
+        {"league first qualifier lost", PlayMode::kNationalLeague, 1, 0, "Loss", "easy", 2, 1, 0},
+        {"league eliminator lost on medium at 20 overs", PlayMode::kNationalLeague, 1, 1, "Loss", "medium", 3,
+         1, 1200},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -44,10 +49,10 @@ TEST(EarningsTable, ResultCoinsOfTheWorkedExamples) {
 }
 
 TEST(EarningsTable, KeysAndTheRowsBehindThem) {
-    EXPECT_EQ(cricket::GenerateBaseEarningsKey(3, 2, 0, "Win"), "3|2|Win");
-    EXPECT_EQ(cricket::GenerateBaseEarningsKey(2, 1, 0, "Loss"), "2|1|0|Loss");
-    EXPECT_EQ(cricket::GenerateBaseEarningsKey(2, 2, 1, "Win"), "2|2|Win");
-    EXPECT_EQ(cricket::GenerateBaseEarningsKey(0, 3, 1, "Tie"), "0|Tie");
+    EXPECT_EQ(cricket::GenerateBaseEarningsKey(PlayMode::kWorldCup, 2, 0, "Win"), "3|2|Win");
+    EXPECT_EQ(cricket::GenerateBaseEarningsKey(PlayMode::kNationalLeague, 1, 0, "Loss"), "2|1|0|Loss");
+    EXPECT_EQ(cricket::GenerateBaseEarningsKey(PlayMode::kNationalLeague, 2, 1, "Win"), "2|2|Win");
+    EXPECT_EQ(cricket::GenerateBaseEarningsKey(PlayMode::kQuickMatch, 3, 1, "Tie"), "0|Tie");
     // A tie pays as a win everywhere but in a test match.
     const auto& table = cricket::CoinSystem::GetBaseEarnings();
     for (const auto& [key, coins] : table) {
@@ -67,8 +72,8 @@ TEST(EarningsTable, UnknownKeysAreLoggedAndPayNothing) {
     EXPECT_TRUE(log.Contains("1|7|Win"));
     // A mode with no overs row keeps the multiplier it had; so does an unknown difficulty.
     EarningsMultipliers m;
-    m.GenerateMultiplierValues(0, "hard", 2);
-    m.GenerateMultiplierValues(3, "impossible", 1);
+    m.GenerateMultiplierValues(PlayMode::kQuickMatch, "hard", 2);
+    m.GenerateMultiplierValues(PlayMode::kWorldCup, "impossible", 1);
     EXPECT_FLOAT_EQ(m.difficultyMultiplier, 1.6f);
     EXPECT_FLOAT_EQ(m.oversMultiplier, 5.0f);
     EXPECT_TRUE(log.Contains("impossible"));
@@ -133,12 +138,12 @@ TEST(ExperienceTable, EventXpWinBonusAndAwards) {
     EXPECT_FLOAT_EQ(cricket::GenerateXPGained("Loss", 1.6f, 5), 0.0f);
     EXPECT_FLOAT_EQ(cricket::GenerateXPGained("Tie", 1.6f, 5), 0.0f);
 
-    EXPECT_EQ(cricket::XPGeneralAwards(3, 3, "Loss", "medium"), 6000);
-    EXPECT_EQ(cricket::XPGeneralAwards(3, 2, "Loss", "medium"), 0);
-    EXPECT_EQ(cricket::XPGeneralAwards(1, 3, "Tie", "hard"), 9600);
-    EXPECT_EQ(cricket::XPGeneralAwards(2, 3, "Loss", "easy"), 2000);
-    EXPECT_EQ(cricket::XPGeneralAwards(3, 3, "Win", "easy"), 15000);
-    EXPECT_EQ(cricket::XPGeneralAwards(0, 3, "Win", "hard"), 0);
+    EXPECT_EQ(cricket::XPGeneralAwards(PlayMode::kWorldCup, 3, "Loss", "medium"), 6000);
+    EXPECT_EQ(cricket::XPGeneralAwards(PlayMode::kWorldCup, 2, "Loss", "medium"), 0);
+    EXPECT_EQ(cricket::XPGeneralAwards(PlayMode::kT20Tournament, 3, "Tie", "hard"), 9600);
+    EXPECT_EQ(cricket::XPGeneralAwards(PlayMode::kNationalLeague, 3, "Loss", "easy"), 2000);
+    EXPECT_EQ(cricket::XPGeneralAwards(PlayMode::kWorldCup, 3, "Win", "easy"), 15000);
+    EXPECT_EQ(cricket::XPGeneralAwards(PlayMode::kQuickMatch, 3, "Win", "hard"), 0);
 
     // Every row at every difficulty, one event each.
     const cricket::MatchCounters one{1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
