@@ -2,6 +2,7 @@
 // ball, and the boundary scan.
 #include "core/controller/controller.h"
 #include "ground/ground_controller.h"
+#include "ground/ground_markers.h"
 #include "ground/ground_random.h"
 #include "ground/ground_scene.h"
 #include "platform/game_object.h"
@@ -17,8 +18,8 @@ constexpr float kBowlingProbeLength = 1.0f;
 constexpr float kBattingProbeLength = 0.7f;
 
 bool IsPad(std::string_view name) {
-    return name == "LeftLowerLeg" || name == "RightLowerLeg" || name == "LeftUpperLeg" ||
-           name == "RightUpperLeg";
+    return name == markers::LeftLowerLeg || name == markers::RightLowerLeg || name == markers::LeftUpperLeg ||
+           name == markers::RightUpperLeg;
 }
 
 platform::Vec3 TravelDirection(float ballAngleDegrees) {
@@ -50,7 +51,7 @@ void GroundController::CustomRayCastForBattingBallMovement() {
 
 void GroundController::OnCustomTriggerEnter(platform::Collider& other) {
     const std::string& name = other.gameObject().name();
-    if (name == "BatCollider" || name == "BatCollider2") {
+    if (name == markers::BatCollider || name == markers::BatCollider2) {
         if (ballStatus != "bowling") return;
         // Bat contact.
         ballBatMeetingHeight = path.position.y;
@@ -87,7 +88,7 @@ void GroundController::OnCustomTriggerEnter(platform::Collider& other) {
         RecordPadContact(atPad, bounced);
         return;
     }
-    if (name == "Stump1Collider") {
+    if (name == markers::Stump1Collider) {
         if (ballStatus != "bowling") return;
         // Bowled: the stumps are broken and the ball is dead; the keeper step reports it once.
         SetContactVolumes(false);

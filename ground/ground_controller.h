@@ -33,6 +33,7 @@
 #include "ground/ball_path.h"
 #include "ground/ball_tracking.h"
 #include "ground/bowling_controls.h"
+#include "ground/ground_markers.h"
 #include "ground/ground_scene.h"
 #include "ground/running_rules.h"
 #include "ground/shot_table.h"
@@ -96,49 +97,15 @@ struct DeliveryRecord {
     bool swung = false;
 };
 
-// The scene objects the controller finds by name at creation.
+// The scene objects the controller finds by name at creation: one member per name of ground_markers.h.
 struct GroundObjects {
-    platform::GameObject *Ball = nullptr, *BallOrigin = nullptr, *TempBallStartPoint = nullptr,
-                         *BallSpotAtCreaseLine = nullptr, *BallSpotAtStump = nullptr,
-                         *BallTimingOrigin = nullptr, *BallTimingFirstBounce = nullptr,
-                         *BallRayCastReference = nullptr, *BallCatchingSpot = nullptr, *ImpactBall = nullptr;
-    platform::GameObject *BowlingSpot = nullptr, *BowlingSpotModel = nullptr, *BowlingSpotFullToss = nullptr,
-                         *UserBowlingMinLimit = nullptr, *UserBowlingMaxLimit = nullptr,
-                         *UserBowlingMinFullTossTrigger = nullptr, *HideBowlingInterface = nullptr;
-    platform::GameObject *RHBatsmanMinBowlLimit = nullptr, *RHBatsmanMaxBowlLimit = nullptr,
-                         *LHBatsmanMinBowlLimit = nullptr, *LHBatsmanMaxBowlLimit = nullptr,
-                         *RHBMinWideLimit = nullptr, *RHBMaxWideLimit = nullptr, *LHBMinWideLimit = nullptr,
-                         *LHBMaxWideLimit = nullptr, *RHBatsmanForwardLimit = nullptr,
-                         *RHBatsmanBackwardLimit = nullptr, *LHBatsmanForwardLimit = nullptr,
-                         *LHBatsmanBackwardLimit = nullptr, *LHBatsmanInitSpot = nullptr,
-                         *ShotActivationMinLimit = nullptr, *ShotActivationMaxLimit = nullptr;
-    platform::GameObject *Stump1 = nullptr, *Stump2 = nullptr, *Stump1Collider = nullptr,
-                         *Stump2Collider = nullptr, *Stump1Crease = nullptr, *Stump2Crease = nullptr,
-                         *Stump1Spot = nullptr, *Stump2Spot = nullptr;
-    platform::GameObject *RHBStickerRunningSpot = nullptr, *RHBNonStickerRunningSpot = nullptr,
-                         *RunnerStickerRunningSpot = nullptr, *RunnerNonStickerRunningSpot = nullptr,
-                         *StickerNearCreaseSpot = nullptr, *NonStickerNearCreaseSpot = nullptr,
-                         *StickerReachSpot = nullptr, *NonStickerReachSpot = nullptr;
-    platform::GameObject *BatCollider = nullptr, *BatCollider2 = nullptr, *BatEdge = nullptr,
-                         *BatTopEdge = nullptr, *LeftLegEdgePoint = nullptr, *LeftUpperLeg = nullptr,
-                         *LeftLowerLeg = nullptr, *RightUpperLeg = nullptr, *RightLowerLeg = nullptr,
-                         *LeftShoeEdge = nullptr, *LeftShoeBackEdge = nullptr, *RightShoeEdge = nullptr,
-                         *RightShoeBackEdge = nullptr, *BatsmanRefPoint = nullptr;
-    platform::GameObject *WicketKeeper = nullptr, *WicketKeeperInitPos4RHBFast = nullptr,
-                         *WicketKeeperInitPos4RHBSpin = nullptr, *WicketKeeperInitPos4LHBFast = nullptr,
-                         *WicketKeeperInitPos4LHBSpin = nullptr,
-                         *WicketKeeperStraightBallStumpingPos = nullptr,
-                         *WicketKeeperOffSideBallStumpingPos = nullptr,
-                         *WicketKeeperLegSideBallStumpingPos = nullptr;
-    platform::GameObject *Fielder10FastInit = nullptr, *Fielder10SpinInit = nullptr,
-                         *Fielder10FocusGObjToCollectTheBall = nullptr,
-                         *FielderStraightBallStumpingPos = nullptr, *FielderOffSideBallStumpingPos = nullptr,
-                         *FielderLegSideBallStumpingPos = nullptr, *SlipFielderSpotForRHBSpin = nullptr,
-                         *SlipFielder2SpotForRHBSpin = nullptr, *GroundCenterPoint = nullptr;
-    platform::GameObject *MainUmpire = nullptr, *SideUmpire = nullptr, *UmpireLeftSideSpot = nullptr,
-                         *UmpireRightSideSpot = nullptr;
+#define CRICKET_GROUND_OBJECT(member) platform::GameObject* member = nullptr;
+#define CRICKET_GROUND_FIGURE_OBJECT(member, figure) CRICKET_GROUND_OBJECT(member)
+    CRICKET_GROUND_MARKERS(CRICKET_GROUND_OBJECT, CRICKET_GROUND_FIGURE_OBJECT)
     // Actors whose names belong to the scene builder (see ground_scene.h).
-    platform::GameObject *Bowler = nullptr, *Batsman = nullptr, *Runner = nullptr;
+    CRICKET_GROUND_ACTORS(CRICKET_GROUND_OBJECT)
+#undef CRICKET_GROUND_FIGURE_OBJECT
+#undef CRICKET_GROUND_OBJECT
 };
 
 class GroundController : public platform::Singleton<GroundController>, public MatchGround {

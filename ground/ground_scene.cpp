@@ -1,6 +1,7 @@
 #include "ground/ground_scene.h"
 
 #include "ground/ball_path.h"
+#include "ground/ground_markers.h"
 #include "platform/animation.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
@@ -60,9 +61,9 @@ float YawTowards(const Vec3& direction) {
     return std::atan2(direction.x, direction.z) * platform::kRadToDeg;
 }
 
-GameObject* Marker(platform::Scene& scene, std::string name, const Vec3& position,
+GameObject* Marker(platform::Scene& scene, std::string_view name, const Vec3& position,
                    GameObject* parent = nullptr) {
-    GameObject* object = scene.CreateObject(std::move(name), parent);
+    GameObject* object = scene.CreateObject(std::string(name), parent);
     object->localPosition = position;
     return object;
 }
@@ -76,25 +77,25 @@ T* Volume(GameObject& object, int layer, bool kinematic) {
     return collider;
 }
 
-GameObject* BoxVolume(platform::Scene& scene, std::string name, GameObject* parent, const Vec3& position,
+GameObject* BoxVolume(platform::Scene& scene, std::string_view name, GameObject* parent, const Vec3& position,
                       const Vec3& size, const Vec3& center, int layer, bool kinematic) {
-    GameObject* object = Marker(scene, std::move(name), position, parent);
+    GameObject* object = Marker(scene, name, position, parent);
     auto* box = Volume<platform::BoxCollider>(*object, layer, kinematic);
     box->size = size;
     box->center = center;
     return object;
 }
 
-GameObject* Player(platform::Scene& scene, std::string name, const Vec3& position, float yaw,
+GameObject* Player(platform::Scene& scene, std::string_view name, const Vec3& position, float yaw,
                    GameObject* parent = nullptr) {
-    GameObject* root = Marker(scene, std::move(name), position, parent);
+    GameObject* root = Marker(scene, name, position, parent);
     root->localRotation = Yaw(yaw);
     BuildFigure(*root);
     root->AddComponent<platform::Animator>();
     return root;
 }
 
-void BuildStumps(platform::Scene& scene, const std::string& name, float z) {
+void BuildStumps(platform::Scene& scene, std::string_view name, std::string_view colliderName, float z) {
     GameObject* stumps = Marker(scene, name, Vec3(0.0f, 0.0f, z));
     const float offset = kStumpWidth * 0.5f - kStumpDiameter * 0.5f;
     Marker(scene, "Left", Vec3(-offset, kStumpHeight * 0.5f, 0.0f), stumps);
@@ -103,46 +104,46 @@ void BuildStumps(platform::Scene& scene, const std::string& name, float z) {
     Marker(scene, "Bails", Vec3(0.0f, kStumpHeight + 0.01f, 0.0f), stumps);
     const Vec3 size(kStumpWidth + 2.0f * kBallRadius, kStumpHeight + kBallRadius,
                     kStumpDiameter + 2.0f * kBallRadius);
-    BoxVolume(scene, name + "Collider", stumps, Vec3(0.0f), size, Vec3(0.0f, size.y * 0.5f, 0.0f),
-              kDefaultLayer, false);
+    BoxVolume(scene, colliderName, stumps, Vec3(0.0f), size, Vec3(0.0f, size.y * 0.5f, 0.0f), kDefaultLayer,
+              false);
 }
 
 // The striker in his stance, right-handed, side-on facing the off side (-x). The contact volumes and the
 // body points are placed in the ground's axes below the root, so mirroring the root in x gives the
 // left-hander.
 void BuildBatsman(platform::Scene& scene) {
-    GameObject* batsman = Player(scene, "Batsman", Vec3(0.30f, 0.0f, 9.20f), 0.0f);
+    GameObject* batsman = Player(scene, markers::Batsman, Vec3(0.30f, 0.0f, 9.20f), 0.0f);
     if (GameObject* pelvis = batsman->FindChild("Pelvis")) pelvis->localRotation = Yaw(-90.0f);
 
     // The bat hangs from the grip: a prop that batting clips move by its joint name. At rest it is in the
     // backlift, the blade raised behind him, so a ball he does not play passes under it to the stumps. The
     // second volume is the shoulder of the bat and the handle.
-    GameObject* bat = Marker(scene, std::string(kBatJoint), kBatGrip, batsman);
+    GameObject* bat = Marker(scene, kBatJoint, kBatGrip, batsman);
     bat->localRotation = kBatBacklift;
-    BoxVolume(scene, "BatCollider", bat, Vec3(0.0f), Vec3(0.108f, 0.56f, 0.06f), Vec3(0.0f, -0.52f, 0.0f),
-              kPlayersLayer, true);
-    BoxVolume(scene, "BatCollider2", bat, Vec3(0.0f), Vec3(0.06f, 0.30f, 0.06f), Vec3(0.0f, -0.16f, 0.0f),
-              kPlayersLayer, true);
-    Marker(scene, "BatEdge", Vec3(0.0f, -0.80f, 0.0f), bat);
-    Marker(scene, "BatTopEdge", Vec3(0.0f, 0.20f, 0.0f), bat);
+    BoxVolume(scene, markers::BatCollider, bat, Vec3(0.0f), Vec3(0.108f, 0.56f, 0.06f),
+              Vec3(0.0f, -0.52f, 0.0f), kPlayersLayer, true);
+    BoxVolume(scene, markers::BatCollider2, bat, Vec3(0.0f), Vec3(0.06f, 0.30f, 0.06f),
+              Vec3(0.0f, -0.16f, 0.0f), kPlayersLayer, true);
+    Marker(scene, markers::BatEdge, Vec3(0.0f, -0.80f, 0.0f), bat);
+    Marker(scene, markers::BatTopEdge, Vec3(0.0f, 0.20f, 0.0f), bat);
 
     // Front (left) leg towards the bowler, back (right) leg towards the stumps; pads below the knee.
-    BoxVolume(scene, "LeftLowerLeg", batsman, Vec3(0.0f, 0.0f, -0.22f), Vec3(0.16f, 0.50f, 0.16f),
+    BoxVolume(scene, markers::LeftLowerLeg, batsman, Vec3(0.0f, 0.0f, -0.22f), Vec3(0.16f, 0.50f, 0.16f),
               Vec3(0.0f, 0.28f, 0.0f), kPlayersLayer, true);
-    BoxVolume(scene, "LeftUpperLeg", batsman, Vec3(0.0f, 0.0f, -0.20f), Vec3(0.17f, 0.38f, 0.18f),
+    BoxVolume(scene, markers::LeftUpperLeg, batsman, Vec3(0.0f, 0.0f, -0.20f), Vec3(0.17f, 0.38f, 0.18f),
               Vec3(0.0f, 0.72f, 0.0f), kPlayersLayer, true);
-    BoxVolume(scene, "RightLowerLeg", batsman, Vec3(0.02f, 0.0f, 0.20f), Vec3(0.16f, 0.50f, 0.16f),
+    BoxVolume(scene, markers::RightLowerLeg, batsman, Vec3(0.02f, 0.0f, 0.20f), Vec3(0.16f, 0.50f, 0.16f),
               Vec3(0.0f, 0.28f, 0.0f), kPlayersLayer, true);
-    BoxVolume(scene, "RightUpperLeg", batsman, Vec3(0.02f, 0.0f, 0.20f), Vec3(0.17f, 0.38f, 0.18f),
+    BoxVolume(scene, markers::RightUpperLeg, batsman, Vec3(0.02f, 0.0f, 0.20f), Vec3(0.17f, 0.38f, 0.18f),
               Vec3(0.0f, 0.72f, 0.0f), kPlayersLayer, true);
 
     // Toes point to the off side, heels to the leg side.
-    Marker(scene, "LeftShoeEdge", Vec3(-0.14f, 0.03f, -0.22f), batsman);
-    Marker(scene, "LeftShoeBackEdge", Vec3(0.12f, 0.03f, -0.22f), batsman);
-    Marker(scene, "RightShoeEdge", Vec3(-0.12f, 0.03f, 0.20f), batsman);
-    Marker(scene, "RightShoeBackEdge", Vec3(0.14f, 0.03f, 0.20f), batsman);
-    Marker(scene, "LeftLegEdgePoint", Vec3(0.09f, 0.30f, -0.22f), batsman);
-    Marker(scene, "BatsmanRefPoint", Vec3(0.0f, 1.0f, 0.0f), batsman);
+    Marker(scene, markers::LeftShoeEdge, Vec3(-0.14f, 0.03f, -0.22f), batsman);
+    Marker(scene, markers::LeftShoeBackEdge, Vec3(0.12f, 0.03f, -0.22f), batsman);
+    Marker(scene, markers::RightShoeEdge, Vec3(-0.12f, 0.03f, 0.20f), batsman);
+    Marker(scene, markers::RightShoeBackEdge, Vec3(0.14f, 0.03f, 0.20f), batsman);
+    Marker(scene, markers::LeftLegEdgePoint, Vec3(0.09f, 0.30f, -0.22f), batsman);
+    Marker(scene, markers::BatsmanRefPoint, Vec3(0.0f, 1.0f, 0.0f), batsman);
 }
 
 void BuildBoundary(platform::Scene& scene, const GroundSceneValues& values) {
@@ -166,80 +167,80 @@ void BuildBoundary(platform::Scene& scene, const GroundSceneValues& values) {
 }
 
 void BuildBallAndMarkers(platform::Scene& scene, const GroundSceneValues& values) {
-    GameObject* ball = Marker(scene, "Ball", values.ballInitPosition);
+    GameObject* ball = Marker(scene, markers::Ball, values.ballInitPosition);
     ball->layer = kBallLayer;
     auto* sphere = ball->AddComponent<platform::SphereCollider>();
     sphere->radius = kBallRadius;
     sphere->isKinematicBody = true;
 
-    Marker(scene, "BallOrigin", values.ballInitPosition);
-    Marker(scene, "TempBallStartPoint", values.ballInitPosition);
-    Marker(scene, "BallSpotAtCreaseLine", Vec3(0.0f, kBallRadius, values.creaseZ));
-    Marker(scene, "BallSpotAtStump", Vec3(0.0f, kBallRadius, values.stumpZ));
-    Marker(scene, "BallTimingOrigin", kBattingOrigin);
-    Marker(scene, "BallTimingFirstBounce", kBattingOrigin);
-    Marker(scene, "BallRayCastReference", values.ballInitPosition);
-    Marker(scene, "BallCatchingSpot", values.groundCentre);
-    GameObject* impact = Marker(scene, "ImpactBall", Vec3(0.0f, kBallRadius, values.stumpZ));
+    Marker(scene, markers::BallOrigin, values.ballInitPosition);
+    Marker(scene, markers::TempBallStartPoint, values.ballInitPosition);
+    Marker(scene, markers::BallSpotAtCreaseLine, Vec3(0.0f, kBallRadius, values.creaseZ));
+    Marker(scene, markers::BallSpotAtStump, Vec3(0.0f, kBallRadius, values.stumpZ));
+    Marker(scene, markers::BallTimingOrigin, kBattingOrigin);
+    Marker(scene, markers::BallTimingFirstBounce, kBattingOrigin);
+    Marker(scene, markers::BallRayCastReference, values.ballInitPosition);
+    Marker(scene, markers::BallCatchingSpot, values.groundCentre);
+    GameObject* impact = Marker(scene, markers::ImpactBall, Vec3(0.0f, kBallRadius, values.stumpZ));
     impact->SetActive(false);
 
-    GameObject* spot = Marker(scene, "BowlingSpot", Vec3(0.0f, 0.06f, 5.5f));
-    Marker(scene, "BowlingSpotModel", Vec3(0.0f), spot);
-    GameObject* fullToss = Marker(scene, "BowlingSpotFullToss", Vec3(0.0f, 0.56f, values.creaseZ));
+    GameObject* spot = Marker(scene, markers::BowlingSpot, Vec3(0.0f, 0.06f, 5.5f));
+    Marker(scene, markers::BowlingSpotModel, Vec3(0.0f), spot);
+    GameObject* fullToss = Marker(scene, markers::BowlingSpotFullToss, Vec3(0.0f, 0.56f, values.creaseZ));
     fullToss->SetActive(false);
-    Marker(scene, "UserBowlingMaxLimit", Vec3(1.0f, 0.06f, 3.0f));
-    Marker(scene, "UserBowlingMinLimit", Vec3(-1.0f, 0.06f, 10.6f));
-    Marker(scene, "UserBowlingMinFullTossTrigger", Vec3(0.0f, 0.06f, kFullTossSpotZ));
-    Marker(scene, "HideBowlingInterface", Vec3(0.0f, 0.0f, -6.0f));
+    Marker(scene, markers::UserBowlingMaxLimit, Vec3(1.0f, 0.06f, 3.0f));
+    Marker(scene, markers::UserBowlingMinLimit, Vec3(-1.0f, 0.06f, 10.6f));
+    Marker(scene, markers::UserBowlingMinFullTossTrigger, Vec3(0.0f, 0.06f, kFullTossSpotZ));
+    Marker(scene, markers::HideBowlingInterface, Vec3(0.0f, 0.0f, -6.0f));
 
-    Marker(scene, "RHBatsmanMaxBowlLimit", Vec3(0.25f, 0.06f, 9.6f));
-    Marker(scene, "RHBatsmanMinBowlLimit", Vec3(-0.6f, 0.06f, 10.3f));
-    Marker(scene, "LHBatsmanMaxBowlLimit", Vec3(-0.25f, 0.06f, 9.6f));
-    Marker(scene, "LHBatsmanMinBowlLimit", Vec3(0.6f, 0.06f, 10.3f));
-    Marker(scene, "RHBMinWideLimit", Vec3(-0.89f, 0.0f, values.creaseZ));
-    Marker(scene, "RHBMaxWideLimit", Vec3(0.89f, 0.0f, values.creaseZ));
-    Marker(scene, "LHBMinWideLimit", Vec3(-0.89f, 0.0f, values.creaseZ));
-    Marker(scene, "LHBMaxWideLimit", Vec3(0.89f, 0.0f, values.creaseZ));
-    Marker(scene, "RHBatsmanForwardLimit", Vec3(-0.45f, 0.0f, 9.2f));
-    Marker(scene, "RHBatsmanBackwardLimit", Vec3(0.75f, 0.0f, 9.2f));
-    Marker(scene, "LHBatsmanForwardLimit", Vec3(0.45f, 0.0f, 9.2f));
-    Marker(scene, "LHBatsmanBackwardLimit", Vec3(-0.75f, 0.0f, 9.2f));
-    Marker(scene, "LHBatsmanInitSpot", Vec3(-0.30f, 0.0f, 9.2f));
+    Marker(scene, markers::RHBatsmanMaxBowlLimit, Vec3(0.25f, 0.06f, 9.6f));
+    Marker(scene, markers::RHBatsmanMinBowlLimit, Vec3(-0.6f, 0.06f, 10.3f));
+    Marker(scene, markers::LHBatsmanMaxBowlLimit, Vec3(-0.25f, 0.06f, 9.6f));
+    Marker(scene, markers::LHBatsmanMinBowlLimit, Vec3(0.6f, 0.06f, 10.3f));
+    Marker(scene, markers::RHBMinWideLimit, Vec3(-0.89f, 0.0f, values.creaseZ));
+    Marker(scene, markers::RHBMaxWideLimit, Vec3(0.89f, 0.0f, values.creaseZ));
+    Marker(scene, markers::LHBMinWideLimit, Vec3(-0.89f, 0.0f, values.creaseZ));
+    Marker(scene, markers::LHBMaxWideLimit, Vec3(0.89f, 0.0f, values.creaseZ));
+    Marker(scene, markers::RHBatsmanForwardLimit, Vec3(-0.45f, 0.0f, 9.2f));
+    Marker(scene, markers::RHBatsmanBackwardLimit, Vec3(0.75f, 0.0f, 9.2f));
+    Marker(scene, markers::LHBatsmanForwardLimit, Vec3(0.45f, 0.0f, 9.2f));
+    Marker(scene, markers::LHBatsmanBackwardLimit, Vec3(-0.75f, 0.0f, 9.2f));
+    Marker(scene, markers::LHBatsmanInitSpot, Vec3(-0.30f, 0.0f, 9.2f));
     // A stroke may be triggered from just after the probe starts (z 2.5) until the ball is at the stumps;
     // when it actually starts is timed from the release, so an early swipe is not an early stroke.
-    Marker(scene, "ShotActivationMinLimit", Vec3(0.0f, 0.0f, 3.0f));
-    Marker(scene, "ShotActivationMaxLimit", Vec3(0.0f, 0.0f, 9.8f));
+    Marker(scene, markers::ShotActivationMinLimit, Vec3(0.0f, 0.0f, 3.0f));
+    Marker(scene, markers::ShotActivationMaxLimit, Vec3(0.0f, 0.0f, 9.8f));
 }
 
 void BuildWicketsAndRunning(platform::Scene& scene, const GroundSceneValues& values) {
-    BuildStumps(scene, "Stump1", values.stumpZ);
-    BuildStumps(scene, "Stump2", -values.stumpZ);
-    Marker(scene, "Stump1Crease", Vec3(0.0f, 0.0f, values.creaseZ));
-    Marker(scene, "Stump2Crease", Vec3(0.0f, 0.0f, -values.creaseZ));
-    Marker(scene, "Stump1Spot", Vec3(0.0f, 0.0f, values.stumpZ - 0.3f));
-    Marker(scene, "Stump2Spot", Vec3(0.0f, 0.0f, -values.stumpZ + 0.3f));
+    BuildStumps(scene, markers::Stump1, markers::Stump1Collider, values.stumpZ);
+    BuildStumps(scene, markers::Stump2, markers::Stump2Collider, -values.stumpZ);
+    Marker(scene, markers::Stump1Crease, Vec3(0.0f, 0.0f, values.creaseZ));
+    Marker(scene, markers::Stump2Crease, Vec3(0.0f, 0.0f, -values.creaseZ));
+    Marker(scene, markers::Stump1Spot, Vec3(0.0f, 0.0f, values.stumpZ - 0.3f));
+    Marker(scene, markers::Stump2Spot, Vec3(0.0f, 0.0f, -values.stumpZ + 0.3f));
 
     // Running lanes either side of the pitch, grounding the bat just over each crease.
-    Marker(scene, "RHBStickerRunningSpot", Vec3(0.9f, 0.0f, 9.3f));
-    Marker(scene, "RHBNonStickerRunningSpot", Vec3(0.9f, 0.0f, -9.3f));
-    Marker(scene, "RunnerStickerRunningSpot", Vec3(-0.9f, 0.0f, 9.3f));
-    Marker(scene, "RunnerNonStickerRunningSpot", Vec3(-0.9f, 0.0f, -9.3f));
-    Marker(scene, "StickerNearCreaseSpot", Vec3(0.6f, 0.0f, 7.9f));
-    Marker(scene, "NonStickerNearCreaseSpot", Vec3(0.6f, 0.0f, -7.9f));
-    Marker(scene, "StickerReachSpot", Vec3(0.6f, 0.0f, 9.0f));
-    Marker(scene, "NonStickerReachSpot", Vec3(0.6f, 0.0f, -9.0f));
+    Marker(scene, markers::RHBStickerRunningSpot, Vec3(0.9f, 0.0f, 9.3f));
+    Marker(scene, markers::RHBNonStickerRunningSpot, Vec3(0.9f, 0.0f, -9.3f));
+    Marker(scene, markers::RunnerStickerRunningSpot, Vec3(-0.9f, 0.0f, 9.3f));
+    Marker(scene, markers::RunnerNonStickerRunningSpot, Vec3(-0.9f, 0.0f, -9.3f));
+    Marker(scene, markers::StickerNearCreaseSpot, Vec3(0.6f, 0.0f, 7.9f));
+    Marker(scene, markers::NonStickerNearCreaseSpot, Vec3(0.6f, 0.0f, -7.9f));
+    Marker(scene, markers::StickerReachSpot, Vec3(0.6f, 0.0f, 9.0f));
+    Marker(scene, markers::NonStickerReachSpot, Vec3(0.6f, 0.0f, -9.0f));
 }
 
 void BuildFielding(platform::Scene& scene, const GroundSceneValues& values) {
-    GameObject* keeper = Player(scene, "WicketKeeper", Vec3(-0.5f, 0.0f, 19.5f), 180.0f);
+    GameObject* keeper = Player(scene, markers::WicketKeeper, Vec3(-0.5f, 0.0f, 19.5f), 180.0f);
     (void)keeper;
-    Marker(scene, "WicketKeeperInitPos4RHBFast", Vec3(-0.5f, 0.0f, 19.5f));
-    Marker(scene, "WicketKeeperInitPos4RHBSpin", Vec3(-0.3f, 0.0f, 11.2f));
-    Marker(scene, "WicketKeeperInitPos4LHBFast", Vec3(0.5f, 0.0f, 19.5f));
-    Marker(scene, "WicketKeeperInitPos4LHBSpin", Vec3(0.3f, 0.0f, 11.2f));
-    Marker(scene, "WicketKeeperStraightBallStumpingPos", Vec3(0.0f, 0.0f, 10.6f));
-    Marker(scene, "WicketKeeperOffSideBallStumpingPos", Vec3(-0.5f, 0.0f, 10.6f));
-    Marker(scene, "WicketKeeperLegSideBallStumpingPos", Vec3(0.5f, 0.0f, 10.6f));
+    Marker(scene, markers::WicketKeeperInitPos4RHBFast, Vec3(-0.5f, 0.0f, 19.5f));
+    Marker(scene, markers::WicketKeeperInitPos4RHBSpin, Vec3(-0.3f, 0.0f, 11.2f));
+    Marker(scene, markers::WicketKeeperInitPos4LHBFast, Vec3(0.5f, 0.0f, 19.5f));
+    Marker(scene, markers::WicketKeeperInitPos4LHBSpin, Vec3(0.3f, 0.0f, 11.2f));
+    Marker(scene, markers::WicketKeeperStraightBallStumpingPos, Vec3(0.0f, 0.0f, 10.6f));
+    Marker(scene, markers::WicketKeeperOffSideBallStumpingPos, Vec3(-0.5f, 0.0f, 10.6f));
+    Marker(scene, markers::WicketKeeperLegSideBallStumpingPos, Vec3(0.5f, 0.0f, 10.6f));
 
     for (int i = 1; i <= kNoOfFielders; ++i) {
         const Vec3 at = FieldSetPosition(6, i, values.groundRadius);
@@ -247,15 +248,15 @@ void BuildFielding(platform::Scene& scene, const GroundSceneValues& values) {
     }
     GameObject* fielder10 = Player(scene, "Fielder10", Vec3(1.2f, 0.0f, -4.0f), 180.0f);
     fielder10->SetActive(false);
-    Marker(scene, "Fielder10FastInit", Vec3(1.2f, 0.0f, -4.0f));
-    Marker(scene, "Fielder10SpinInit", Vec3(0.8f, 0.0f, -7.0f));
-    Marker(scene, "Fielder10FocusGObjToCollectTheBall", Vec3(0.3f, 0.0f, -values.stumpZ - 0.6f));
-    Marker(scene, "FielderStraightBallStumpingPos", Vec3(0.0f, 0.0f, 12.5f));
-    Marker(scene, "FielderOffSideBallStumpingPos", Vec3(-2.5f, 0.0f, 12.5f));
-    Marker(scene, "FielderLegSideBallStumpingPos", Vec3(2.5f, 0.0f, 12.5f));
-    Marker(scene, "SlipFielderSpotForRHBSpin", Vec3(-1.4f, 0.0f, 11.8f));
-    Marker(scene, "SlipFielder2SpotForRHBSpin", Vec3(-2.6f, 0.0f, 12.4f));
-    Marker(scene, "GroundCenterPoint", values.groundCentre);
+    Marker(scene, markers::Fielder10FastInit, Vec3(1.2f, 0.0f, -4.0f));
+    Marker(scene, markers::Fielder10SpinInit, Vec3(0.8f, 0.0f, -7.0f));
+    Marker(scene, markers::Fielder10FocusGObjToCollectTheBall, Vec3(0.3f, 0.0f, -values.stumpZ - 0.6f));
+    Marker(scene, markers::FielderStraightBallStumpingPos, Vec3(0.0f, 0.0f, 12.5f));
+    Marker(scene, markers::FielderOffSideBallStumpingPos, Vec3(-2.5f, 0.0f, 12.5f));
+    Marker(scene, markers::FielderLegSideBallStumpingPos, Vec3(2.5f, 0.0f, 12.5f));
+    Marker(scene, markers::SlipFielderSpotForRHBSpin, Vec3(-1.4f, 0.0f, 11.8f));
+    Marker(scene, markers::SlipFielder2SpotForRHBSpin, Vec3(-2.6f, 0.0f, 12.4f));
+    Marker(scene, markers::GroundCenterPoint, values.groundCentre);
 
     GameObject* sets = Marker(scene, "FieldSets", Vec3(0.0f));
     for (int set = 1; set <= kFieldSetCount; ++set)
@@ -266,127 +267,60 @@ void BuildFielding(platform::Scene& scene, const GroundSceneValues& values) {
 
 void BuildPlayersAndUmpires(platform::Scene& scene) {
     const BowlerStartPoints start = BowlerStartPointsFor("fast", 1, false, true);
-    Player(scene, "Bowler", start.bowler, 0.0f);
+    Player(scene, markers::Bowler, start.bowler, 0.0f);
     // The non-striker backs up on the side away from the bowler.
-    Player(scene, "Runner", Vec3(1.0f, 0.0f, -9.3f), 0.0f);
+    Player(scene, markers::Runner, Vec3(1.0f, 0.0f, -9.3f), 0.0f);
 
-    GameObject* main = Marker(scene, "MainUmpire", start.umpire);
-    Player(scene, "Umpire", Vec3(0.0f), 0.0f, main);
-    GameObject* side = Marker(scene, "SideUmpire", Vec3(20.0f, 0.0f, 8.73f));
+    GameObject* main = Marker(scene, markers::MainUmpire, start.umpire);
+    Player(scene, markers::Umpire, Vec3(0.0f), 0.0f, main);
+    GameObject* side = Marker(scene, markers::SideUmpire, Vec3(20.0f, 0.0f, 8.73f));
     side->localRotation = Yaw(-90.0f);
-    Player(scene, "Umpire", Vec3(0.0f), 0.0f, side);
-    Marker(scene, "UmpireLeftSideSpot", Vec3(-20.0f, 0.0f, 8.73f));
-    Marker(scene, "UmpireRightSideSpot", Vec3(20.0f, 0.0f, 8.73f));
+    Player(scene, markers::Umpire, Vec3(0.0f), 0.0f, side);
+    Marker(scene, markers::UmpireLeftSideSpot, Vec3(-20.0f, 0.0f, 8.73f));
+    Marker(scene, markers::UmpireRightSideSpot, Vec3(20.0f, 0.0f, 8.73f));
 }
 
 const std::vector<GroundObjectPath>& BuildPathList() {
     static std::deque<std::string> owned; // backing store of the generated names (stable addresses)
     static std::vector<GroundObjectPath> paths;
     if (!paths.empty()) return paths;
-    const char* const roots[] = {"Ball",
-                                 "BallOrigin",
-                                 "TempBallStartPoint",
-                                 "BallSpotAtCreaseLine",
-                                 "BallSpotAtStump",
-                                 "BallTimingOrigin",
-                                 "BallTimingFirstBounce",
-                                 "BallRayCastReference",
-                                 "BallCatchingSpot",
-                                 "ImpactBall",
-                                 "BowlingSpot",
-                                 "BowlingSpotFullToss",
-                                 "UserBowlingMinLimit",
-                                 "UserBowlingMaxLimit",
-                                 "UserBowlingMinFullTossTrigger",
-                                 "HideBowlingInterface",
-                                 "RHBatsmanMinBowlLimit",
-                                 "RHBatsmanMaxBowlLimit",
-                                 "LHBatsmanMinBowlLimit",
-                                 "LHBatsmanMaxBowlLimit",
-                                 "RHBMinWideLimit",
-                                 "RHBMaxWideLimit",
-                                 "LHBMinWideLimit",
-                                 "LHBMaxWideLimit",
-                                 "RHBatsmanForwardLimit",
-                                 "RHBatsmanBackwardLimit",
-                                 "LHBatsmanForwardLimit",
-                                 "LHBatsmanBackwardLimit",
-                                 "LHBatsmanInitSpot",
-                                 "ShotActivationMinLimit",
-                                 "ShotActivationMaxLimit",
-                                 "Stump1",
-                                 "Stump2",
-                                 "Stump1Crease",
-                                 "Stump2Crease",
-                                 "Stump1Spot",
-                                 "Stump2Spot",
-                                 "RHBStickerRunningSpot",
-                                 "RHBNonStickerRunningSpot",
-                                 "RunnerStickerRunningSpot",
-                                 "RunnerNonStickerRunningSpot",
-                                 "StickerNearCreaseSpot",
-                                 "NonStickerNearCreaseSpot",
-                                 "StickerReachSpot",
-                                 "NonStickerReachSpot",
-                                 "WicketKeeper",
-                                 "WicketKeeperInitPos4RHBFast",
-                                 "WicketKeeperInitPos4RHBSpin",
-                                 "WicketKeeperInitPos4LHBFast",
-                                 "WicketKeeperInitPos4LHBSpin",
-                                 "WicketKeeperStraightBallStumpingPos",
-                                 "WicketKeeperOffSideBallStumpingPos",
-                                 "WicketKeeperLegSideBallStumpingPos",
-                                 "Fielder10FastInit",
-                                 "Fielder10SpinInit",
-                                 "Fielder10FocusGObjToCollectTheBall",
-                                 "FielderStraightBallStumpingPos",
-                                 "FielderOffSideBallStumpingPos",
-                                 "FielderLegSideBallStumpingPos",
-                                 "SlipFielderSpotForRHBSpin",
-                                 "SlipFielder2SpotForRHBSpin",
-                                 "GroundCenterPoint",
-                                 "UmpireLeftSideSpot",
-                                 "UmpireRightSideSpot",
-                                 "Batsman",
-                                 "Runner",
-                                 "Bowler",
-                                 "Fielder1",
-                                 "Fielder2",
-                                 "Fielder3",
-                                 "Fielder4",
-                                 "Fielder5",
-                                 "Fielder6",
-                                 "Fielder7",
-                                 "Fielder8",
-                                 "Fielder9",
-                                 "Fielder10",
-                                 "MainUmpire",
-                                 "SideUmpire",
-                                 "GroundPlane",
-                                 "Boundary"};
-    const char* const batsman[] = {"BatCollider",       "BatCollider2",   "BatEdge",          "BatTopEdge",
-                                   "LeftLegEdgePoint",  "LeftUpperLeg",   "LeftLowerLeg",     "RightUpperLeg",
-                                   "RightLowerLeg",     "LeftShoeEdge",   "LeftShoeBackEdge", "RightShoeEdge",
-                                   "RightShoeBackEdge", "BatsmanRefPoint"};
     auto add = [&](std::string name, std::string path) {
         owned.push_back(std::move(name));
         const std::string_view n = owned.back();
         owned.push_back(std::move(path));
         paths.push_back({n, owned.back()});
     };
-    for (const char* name : roots)
-        add(name, name);
-    for (const char* name : batsman) {
-        const std::string_view n(name);
-        const bool onBat = n == "BatCollider" || n == "BatCollider2" || n == "BatEdge" || n == "BatTopEdge";
-        add(name, std::string("Batsman/") + (onBat ? "Bat/" : "") + name);
+    // The bound markers built inside another object, by that object's path; every other one stands at the
+    // scene's root (an umpire is bound by his figure's path already).
+    const std::string batsman(markers::Batsman);
+    const std::string bat = batsman + "/" + std::string(kBatJoint);
+    std::map<std::string_view, std::string> parents = {
+        {markers::BowlingSpotModel, std::string(markers::BowlingSpot)},
+        {markers::Stump1Collider, std::string(markers::Stump1)},
+        {markers::Stump2Collider, std::string(markers::Stump2)}};
+    for (std::string_view name :
+         {markers::BatCollider, markers::BatCollider2, markers::BatEdge, markers::BatTopEdge})
+        parents.emplace(name, bat);
+    for (std::string_view name :
+         {markers::LeftLegEdgePoint, markers::LeftUpperLeg, markers::LeftLowerLeg, markers::RightUpperLeg,
+          markers::RightLowerLeg, markers::LeftShoeEdge, markers::LeftShoeBackEdge, markers::RightShoeEdge,
+          markers::RightShoeBackEdge, markers::BatsmanRefPoint})
+        parents.emplace(name, batsman);
+    for (std::string_view name : kGroundMarkerNames) {
+        const auto parent = parents.find(name);
+        add(std::string(name),
+            parent == parents.end() ? std::string(name) : parent->second + "/" + std::string(name));
     }
-    add(std::string(kBatJoint), "Batsman/" + std::string(kBatJoint));
-    add("BowlingSpotModel", "BowlingSpot/BowlingSpotModel");
-    add("Stump1Collider", "Stump1/Stump1Collider");
-    add("Stump2Collider", "Stump2/Stump2Collider");
-    add("MainUmpire/Umpire", "MainUmpire/Umpire");
-    add("SideUmpire/Umpire", "SideUmpire/Umpire");
+    for (std::string_view name : kGroundActorNames)
+        add(std::string(name), std::string(name));
+    add(std::string(kBatJoint), bat);
+    // Found by name but not bound: the umpires' markers, the fielders and the ground's own objects.
+    for (std::string_view name : {markers::MainUmpire, markers::SideUmpire})
+        add(std::string(name), std::string(name));
+    for (int i = 1; i <= kNoOfFielders + 1; ++i)
+        add("Fielder" + std::to_string(i), "Fielder" + std::to_string(i));
+    add("GroundPlane", "GroundPlane");
+    add("Boundary", "Boundary");
     add("Board", "Boundary/Board");
     for (int set = 1; set <= kFieldSetCount; ++set)
         for (int i = 1; i <= kNoOfFielders; ++i) {
@@ -493,8 +427,9 @@ BowlerStartPoints BowlerStartPointsFor(std::string_view bowlerType, int bowlerAn
 
 std::string_view KeeperStanceMarker(bool rightHandedBatsman, std::string_view bowlerType) {
     const bool spin = bowlerType == "spin";
-    if (rightHandedBatsman) return spin ? "WicketKeeperInitPos4RHBSpin" : "WicketKeeperInitPos4RHBFast";
-    return spin ? "WicketKeeperInitPos4LHBSpin" : "WicketKeeperInitPos4LHBFast";
+    if (rightHandedBatsman)
+        return spin ? markers::WicketKeeperInitPos4RHBSpin : markers::WicketKeeperInitPos4RHBFast;
+    return spin ? markers::WicketKeeperInitPos4LHBSpin : markers::WicketKeeperInitPos4LHBFast;
 }
 
 std::string BowlerRunUpClipName(std::string_view bowlerType, int bowlerAnimNumber) {

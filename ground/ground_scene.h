@@ -13,8 +13,9 @@ class GameObject;
 class Scene;
 } // namespace platform
 
-// The simulated ground as scene content: every object the ground controller binds by name, the contact
-// volumes, the players and the ball, placed in the ground frame.
+// The simulated ground as scene content: every object the ground controller binds by name (the names are
+// those of ground/ground_markers.h), the contact volumes, the players and the ball, placed in the ground
+// frame.
 //
 // Ground frame (units are metres): x across the pitch, y up, z along the pitch towards the striker; the
 // centre of the pitch is the origin and the centre of the ground. The bowler runs in from negative z.

@@ -4,6 +4,7 @@
 #include "core/records/team_info.h"
 #include "ground/ball_tracking.h"
 #include "ground/ground_controller.h"
+#include "ground/ground_markers.h"
 #include "ground/stadium_mesh.h"
 #include "ground/team_kit.h"
 #include "platform/animation.h"
@@ -268,7 +269,7 @@ GroundView::~GroundView() = default;
 void GroundView::Start() {
     camera_ = gameObject().GetComponent<platform::Camera>();
     platform::Scene& scene = gameObject().scene();
-    const char* ends[2] = {"Stump1", "Stump2"};
+    const std::string_view ends[2] = {markers::Stump1, markers::Stump2};
     for (int end = 0; end < 2; ++end) {
         Wicket& wicket = wickets_[static_cast<size_t>(end)];
         wicket.root = scene.Find(ends[end]);
@@ -455,10 +456,11 @@ GameObject* AddRingLook(GameObject& holder) {
 
 void GroundView::DressBowlingSpot() {
     platform::Scene& scene = gameObject().scene();
-    if (GameObject* model = scene.Find("BowlingSpot/BowlingSpotModel")) spotLook_ = AddRingLook(*model);
+    if (GameObject* model = FindGroundObject(scene, markers::BowlingSpotModel))
+        spotLook_ = AddRingLook(*model);
     // The full toss is marked where it crosses the crease: the same ring, smaller, standing up to face
     // the bowler.
-    if (GameObject* fullToss = scene.Find("BowlingSpotFullToss")) {
+    if (GameObject* fullToss = scene.Find(markers::BowlingSpotFullToss)) {
         fullTossLook_ = AddRingLook(*fullToss);
         fullTossLook_->localRotation = platform::QuatFromEulerDegrees(Vec3(-90.0f, 0.0f, 0.0f));
         fullTossLook_->localScale = Vec3(0.45f);
@@ -487,7 +489,7 @@ void GroundView::StepBowlingSpot(const GroundController* ground, float seconds) 
 
 void GroundView::KeepBallVisible() {
     if (!camera_) return;
-    GameObject* ball = gameObject().scene().Find("Ball");
+    GameObject* ball = gameObject().scene().Find(markers::Ball);
     GameObject* look = ball ? ball->FindChild(kLookChild) : nullptr;
     if (!look) return;
     // A real ball is a few pixels across at the far end of a long lens; the picture keeps it a dot the eye
@@ -549,7 +551,7 @@ TwoBoneReach ReachFor(const Vec3& shoulder, const Vec3& target, float upper, flo
 }
 
 void GroundView::PoseBatsmanArms() {
-    GameObject* batsman = gameObject().scene().Find("Batsman");
+    GameObject* batsman = gameObject().scene().Find(markers::Batsman);
     GameObject* bat = batsman ? batsman->FindChild(kBatJoint) : nullptr;
     GameObject* spine = batsman ? batsman->Find("Pelvis/Spine") : nullptr;
     if (!bat || !spine || !bat->activeInHierarchy()) return;
@@ -592,7 +594,8 @@ void GroundView::AnimateRunners(float seconds) {
     if (seconds <= 0.0f) return;
     platform::Scene& scene = gameObject().scene();
     if (runners_.empty()) {
-        std::vector<std::string> names = {"Batsman", "Runner", "WicketKeeper"};
+        std::vector<std::string> names = {std::string(markers::Batsman), std::string(markers::Runner),
+                                          std::string(markers::WicketKeeper)};
         for (int i = 1; i <= kNoOfFielders + 1; ++i)
             names.push_back("Fielder" + std::to_string(i));
         for (const std::string& name : names)
@@ -633,7 +636,7 @@ void GroundView::AnimateRunners(float seconds) {
             return animator && animator->IsPlaying() && animator->clip() &&
                    animator->clip()->joints.count(joint) > 0;
         };
-        if (root.name() != "Batsman") {
+        if (root.name() != markers::Batsman) {
             if (!clipHas("ArmL")) turn("Pelvis/Spine/ArmL", pose.armL);
             if (!clipHas("ArmR")) turn("Pelvis/Spine/ArmR", pose.armR);
         }

@@ -1,6 +1,7 @@
 #include "ground/stadium_mesh.h"
 
 #include "ground/ball_path.h"
+#include "ground/ground_markers.h"
 #include "ground/ground_scene.h"
 #include "ground/ground_sound.h"
 #include "ground/ground_view.h"
@@ -398,10 +399,12 @@ struct Dressed {
 
 const std::vector<Dressed>& DressedPlayers() {
     static const std::vector<Dressed> players = [] {
-        std::vector<Dressed> list = {
-            {"Batsman", Role::Batsman},          {"Runner", Role::Batsman},
-            {"Bowler", Role::Fielder},           {"WicketKeeper", Role::Keeper},
-            {"MainUmpire/Umpire", Role::Umpire}, {"SideUmpire/Umpire", Role::Umpire}};
+        std::vector<Dressed> list = {{std::string(markers::Batsman), Role::Batsman},
+                                     {std::string(markers::Runner), Role::Batsman},
+                                     {std::string(markers::Bowler), Role::Fielder},
+                                     {std::string(markers::WicketKeeper), Role::Keeper},
+                                     {std::string(markers::MainUmpireFigure), Role::Umpire},
+                                     {std::string(markers::SideUmpireFigure), Role::Umpire}};
         for (int i = 1; i <= kNoOfFielders + 1; ++i)
             list.push_back({"Fielder" + std::to_string(i), Role::Fielder});
         return list;
@@ -426,7 +429,7 @@ void DressStumps(platform::Scene& scene) {
     for (const float side : {-1.0f, 1.0f})
         bails->AddBox(Vec3(side * kStumpSpan * 0.25f, 0.0f, 0.0f), Vec3(kStumpSpan * 0.48f, 0.02f, 0.02f),
                       kWhite);
-    for (const char* end : {"Stump1", "Stump2"}) {
+    for (const std::string_view end : {markers::Stump1, markers::Stump2}) {
         GameObject* stumps = scene.Find(end);
         if (!stumps) continue;
         for (const char* name : {"Left", "Middle", "Right"})
@@ -524,7 +527,7 @@ platform::Camera* BuildStadiumView(platform::Scene& scene, const GroundSceneValu
     DressStumps(scene);
     DressBoards(scene, values);
     DressPlayers(scene);
-    if (GameObject* ball = scene.Find("Ball")) {
+    if (GameObject* ball = scene.Find(markers::Ball)) {
         auto sphere = std::make_shared<Mesh>();
         sphere->AddSphere(Vec3(0.0f), kBallRadius, 8, kWhite);
         Dress(*ball, sphere, kBallColour);

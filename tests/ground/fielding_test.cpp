@@ -1,5 +1,6 @@
 #include "ground/field_sets.h"
 #include "ground/fielding_rules.h"
+#include "ground/ground_markers.h"
 #include "platform/animation.h"
 #include "platform/physics.h"
 #include "tests/common/log_capture.h"
@@ -205,7 +206,7 @@ TEST_F(FieldingTest, AGroundHitIsPickedUpAndThrownIn) {
 TEST_F(FieldingTest, AThrowWithNobodyToTakeItStillEndsTheBall) {
     testing_common::LogCapture log;
     BuildGround([](platform::Scene& built) {
-        for (const char* name : {"WicketKeeper", "Fielder10"})
+        for (const std::string_view name : {markers::WicketKeeper, std::string_view("Fielder10")})
             if (platform::GameObject* gone = FindGroundObject(built, name))
                 gone->SetName(std::string(name) + "Gone");
     });

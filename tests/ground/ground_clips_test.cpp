@@ -1,6 +1,7 @@
 #include "ground/ball_path.h"
 #include "ground/fielding_rules.h"
 #include "ground/ground_controller.h"
+#include "ground/ground_markers.h"
 #include "ground/ground_scene.h"
 #include "platform/animation.h"
 #include "platform/game_object.h"
@@ -167,11 +168,11 @@ protected:
 };
 
 TEST_F(LeaveClip, TheBatStaysClearOfABallAtTheStumps) {
-    platform::GameObject* batsman = cricket::FindGroundObject(scene(), "Batsman");
+    platform::GameObject* batsman = cricket::FindGroundObject(scene(), cricket::markers::Batsman);
     ASSERT_NE(batsman, nullptr);
     auto* animator = batsman->GetComponent<platform::Animator>();
     ASSERT_NE(animator, nullptr);
-    platform::GameObject* bat = cricket::FindGroundObject(scene(), "BatCollider");
+    platform::GameObject* bat = cricket::FindGroundObject(scene(), cricket::markers::BatCollider);
     ASSERT_NE(bat, nullptr);
     const platform::Vec3 rest = bat->Position();
     ASSERT_TRUE(animator->Play(cricket::kLeaveClip));
@@ -183,7 +184,8 @@ TEST_F(LeaveClip, TheBatStaysClearOfABallAtTheStumps) {
             const bool touched = platform::Physics().Raycast(
                 platform::Vec3(0.0f, y, 8.0f), platform::Vec3(0, 0, 1), 1.5f,
                 platform::LayerBit(cricket::kPlayersLayer), hit, platform::QueryTriggers::Collide);
-            EXPECT_FALSE(touched && hit.collider->gameObject().name() == "BatCollider") << frame << " " << y;
+            EXPECT_FALSE(touched && hit.collider->gameObject().name() == cricket::markers::BatCollider)
+                << frame << " " << y;
         }
         highest = std::max(highest, bat->Position().y);
     }

@@ -1,3 +1,4 @@
+#include "ground/ground_markers.h"
 #include "ground_test_support.h"
 #include "platform/animation.h"
 #include "platform/physics.h"
@@ -25,11 +26,11 @@ TEST_F(GroundTest, BindsEveryNamedObjectOfTheGroundScene) {
 TEST_F(GroundTest, AMissingNameIsLoggedAndTheMatchStillGetsItsReports) {
     testing_common::LogCapture log;
     BuildGround([](platform::Scene& built) {
-        platform::GameObject* crease = FindGroundObject(built, "Stump1Crease");
+        platform::GameObject* crease = FindGroundObject(built, markers::Stump1Crease);
         ASSERT_NE(crease, nullptr);
         crease->SetName("RenamedCrease");
     });
-    EXPECT_TRUE(log.Contains("\"Stump1Crease\""));
+    EXPECT_TRUE(log.Contains("\"" + std::string(markers::Stump1Crease) + "\""));
     EXPECT_EQ(ground->objects().Stump1Crease, nullptr);
     ASSERT_TRUE(RunUntil([&] { return records.size() >= 3; }));
     EXPECT_EQ(ground->reportsSent, static_cast<int64_t>(records.size()));
@@ -153,8 +154,9 @@ TEST(GroundRunTest, ComputerBowlsAnOverWithOneReportPerDelivery) {
 TEST_F(GroundTest, BallBeatingTheKeeperIsFourByesInOneReport) {
     BuildGround([](platform::Scene& built) {
         // The keeper stands far off the line of every delivery.
-        for (const char* stance : {"WicketKeeperInitPos4RHBFast", "WicketKeeperInitPos4RHBSpin",
-                                   "WicketKeeperInitPos4LHBFast", "WicketKeeperInitPos4LHBSpin"}) {
+        for (const std::string_view stance :
+             {markers::WicketKeeperInitPos4RHBFast, markers::WicketKeeperInitPos4RHBSpin,
+              markers::WicketKeeperInitPos4LHBFast, markers::WicketKeeperInitPos4LHBSpin}) {
             platform::GameObject* marker = FindGroundObject(built, stance);
             ASSERT_NE(marker, nullptr);
             platform::Vec3 p = marker->Position();

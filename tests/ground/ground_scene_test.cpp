@@ -1,4 +1,5 @@
 #include "ground/ball_path.h"
+#include "ground/ground_markers.h"
 #include "ground/ground_scene.h"
 #include "platform/animation.h"
 #include "platform/game_object.h"
@@ -16,108 +17,19 @@
 namespace {
 
 using cricket::FindGroundObject;
+namespace markers = cricket::markers;
 using platform::GameObject;
 using platform::Vec3;
 
-// Every name the ground controller binds, as the controller spells them.
-const char* const kBoundNames[] = {"Ball",
-                                   "BallOrigin",
-                                   "TempBallStartPoint",
-                                   "BallSpotAtCreaseLine",
-                                   "BallSpotAtStump",
-                                   "BallTimingOrigin",
-                                   "BallTimingFirstBounce",
-                                   "BallRayCastReference",
-                                   "BallCatchingSpot",
-                                   "ImpactBall",
-                                   "BowlingSpot",
-                                   "BowlingSpotModel",
-                                   "BowlingSpotFullToss",
-                                   "UserBowlingMinLimit",
-                                   "UserBowlingMaxLimit",
-                                   "UserBowlingMinFullTossTrigger",
-                                   "HideBowlingInterface",
-                                   "RHBatsmanMinBowlLimit",
-                                   "RHBatsmanMaxBowlLimit",
-                                   "LHBatsmanMinBowlLimit",
-                                   "LHBatsmanMaxBowlLimit",
-                                   "RHBMinWideLimit",
-                                   "RHBMaxWideLimit",
-                                   "LHBMinWideLimit",
-                                   "LHBMaxWideLimit",
-                                   "RHBatsmanForwardLimit",
-                                   "RHBatsmanBackwardLimit",
-                                   "LHBatsmanForwardLimit",
-                                   "LHBatsmanBackwardLimit",
-                                   "LHBatsmanInitSpot",
-                                   "ShotActivationMinLimit",
-                                   "ShotActivationMaxLimit",
-                                   "Stump1",
-                                   "Stump2",
-                                   "Stump1Collider",
-                                   "Stump2Collider",
-                                   "Stump1Crease",
-                                   "Stump2Crease",
-                                   "Stump1Spot",
-                                   "Stump2Spot",
-                                   "RHBStickerRunningSpot",
-                                   "RHBNonStickerRunningSpot",
-                                   "RunnerStickerRunningSpot",
-                                   "RunnerNonStickerRunningSpot",
-                                   "StickerNearCreaseSpot",
-                                   "NonStickerNearCreaseSpot",
-                                   "StickerReachSpot",
-                                   "NonStickerReachSpot",
-                                   "BatCollider",
-                                   "BatCollider2",
-                                   "BatEdge",
-                                   "BatTopEdge",
-                                   "LeftLegEdgePoint",
-                                   "LeftUpperLeg",
-                                   "LeftLowerLeg",
-                                   "RightUpperLeg",
-                                   "RightLowerLeg",
-                                   "LeftShoeEdge",
-                                   "LeftShoeBackEdge",
-                                   "RightShoeEdge",
-                                   "RightShoeBackEdge",
-                                   "BatsmanRefPoint",
-                                   "WicketKeeper",
-                                   "WicketKeeperInitPos4RHBFast",
-                                   "WicketKeeperInitPos4RHBSpin",
-                                   "WicketKeeperInitPos4LHBFast",
-                                   "WicketKeeperInitPos4LHBSpin",
-                                   "WicketKeeperStraightBallStumpingPos",
-                                   "WicketKeeperOffSideBallStumpingPos",
-                                   "WicketKeeperLegSideBallStumpingPos",
-                                   "Fielder10FastInit",
-                                   "Fielder10SpinInit",
-                                   "Fielder10FocusGObjToCollectTheBall",
-                                   "FielderStraightBallStumpingPos",
-                                   "FielderOffSideBallStumpingPos",
-                                   "FielderLegSideBallStumpingPos",
-                                   "SlipFielderSpotForRHBSpin",
-                                   "SlipFielder2SpotForRHBSpin",
-                                   "GroundCenterPoint",
-                                   "MainUmpire/Umpire",
-                                   "SideUmpire/Umpire",
-                                   "UmpireLeftSideSpot",
-                                   "UmpireRightSideSpot",
-                                   "Batsman",
-                                   "Runner",
-                                   "Bowler",
-                                   "Fielder1",
-                                   "Fielder2",
-                                   "Fielder3",
-                                   "Fielder4",
-                                   "Fielder5",
-                                   "Fielder6",
-                                   "Fielder7",
-                                   "Fielder8",
-                                   "Fielder9",
-                                   "Fielder10",
-                                   "Board",
-                                   "Bat"};
+// The objects found by name besides the bound markers and the actors: the fielders, a board and the bat.
+std::vector<std::string> OtherFoundNames() {
+    std::vector<std::string> names;
+    for (int i = 1; i <= cricket::kNoOfFielders + 1; ++i)
+        names.push_back("Fielder" + std::to_string(i));
+    names.push_back("Board");
+    names.push_back(std::string(cricket::kBatJoint));
+    return names;
+}
 
 bool HasDescendant(const GameObject& object, std::string_view name) {
     for (const auto& child : object.children())
@@ -159,7 +71,12 @@ protected:
 };
 
 TEST_F(GroundSceneTest, EveryBoundNameIsFoundUnderItsOwnName) {
-    for (const char* name : kBoundNames) {
+    std::vector<std::string> names(std::begin(cricket::kGroundMarkerNames),
+                                   std::end(cricket::kGroundMarkerNames));
+    names.insert(names.end(), std::begin(cricket::kGroundActorNames), std::end(cricket::kGroundActorNames));
+    for (const std::string& other : OtherFoundNames())
+        names.push_back(other);
+    for (const std::string& name : names) {
         GameObject* object = FindGroundObject(scene(), name);
         ASSERT_NE(object, nullptr) << name;
         const std::string_view full(name);
@@ -168,8 +85,8 @@ TEST_F(GroundSceneTest, EveryBoundNameIsFoundUnderItsOwnName) {
         EXPECT_EQ(object->name(), last) << name;
     }
     // The umpires are found by their paths, as the controller names them.
-    EXPECT_NE(scene().Find("MainUmpire/Umpire"), nullptr);
-    EXPECT_NE(scene().Find("SideUmpire/Umpire"), nullptr);
+    EXPECT_NE(scene().Find(markers::MainUmpireFigure), nullptr);
+    EXPECT_NE(scene().Find(markers::SideUmpireFigure), nullptr);
     for (int set = 1; set <= cricket::kFieldSetCount; ++set)
         for (int i = 1; i <= cricket::kNoOfFielders; ++i)
             EXPECT_NE(FindGroundObject(scene(), "FieldRestriction" + std::to_string(set) + "_Fielder" +
@@ -182,77 +99,79 @@ TEST_F(GroundSceneTest, EveryBoundNameIsFoundUnderItsOwnName) {
 }
 
 TEST_F(GroundSceneTest, PitchIsLaidOutInTheGroundFrame) {
-    EXPECT_FLOAT_EQ(At("Stump1Crease").z, 8.73f);
-    EXPECT_FLOAT_EQ(At("Stump2Crease").z, -8.73f);
-    EXPECT_NEAR(At("Stump1").z - At("Stump2").z, 20.12f, 1e-4f);
-    EXPECT_GT(At("Stump1").z, 9.0f);
-    EXPECT_NEAR(At("Ball").y, cricket::kBallRadius + cricket::kDeliveryArcHeight, 1e-5f);
-    EXPECT_LT(At("BallOrigin").z, -8.73f + 0.5f);
-    EXPECT_FLOAT_EQ(At("GroundCenterPoint").x, 0.0f);
+    EXPECT_FLOAT_EQ(At(markers::Stump1Crease).z, 8.73f);
+    EXPECT_FLOAT_EQ(At(markers::Stump2Crease).z, -8.73f);
+    EXPECT_NEAR(At(markers::Stump1).z - At(markers::Stump2).z, 20.12f, 1e-4f);
+    EXPECT_GT(At(markers::Stump1).z, 9.0f);
+    EXPECT_NEAR(At(markers::Ball).y, cricket::kBallRadius + cricket::kDeliveryArcHeight, 1e-5f);
+    EXPECT_LT(At(markers::BallOrigin).z, -8.73f + 0.5f);
+    EXPECT_FLOAT_EQ(At(markers::GroundCenterPoint).x, 0.0f);
     EXPECT_FLOAT_EQ(values.groundRadius, 66.0f);
     EXPECT_GT(values.timeBetweenBalls, 0.0f);
 
     // The computer's boxes: a normal length starts 6 short of the nearer corner and reaches the farther one
     // without an empty range, and a full-toss try can pass the full-toss line.
-    for (const char* hand : {"RH", "LH"}) {
-        const Vec3 max = At(std::string(hand) + "BatsmanMaxBowlLimit");
-        const Vec3 min = At(std::string(hand) + "BatsmanMinBowlLimit");
+    for (const bool right : {true, false}) {
+        const std::string_view hand = right ? "RH" : "LH";
+        const Vec3 max = At(right ? markers::RHBatsmanMaxBowlLimit : markers::LHBatsmanMaxBowlLimit);
+        const Vec3 min = At(right ? markers::RHBatsmanMinBowlLimit : markers::LHBatsmanMinBowlLimit);
         EXPECT_LE(max.z, min.z) << hand;
         EXPECT_GT(min.z, cricket::kFullTossSpotZ) << hand;
         EXPECT_LT(max.z, cricket::kFullTossSpotZ) << hand;
     }
     // Left-handed markers mirror the right-handed ones.
-    EXPECT_FLOAT_EQ(At("LHBatsmanMaxBowlLimit").x, -At("RHBatsmanMaxBowlLimit").x);
-    EXPECT_FLOAT_EQ(At("WicketKeeperInitPos4LHBFast").x, -At("WicketKeeperInitPos4RHBFast").x);
-    EXPECT_FLOAT_EQ(At("WicketKeeperInitPos4LHBSpin").x, -At("WicketKeeperInitPos4RHBSpin").x);
-    EXPECT_FLOAT_EQ(At("LHBatsmanInitSpot").x, -At("Batsman").x);
+    EXPECT_FLOAT_EQ(At(markers::LHBatsmanMaxBowlLimit).x, -At(markers::RHBatsmanMaxBowlLimit).x);
+    EXPECT_FLOAT_EQ(At(markers::WicketKeeperInitPos4LHBFast).x, -At(markers::WicketKeeperInitPos4RHBFast).x);
+    EXPECT_FLOAT_EQ(At(markers::WicketKeeperInitPos4LHBSpin).x, -At(markers::WicketKeeperInitPos4RHBSpin).x);
+    EXPECT_FLOAT_EQ(At(markers::LHBatsmanInitSpot).x, -At(markers::Batsman).x);
     // Keepers stand behind the striker's stumps, up close for spin; a medium pacer is kept standing back.
-    EXPECT_EQ(cricket::KeeperStanceMarker(true, "medium"), "WicketKeeperInitPos4RHBFast");
-    EXPECT_EQ(cricket::KeeperStanceMarker(false, "spin"), "WicketKeeperInitPos4LHBSpin");
+    EXPECT_EQ(cricket::KeeperStanceMarker(true, "medium"), markers::WicketKeeperInitPos4RHBFast);
+    EXPECT_EQ(cricket::KeeperStanceMarker(false, "spin"), markers::WicketKeeperInitPos4LHBSpin);
     for (bool right : {true, false})
         for (const char* kind : {"fast", "medium", "spin"})
             EXPECT_NE(FindGroundObject(scene(), cricket::KeeperStanceMarker(right, kind)), nullptr);
-    EXPECT_GT(At("WicketKeeperInitPos4RHBFast").z, At("WicketKeeperInitPos4RHBSpin").z);
-    EXPECT_GT(At("WicketKeeperInitPos4RHBSpin").z, At("Stump1").z);
+    EXPECT_GT(At(markers::WicketKeeperInitPos4RHBFast).z, At(markers::WicketKeeperInitPos4RHBSpin).z);
+    EXPECT_GT(At(markers::WicketKeeperInitPos4RHBSpin).z, At(markers::Stump1).z);
     // The user's spot can be moved past the full-toss trigger, and the seed range is not empty.
-    EXPECT_GT(At("UserBowlingMinLimit").z, At("UserBowlingMinFullTossTrigger").z);
-    EXPECT_LT(At("UserBowlingMaxLimit").z, At("UserBowlingMinLimit").z - 2.75f);
+    EXPECT_GT(At(markers::UserBowlingMinLimit).z, At(markers::UserBowlingMinFullTossTrigger).z);
+    EXPECT_LT(At(markers::UserBowlingMaxLimit).z, At(markers::UserBowlingMinLimit).z - 2.75f);
     // The stroke window opens once the probe runs and closes before the stumps.
-    EXPECT_GT(At("ShotActivationMinLimit").z, 2.5f);
-    EXPECT_LT(At("ShotActivationMinLimit").z, At("ShotActivationMaxLimit").z);
-    EXPECT_LT(At("ShotActivationMaxLimit").z, At("Stump1").z);
+    EXPECT_GT(At(markers::ShotActivationMinLimit).z, 2.5f);
+    EXPECT_LT(At(markers::ShotActivationMinLimit).z, At(markers::ShotActivationMaxLimit).z);
+    EXPECT_LT(At(markers::ShotActivationMaxLimit).z, At(markers::Stump1).z);
     // Umpires: one behind the bowler's stumps, one at square leg.
-    EXPECT_LT(At("MainUmpire/Umpire").z, At("Stump2").z);
-    EXPECT_GT(std::fabs(At("SideUmpire/Umpire").x), 10.0f);
+    EXPECT_LT(At(markers::MainUmpireFigure).z, At(markers::Stump2).z);
+    EXPECT_GT(std::fabs(At(markers::SideUmpireFigure).x), 10.0f);
 }
 
 TEST_F(GroundSceneTest, FootPointsGiveAFairLegSideWideLine) {
-    const float edge = cricket::GetMaxMinPoint(true, At("LeftShoeBackEdge"), At("RightShoeBackEdge"),
-                                               At("LeftLegEdgePoint"));
+    const float edge = cricket::GetMaxMinPoint(true, At(markers::LeftShoeBackEdge),
+                                               At(markers::RightShoeBackEdge), At(markers::LeftLegEdgePoint));
     // Beyond leg stump, and the pads are inside the corridor.
     EXPECT_GT(edge, 0.2286f / 2.0f + cricket::kBallRadius);
-    const auto* pad = Get("LeftLowerLeg").GetComponent<platform::BoxCollider>();
+    const auto* pad = Get(markers::LeftLowerLeg).GetComponent<platform::BoxCollider>();
     ASSERT_NE(pad, nullptr);
-    EXPECT_LT(Get("LeftLowerLeg").TransformPoint(pad->center).x, edge);
+    EXPECT_LT(Get(markers::LeftLowerLeg).TransformPoint(pad->center).x, edge);
 }
 
 TEST_F(GroundSceneTest, ContactVolumesAreTriggersOnTheirLayers) {
-    for (const char* name :
-         {"BatCollider", "BatCollider2", "LeftUpperLeg", "LeftLowerLeg", "RightUpperLeg", "RightLowerLeg"}) {
+    for (const std::string_view name :
+         {markers::BatCollider, markers::BatCollider2, markers::LeftUpperLeg, markers::LeftLowerLeg,
+          markers::RightUpperLeg, markers::RightLowerLeg}) {
         const auto* box = Get(name).GetComponent<platform::BoxCollider>();
         ASSERT_NE(box, nullptr) << name;
         EXPECT_TRUE(box->isTrigger) << name;
         EXPECT_TRUE(box->isKinematicBody) << name;
         EXPECT_EQ(box->layer(), cricket::kPlayersLayer) << name;
     }
-    for (const char* name : {"Stump1Collider", "Stump2Collider"}) {
+    for (const std::string_view name : {markers::Stump1Collider, markers::Stump2Collider}) {
         const auto* box = Get(name).GetComponent<platform::BoxCollider>();
         ASSERT_NE(box, nullptr) << name;
         EXPECT_TRUE(box->isTrigger);
         EXPECT_GE(box->size.x, 0.2286f);
         EXPECT_GE(box->size.y, 0.71f);
     }
-    EXPECT_EQ(Get("Ball").layer, cricket::kBallLayer);
+    EXPECT_EQ(Get(markers::Ball).layer, cricket::kBallLayer);
     EXPECT_EQ(Get("GroundPlane").layer, cricket::kIgnoreBallProbeLayer);
     EXPECT_EQ(platform::LayerFromName("Ball"), cricket::kBallLayer);
     EXPECT_EQ(platform::LayerFromName("Players"), cricket::kPlayersLayer);
@@ -260,26 +179,26 @@ TEST_F(GroundSceneTest, ContactVolumesAreTriggersOnTheirLayers) {
 
 TEST_F(GroundSceneTest, ProbeFindsStumpsPadsAndBat) {
     // A straight ball at stump height, just short of the striker's stumps; the batsman stands aside.
-    Get("Batsman").SetActive(false);
+    Get(markers::Batsman).SetActive(false);
     platform::Collider* hit = Probe(Vec3(0.0f, 0.3f, 9.6f), Vec3(0, 0, 1), 1.0f);
     ASSERT_NE(hit, nullptr);
-    EXPECT_EQ(hit->gameObject().name(), "Stump1Collider");
+    EXPECT_EQ(hit->gameObject().name(), markers::Stump1Collider);
     // A ball passing a ball's width outside off stump misses the stumps.
     EXPECT_EQ(Probe(Vec3(-0.2286f / 2 - 0.06f, 0.3f, 9.6f), Vec3(0, 0, 1), 1.0f), nullptr);
-    Get("Batsman").SetActive(true);
+    Get(markers::Batsman).SetActive(true);
 
     // In his stance the pads are in front of the stumps on the leg side and the bat in line with middle.
     hit = Probe(Vec3(0.3f, 0.3f, 8.4f), Vec3(0, 0, 1), 1.0f);
     ASSERT_NE(hit, nullptr);
-    EXPECT_EQ(hit->gameObject().name(), "LeftLowerLeg");
+    EXPECT_EQ(hit->gameObject().name(), markers::LeftLowerLeg);
     // The bat waits in the backlift: a straight ball at stump height passes under it to the stumps, one at
     // chest height meets the blade.
     hit = Probe(Vec3(0.0f, 0.3f, 8.4f), Vec3(0, 0, 1), 2.0f);
     ASSERT_NE(hit, nullptr);
-    EXPECT_EQ(hit->gameObject().name(), "Stump1Collider");
+    EXPECT_EQ(hit->gameObject().name(), markers::Stump1Collider);
     hit = Probe(Vec3(0.05f, 1.4f, 8.6f), Vec3(0, 0, 1), 1.5f);
     ASSERT_NE(hit, nullptr);
-    EXPECT_EQ(hit->gameObject().name(), "BatCollider");
+    EXPECT_EQ(hit->gameObject().name(), markers::BatCollider);
     // Along the ground at ball height the probe never stops on the ground plane.
     EXPECT_EQ(Probe(Vec3(0.0f, 0.05f, -5.0f), Vec3(0, 0, 1), 1.0f), nullptr);
 }
@@ -310,7 +229,8 @@ TEST_F(GroundSceneTest, ComputerDeliveriesCarryToTheKeeperOnOneBounce) {
             const std::string hand = right ? "RH" : "LH";
             cricket::ComputerSpotInput in;
             in.rightHandedBatsman = right;
-            in.box = {At(hand + "BatsmanMaxBowlLimit"), At(hand + "BatsmanMinBowlLimit")};
+            in.box = {At(right ? markers::RHBatsmanMaxBowlLimit : markers::LHBatsmanMaxBowlLimit),
+                      At(right ? markers::RHBatsmanMinBowlLimit : markers::LHBatsmanMinBowlLimit)};
             const float keeperZ = At(cricket::KeeperStanceMarker(right, kind)).z;
             for (int i = 0; i < 200; ++i) {
                 in.bowlerSideRight = i % 2 == 0;
@@ -335,8 +255,10 @@ TEST_F(GroundSceneTest, ComputerDeliveriesCarryToTheKeeperOnOneBounce) {
 }
 
 TEST_F(GroundSceneTest, PlayersCarryTheFigureRig) {
-    for (const char* name : {"Batsman", "Runner", "Bowler", "WicketKeeper", "Fielder1", "Fielder9",
-                             "Fielder10", "MainUmpire/Umpire"}) {
+    const std::string_view players[] = {
+        markers::Batsman, markers::Runner, markers::Bowler, markers::WicketKeeper,
+        "Fielder1",       "Fielder9",      "Fielder10",     markers::MainUmpireFigure};
+    for (const std::string_view name : players) {
         EXPECT_NE(Get(name).GetComponent<platform::Animator>(), nullptr) << name;
         for (std::string_view joint : cricket::FigureJointNames())
             EXPECT_TRUE(HasDescendant(Get(name), joint)) << name << " " << joint;

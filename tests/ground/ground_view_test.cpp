@@ -1,5 +1,6 @@
 #include "core/controller/controller.h"
 #include "core/records/team_info.h"
+#include "ground/ground_markers.h"
 #include "ground/ground_scene.h"
 #include "ground/ground_sound.h"
 #include "ground/ground_view.h"
@@ -27,6 +28,7 @@ using cricket::CameraShot;
 using cricket::ShotKind;
 using cricket::ViewState;
 using platform::Vec3;
+namespace markers = cricket::markers;
 
 struct Screen {
     const char* name;
@@ -359,24 +361,25 @@ TEST_F(GroundViewSceneTest, TheSidesWearTheirTeamsKitsAndTheBatsmanHoldsHisBat) 
     cricket::CONTROLLER::BattingTeamIndex = 0;
     cricket::CONTROLLER::BowlingTeamIndex = 1;
     engine->RunFrames(2);
-    const auto shirt = [&](const char* player) {
+    const auto shirt = [&](std::string_view player) {
         return scene()
             .Find(std::string(player) + "/Pelvis/Spine/Look")
             ->GetComponent<platform::MeshRenderer>()
             ->colour();
     };
     ASSERT_TRUE(cricket::FindTeamKit("IND", "") && cricket::FindTeamKit("AUS", ""));
-    EXPECT_EQ(shirt("Batsman"), cricket::FindTeamKit("IND", "")->shirt);
-    EXPECT_EQ(shirt("Runner"), cricket::FindTeamKit("IND", "")->shirt);
+    EXPECT_EQ(shirt(markers::Batsman), cricket::FindTeamKit("IND", "")->shirt);
+    EXPECT_EQ(shirt(markers::Runner), cricket::FindTeamKit("IND", "")->shirt);
     EXPECT_EQ(shirt("Fielder3"), cricket::FindTeamKit("AUS", "")->shirt);
-    EXPECT_EQ(shirt("WicketKeeper"), cricket::FindTeamKit("AUS", "")->shirt);
-    EXPECT_NE(shirt("MainUmpire/Umpire"), shirt("Batsman")) << "the umpires keep their own dress";
+    EXPECT_EQ(shirt(markers::WicketKeeper), cricket::FindTeamKit("AUS", "")->shirt);
+    EXPECT_NE(shirt(markers::MainUmpireFigure), shirt(markers::Batsman))
+        << "the umpires keep their own dress";
 
     // The next innings swaps the kits.
     cricket::CONTROLLER::BattingTeamIndex = 1;
     cricket::CONTROLLER::BowlingTeamIndex = 0;
     engine->RunFrames(1);
-    EXPECT_EQ(shirt("Batsman"), cricket::FindTeamKit("AUS", "")->shirt);
+    EXPECT_EQ(shirt(markers::Batsman), cricket::FindTeamKit("AUS", "")->shirt);
     EXPECT_EQ(shirt("Fielder3"), cricket::FindTeamKit("IND", "")->shirt);
 
     // Both gloves are on the handle.

@@ -1,3 +1,4 @@
+#include "ground/ground_markers.h"
 #include "ground/ground_scene.h"
 #include "ground/stadium_mesh.h"
 #include "platform/camera.h"
@@ -20,6 +21,7 @@ using platform::Bounds;
 using platform::GameObject;
 using platform::MeshRenderer;
 using platform::Vec3;
+namespace markers = cricket::markers;
 
 // The ground as the Ground scene builds it: its content, then its looks.
 class StadiumMeshTest : public testing_common::EngineTest {
@@ -83,7 +85,7 @@ TEST_F(StadiumMeshTest, BroadcastCameraIsTheViewFromBehindTheBowlerDownThePitch)
     camera->SetViewport(1280.0f, 720.0f);
     const Vec3 striker = camera->WorldToScreenPoint(Vec3(0.0f, 0.4f, values.stumpZ));
     const Vec3 batsman =
-        camera->WorldToScreenPoint(cricket::FindGroundObject(scene(), "Batsman")->Position());
+        camera->WorldToScreenPoint(cricket::FindGroundObject(scene(), markers::Batsman)->Position());
     const Vec3 bowlerEnd = camera->WorldToScreenPoint(Vec3(0.0f, 0.4f, -values.stumpZ));
     for (const Vec3& p : {striker, batsman, bowlerEnd}) {
         EXPECT_GT(p.z, camera->nearClip());
@@ -134,7 +136,7 @@ TEST_F(StadiumMeshTest, StadiumPartsLieWhereTheGroundIsLaidOut) {
 }
 
 TEST_F(StadiumMeshTest, StumpsStandOnTheCreaseLinesToTheirFullHeight) {
-    for (const char* end : {"Stump1", "Stump2"}) {
+    for (const std::string_view end : {markers::Stump1, markers::Stump2}) {
         GameObject* stumps = scene().Find(end);
         ASSERT_NE(stumps, nullptr) << end;
         float left = 1e9f;
@@ -162,8 +164,9 @@ TEST_F(StadiumMeshTest, PlayersAreDressedInTheirSidesColoursAndFollowTheirObject
         char side; // 'b' batting, 'f' fielding, 'u' umpire
     };
     std::vector<Player> players = {
-        {"Batsman", 'b'},           {"Runner", 'b'},           {"Bowler", 'f'}, {"WicketKeeper", 'f'},
-        {"MainUmpire/Umpire", 'u'}, {"SideUmpire/Umpire", 'u'}};
+        {std::string(markers::Batsman), 'b'},          {std::string(markers::Runner), 'b'},
+        {std::string(markers::Bowler), 'f'},           {std::string(markers::WicketKeeper), 'f'},
+        {std::string(markers::MainUmpireFigure), 'u'}, {std::string(markers::SideUmpireFigure), 'u'}};
     for (int i = 1; i <= cricket::kNoOfFielders; ++i)
         players.push_back({"Fielder" + std::to_string(i), 'f'});
     std::vector<platform::Color> shirts[3];
