@@ -1,11 +1,7 @@
 #include "progression/payment_process.h"
 
 #include "core/controller/controller.h"
-<<<<<<< HEAD
-=======
 #include "core/records/play_mode.h"
-#include "core/save/auto_save.h"
->>>>>>> wt-playmode
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "progression/profile_keys.h"

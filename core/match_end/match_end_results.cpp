@@ -5,11 +5,7 @@
 #include "core/match_end/game_over_display.h"
 #include "core/match_end/match_summary.h"
 #include "core/match_end/target_screen.h"
-<<<<<<< HEAD
-=======
 #include "core/records/play_mode.h"
-#include "modes/menu/menu_navigation.h"
->>>>>>> wt-playmode
 #include "platform/audio.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"

@@ -1,11 +1,8 @@
 #include "modes/xml/xml_reader.h"
 
 #include "core/controller/controller.h"
-<<<<<<< HEAD
-#include "modes/xml/xml_escape.h"
-=======
 #include "core/records/play_mode.h"
->>>>>>> wt-playmode
+#include "modes/xml/xml_escape.h"
 #include "modes/xml/xml_parser.h"
 #include "platform/log.h"
 #include "platform/prefs.h"

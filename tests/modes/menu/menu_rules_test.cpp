@@ -1,9 +1,5 @@
 #include "core/controller/controller.h"
-<<<<<<< HEAD
-=======
 #include "core/records/play_mode.h"
-#include "core/save/auto_save.h"
->>>>>>> wt-playmode
 #include "modes/menu/entry_fees_and_rewards.h"
 #include "modes/menu/incomplete_match.h"
 #include "modes/menu/menu_navigation.h"
