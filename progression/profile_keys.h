@@ -1,14 +1,13 @@
 #pragma once
 
+#include "core/records/play_mode.h"
+
 #include <string>
 #include <string_view>
 
 // The names of the player's profile values. Which store holds each, its type, default and accepted range
 // are in profile_catalogue.h; this header only names them, so that every page can include it cheaply.
 namespace cricket {
-
-// Play modes that have keys of their own: 0 quick match to 7 test match.
-inline constexpr int kPlayModeCount = 8;
 
 namespace prefkey {
 

@@ -16,4 +16,7 @@ enum PlayMode : int {
     kTestMatch = 7,      // two innings a side
 };
 
+// How many modes there are (each has profile keys of its own, "<mode>Refund" and the like).
+inline constexpr int kPlayModeCount = PlayMode::kTestMatch + 1;
+
 } // namespace cricket
