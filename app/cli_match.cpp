@@ -314,12 +314,12 @@ bool ParseTeamPair(std::string_view text, int& first, int& second, std::ostream&
 }
 
 MatchCard GroundMatchCard(const GroundRunResult& run, const GameModel& model) {
-    std::vector<InningsFigures> innings;
+    std::vector<CardInnings> innings;
     const auto& teams = CONTROLLER::TeamList;
     for (const GroundInningsResult& played : run.innings) {
         if (played.battingTeam < 0 || static_cast<size_t>(played.battingTeam) >= teams.size()) continue;
         const TeamInfo& team = teams[static_cast<size_t>(played.battingTeam)];
-        InningsFigures figures;
+        CardInnings figures;
         figures.battingTeam = played.battingTeam;
         figures.fieldingTeam = played.battingTeam == CONTROLLER::myTeamIndex ? CONTROLLER::opponentTeamIndex
                                                                              : CONTROLLER::myTeamIndex;

@@ -137,7 +137,7 @@ int RunTexts(const std::vector<std::string>& args, std::ostream& out, std::ostre
         }
         // With --label, what a label of that number shows: composites are put together, figures are zero.
         const std::string shown =
-            asLabel ? BuildCompositeText(number, text, InningsFigures{}).value_or(text(number))
+            asLabel ? BuildCompositeText(number, text, LiveInningsFigures{}).value_or(text(number))
                     : text(number);
         if (numbers.size() > 1) out << number << "\t";
         out << shown << "\n";

@@ -88,8 +88,8 @@ void WalkPattern(std::string_view pattern, Part&& part, Literal&& literal) {
 
 } // namespace
 
-InningsFigures CurrentInningsFigures() {
-    InningsFigures figures;
+LiveInningsFigures CurrentInningsFigures() {
+    LiveInningsFigures figures;
     const auto& teams = CONTROLLER::TeamList;
     const auto valid = [&](int index) { return index >= 0 && index < static_cast<int>(teams.size()); };
     if (valid(CONTROLLER::BattingTeamIndex)) {
@@ -107,7 +107,7 @@ bool IsCompositeLabel(int index) {
 }
 
 std::optional<std::string> BuildCompositeText(int index, const TextLookup& text,
-                                              const InningsFigures& figures) {
+                                              const LiveInningsFigures& figures) {
     const Composite* composite = FindComposite(index);
     if (!composite) return std::nullopt;
     std::string out;

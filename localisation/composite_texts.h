@@ -10,14 +10,14 @@
 namespace cricket {
 
 // The figures of the innings in progress that some composites show.
-struct InningsFigures {
+struct LiveInningsFigures {
     int battingRuns = 0;
     int battingBalls = 0; // legal balls faced by the batting side
     int bowlingBalls = 0; // legal balls of the bowling side's own record
 };
 
 // The figures of CONTROLLER's batting and bowling sides (zeros when the team table has no such side).
-InningsFigures CurrentInningsFigures();
+LiveInningsFigures CurrentInningsFigures();
 
 using TextLookup = std::function<std::string(int index)>;
 
@@ -25,7 +25,7 @@ using TextLookup = std::function<std::string(int index)>;
 bool IsCompositeLabel(int index);
 // The composite text of label `index`, or nothing when it is not a composite.
 std::optional<std::string> BuildCompositeText(int index, const TextLookup& text,
-                                              const InningsFigures& figures);
+                                              const LiveInningsFigures& figures);
 // The first number of every composite label, in increasing order.
 std::vector<int> CompositeLabels();
 // The text numbers the composite of `index` reads (empty for a plain label).

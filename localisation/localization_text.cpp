@@ -66,7 +66,7 @@ void LocalizationText::Translate(platform::Text& label, LocalizationData& data) 
 }
 
 void LocalizationText::Translate(platform::Text& label, LocalizationData& data,
-                                 const InningsFigures& figures) {
+                                 const LiveInningsFigures& figures) {
     if (firstTime) {
         defaultString = label.GetText();
         firstTime = false;

@@ -38,7 +38,7 @@ public:
 
     // One translation of `label` into the chosen language of `data`, as showing the label runs it. The
     // innings figures feed the run-rate and over-count composites.
-    void Translate(platform::Text& label, LocalizationData& data, const InningsFigures& figures);
+    void Translate(platform::Text& label, LocalizationData& data, const LiveInningsFigures& figures);
     void Translate(platform::Text& label, LocalizationData& data);
 
     // Every "#" of `text` replaced by `value`.

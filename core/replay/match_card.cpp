@@ -18,13 +18,13 @@ const TeamInfo* TeamOf(int team) {
 
 } // namespace
 
-MatchCard BuildMatchCard(const std::vector<InningsFigures>& innings, bool matchOver,
+MatchCard BuildMatchCard(const std::vector<CardInnings>& innings, bool matchOver,
                          const CardPlayerName& fullName) {
     const auto nameOf = [&fullName](int team, int player, const PlayerInfo& info) {
         return fullName ? fullName(team, player) : info.PlayerName;
     };
     MatchCard card;
-    for (const InningsFigures& figures : innings) {
+    for (const CardInnings& figures : innings) {
         InningsCard one;
         one.batting = figures.battingName;
         one.runs = figures.runs;

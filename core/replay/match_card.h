@@ -14,7 +14,7 @@ class JsonValue;
 namespace cricket {
 
 // What one innings' card is built from, besides the two sides as CONTROLLER::TeamList holds them after it.
-struct InningsFigures {
+struct CardInnings {
     int battingTeam = 0, fieldingTeam = 1; // indices in CONTROLLER::TeamList
     std::string battingName;
     int runs = 0, wickets = 0, balls = 0, extras = 0;
@@ -28,7 +28,7 @@ using CardPlayerName = std::function<std::string(int team, int player)>;
 // The card of the innings played: the figures, the batsmen who went in (a status set) in batting order, the
 // bowlers in the order they came on (an id outside the fielding side is left out), and the result line when
 // `matchOver` and both innings are there. A player is named by `fullName`, or by his PlayerName without one.
-MatchCard BuildMatchCard(const std::vector<InningsFigures>& innings, bool matchOver,
+MatchCard BuildMatchCard(const std::vector<CardInnings>& innings, bool matchOver,
                          const CardPlayerName& fullName = {});
 
 // {"innings": [{"batting", "runs", "wickets", "balls", "extras", "overs", "batsmen": [{"name", "short",

@@ -284,12 +284,12 @@ void MatchReplay::EndInnings() {
 
 MatchCard MatchReplay::Card() const {
     if (!model_) return {};
-    std::vector<InningsFigures> innings;
+    std::vector<CardInnings> innings;
     const int played = std::min(CONTROLLER::currentInnings, 1) + 1;
     for (int i = 0; i < played; ++i) {
         const int teamIndex = teamOfInnings_[static_cast<size_t>(i)];
         const TeamInfo& team = CONTROLLER::TeamList[static_cast<size_t>(teamIndex)];
-        InningsFigures figures;
+        CardInnings figures;
         figures.battingTeam = teamIndex;
         figures.fieldingTeam = 1 - teamIndex;
         figures.battingName = setup_.teams[static_cast<size_t>(teamIndex)].name;

@@ -12,7 +12,7 @@ std::string NamedText(int index) {
     return "t" + std::to_string(index);
 }
 
-std::string Build(int index, InningsFigures figures = {}) {
+std::string Build(int index, LiveInningsFigures figures = {}) {
     return BuildCompositeText(index, NamedText, figures).value_or("<plain>");
 }
 
@@ -69,7 +69,7 @@ TEST(CompositeTexts, FiguresFillTheirPlaceholders) {
             return {};
         }
     };
-    const InningsFigures figures{/*battingRuns=*/87, /*battingBalls=*/71, /*bowlingBalls=*/45};
+    const LiveInningsFigures figures{/*battingRuns=*/87, /*battingBalls=*/71, /*bowlingBalls=*/45};
     EXPECT_EQ(BuildCompositeText(267, text, figures), "Overs: 11");
     EXPECT_EQ(BuildCompositeText(268, text, figures), "Run rate: 7.91");
     EXPECT_EQ(BuildCompositeText(392, text, figures), "50% OFF");

@@ -22,7 +22,7 @@ protected:
 
     // Shows `label` once more, as the component does each time the label becomes visible.
     std::string Show(LocalizationText& translator, platform::Text& label) {
-        translator.Translate(label, data, InningsFigures{});
+        translator.Translate(label, data, LiveInningsFigures{});
         return label.GetText();
     }
 

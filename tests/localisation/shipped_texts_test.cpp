@@ -159,7 +159,7 @@ TEST_P(ShippedLanguageTest, CompositeLabelsAndThePickerAreComplete) {
     ASSERT_EQ(data.languageIndex(), GetParam()) << "the resource did not load";
     const auto text = [&data](int number) { return data.getText(number); };
     for (int label : CompositeLabels()) {
-        const auto built = BuildCompositeText(label, text, InningsFigures{120, 60, 60});
+        const auto built = BuildCompositeText(label, text, LiveInningsFigures{120, 60, 60});
         ASSERT_TRUE(built);
         EXPECT_EQ(built->find_first_of("{}"), std::string::npos) << label;
         EXPECT_GT(built->size(), 2u) << language().code << " composite " << label;
