@@ -199,12 +199,14 @@ void GameModel::NewInnings() {
     if (CONTROLLER::PlayModeSelected == PlayMode::kTestMatch) {
         CONTROLLER::GameStartsFromSave = false;
         CONTROLLER::NewInnings = true;
-        char key[40];
-        const size_t length = std::strlen(kEdgeCountKey);
-        std::memcpy(key, kEdgeCountKey, length);
-        WriteNumber(key + length, CONTROLLER::PlayModeSelected);
-        services_.profile->DeleteKey(key);
     }
+    // The keeper's edge allowance is an innings' allowance in every mode: cleared only at the match's end,
+    // it would be spent in the first innings and the side batting second would never edge one.
+    char key[40];
+    const size_t length = std::strlen(kEdgeCountKey);
+    std::memcpy(key, kEdgeCountKey, length);
+    WriteNumber(key + length, CONTROLLER::PlayModeSelected);
+    services_.profile->DeleteKey(key);
     for (const int index : {CONTROLLER::myTeamIndex, CONTROLLER::opponentTeamIndex})
         if (ValidTeamIndex(index)) CONTROLLER::TeamList[index].noofDRSLeft = 2;
     SetTeamIndex();

@@ -423,6 +423,17 @@ INSTANTIATE_TEST_SUITE_P(Ends, NewBatsmanEndTest,
                                            EndCase{"RunOutNonStrikerAtOtherEnd", kRunOut, false, 1, 0, 0, 2}),
                          CaseName());
 
+// The keeper's edge allowance is the innings': the side batting second starts with all of it, in a limited-
+// overs match as in a test.
+TEST_F(MatchTest, TheEdgeAllowanceStartsAgainWithTheSecondInnings) {
+    StartMatch({.overs = 2, .userBatsFirst = false});
+    services->profile.SetInt("perMatchEdgeCount0", 4);
+    for (int i = 0; i < 12; ++i)
+        Runs(1);
+    ASSERT_EQ(CONTROLLER::currentInnings, 1);
+    EXPECT_FALSE(services->profile.HasKey("perMatchEdgeCount0"));
+}
+
 TEST_F(MatchTest, FallOfWicketsPartnershipsAndAllOut) {
     StartMatch({.overs = 50, .userBatsFirst = false});
     Runs(3);
