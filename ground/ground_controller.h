@@ -375,7 +375,8 @@ public:
         float spinValue = 0;
         bool fullToss = false, leftHanded = false;
         float stumpLineX = 0;
-        std::string stroke;
+        std::string stroke;     // the stroke as the shot table names it (what the tracking judges)
+        std::string strokeClip; // the clip the batsman played it with (some strokes' clips are named apart)
         bool padHit = false, bounced = false, ballInline = false, lbw = false;
         platform::Vec3 padPoint{0.0f};
     };

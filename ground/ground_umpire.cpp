@@ -94,6 +94,7 @@ void GroundController::RecordPadContact(const platform::Vec3& atPad, bool bounce
     rec.bounced = bounced;
     rec.ballInline = ballInline;
     rec.stroke = shotPlayed;
+    rec.strokeClip = batsmanAnimation.empty() ? shotPlayed : batsmanAnimation;
     rec.lbw = LBW;
 }
 
@@ -242,7 +243,7 @@ void GroundController::ReviewReplay() {
     umpireStatus = "reviewReplay";
     if (objects_.ImpactBall) objects_.ImpactBall->SetActive(false);
     // The batsman plays his stroke again for the picture.
-    if (batsmanAnimator_ && !liveRecording.stroke.empty()) batsmanAnimator_->Play(liveRecording.stroke);
+    if (batsmanAnimator_ && !liveRecording.strokeClip.empty()) batsmanAnimator_->Play(liveRecording.strokeClip);
 }
 
 void GroundController::SetDRSReplayUI() {

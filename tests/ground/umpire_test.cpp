@@ -93,6 +93,28 @@ TEST_F(UmpireTest, AReviewReplayFliesTheLiveDeliveryAgainAndEndsInOneReport) {
     EXPECT_EQ(reportedVerdict[0].overturned, !out);
 }
 
+// A stroke whose clip is named apart from its table name is played again in the replay by its clip, as the
+// live ball saw it (the table name has no clip of its own).
+TEST_F(UmpireTest, TheReviewReplayPlaysTheStrokeByTheClipTheLiveBallSaw) {
+    BuildUserBatting();
+    ASSERT_TRUE(RunUntil([&] { return ground->action >= 0; }, 2000));
+    ASSERT_TRUE(ReleaseAtThePad());
+    ground->shotPlayed = "backFootStraightDrive";
+    ground->batsmanAnimation = "backFootStraightDrive_new";
+    ASSERT_TRUE(RunUntil([&] { return ground->lbwAppeal; }, 400));
+    EXPECT_EQ(ground->liveRecording.stroke, "backFootStraightDrive");
+    ground->LBW = ground->umpireOriginalDecision = true;
+    CONTROLLER::TeamList[static_cast<size_t>(CONTROLLER::myTeamIndex)].noofDRSLeft = 2;
+    ASSERT_TRUE(UntilAppealAnswered());
+    ASSERT_TRUE(ground->DRS.shown);
+    ground->DRSYesBtnClicked();
+    ASSERT_TRUE(ground->replayMode);
+    const auto* animator = ground->objects().Batsman->GetComponent<platform::Animator>();
+    ASSERT_NE(animator, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return animator->CurrentClip() == "backFootStraightDrive_new"; }, 200));
+    EXPECT_TRUE(animator->IsPlaying("backFootStraightDrive_new"));
+}
+
 TEST_F(UmpireTest, TheUsersPanelTakesItsTapAndShowsTheTrackingRowsInTheirColours) {
     BuildUserBatting();
     MatchTexts texts;
