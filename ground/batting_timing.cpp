@@ -165,6 +165,22 @@ float WantedAnimationSpeed(float frame, float length, float distance, float hori
     return std::min(speed, kMaxStrokeSpeed);
 }
 
+float LineReadError(const LineReadInput& in, platform::Random& random) {
+    // The spread of the bat's line about the ball's, by kind of stroke.
+    // (A ground stroke's bat comes down within about two centimetres of the line; a slog across it is three
+    // times as wild.)
+    float spread = in.defensive ? 0.014f : in.lofted ? 0.069f : 0.022f;
+    if (in.spotLength >= 13.5f && in.spotLength <= 15.5f) spread *= 1.3f; // good length
+    else if (in.spotLength >= 16.5f) spread *= 1.3f;                       // the yorker
+    else if (in.spotLength < 13.0f) spread *= 0.8f;                        // short: seen early
+    spread *= std::clamp(60.0f / std::max(in.ability, 30.0f), 0.8f, 1.6f);
+    if (in.difficulty == "hard") spread *= 0.85f;
+    else if (in.difficulty == "easy") spread *= 1.15f;
+    // The part of the turn that is not read: the bat follows the line the ball had before it pitched.
+    const float read = DrawReal(random, 0.3f, 1.0f, "line read");
+    return -(1.0f - read) * in.deviation + DrawNormal(random, 0.0f, spread, "line spread");
+}
+
 bool ComputerMissesStroke(const MissRuleInput& in, platform::Random& random) {
     if (std::fabs(in.batsmanX) > 0.1f) return false;
     const float chance = in.testMatch ? 0.05f : 0.35f;

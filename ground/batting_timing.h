@@ -92,6 +92,24 @@ struct MissRuleInput {
 // is empty and the rule is skipped (no draw of the counter's bar at all).
 bool ComputerMissesStroke(const MissRuleInput& input, platform::Random& random);
 
+// ---- Reading the line -------------------------------------------------------------------------------------
+
+// How far across from the ball's line the bat comes down. A batsman reads the line from the hand and the
+// pitch: the turn or seam off the pitch is read only in part, a lofted swing across the line is the least
+// sure, a good-length ball (neither forward nor back) and a yorker are the hardest to meet, and the better
+// the batsman the smaller his error. The error, in units across the pitch, is what the stroke's bat is
+// moved by from the true line: beyond the bat's half-width the ball is missed, and a miss on the stumps'
+// line is bowled, one that goes between bat and pad is on the pads.
+struct LineReadInput {
+    bool defensive = false;  // a defensive stroke: the bat stays close to the body
+    bool lofted = false;     // the stroke is a lofted one
+    float spotLength = 15.0f; // ballSpotLength: larger is fuller
+    float deviation = 0.0f;   // the ball's turn or seam off the pitch at the bat, across the pitch (units)
+    float ability = 60.0f;    // the striker's batting ability (GetBattingAbility)
+    std::string_view difficulty = "medium";
+};
+float LineReadError(const LineReadInput& input, platform::Random& random);
+
 // ---- Edges ------------------------------------------------------------------------------------------------
 
 // The per-match edge allowance, with its counters in the protected profile store ("perMatchEdgeCount" +

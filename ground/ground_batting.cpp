@@ -365,26 +365,43 @@ void GroundController::FindBatsmanCanMakeShot() {
 
 // ---- The stroke
 
-void GroundController::StepAcrossToTheLine() {
-    if (!objects_.Batsman) return;
-    // Where the ball will cross the bat's line, found by flying a copy of its path ahead with the frame
-    // step (the path maths is pure, so the copy draws nothing and changes nothing).
-    const float batZ = objects_.Batsman->Position().z + kContactGripZ;
+// Where the ball would cross the bat's line z, found by flying a copy of its path ahead with the frame step
+// (the path maths is pure, so the copy draws nothing and changes nothing).
+platform::Vec3 GroundController::BallAtBatLine(float batZ, float turn) const {
     BallPath ahead = path;
     const float dt = std::max(platform::Time().deltaTime(), 0.005f);
     platform::Vec3 meet(ballSpotAtCreasePosition.x, ballSpotHeight, batZ);
     for (int i = 0; i < 400 && ahead.position.z < batZ; ++i) {
         const platform::Vec3 before = ahead.position;
-        BowlingBallStep(ahead, spinValue, dt);
+        BowlingBallStep(ahead, turn, dt);
         if (ahead.position.z >= batZ) {
             const float span = ahead.position.z - before.z;
             const float t = span > 1e-5f ? (batZ - before.z) / span : 1.0f;
             meet = before + (ahead.position - before) * t;
         }
     }
-    // The batsman moves across so that his bat comes down on the ball's line ...
+    return meet;
+}
+
+void GroundController::StepAcrossToTheLine() {
+    if (!objects_.Batsman) return;
+    const float batZ = objects_.Batsman->Position().z + kContactGripZ;
+    const platform::Vec3 meet = BallAtBatLine(batZ, spinValue);
+    // The batsman moves across so that his bat comes down on the line he reads ...
+    float lineX = meet.x;
+    if (!UserBats() && readsTheLine) {
+        LineReadInput read;
+        read.defensive = IsDefensiveStroke(shotPlayed);
+        read.lofted = powerShot;
+        read.spotLength = ballSpotLength;
+        // The turn still to come (none once the ball has pitched and shown it).
+        read.deviation = meet.x - BallAtBatLine(batZ, 0.0f).x;
+        read.ability = GetBattingAbility();
+        read.difficulty = CONTROLLER::difficultyMode;
+        lineX += LineReadError(read, random_);
+    }
     platform::Vec3 p = objects_.Batsman->Position();
-    p.x = std::clamp(meet.x - kContactGripX, batsmanInitXPos - kLongestStepAcross,
+    p.x = std::clamp(lineX - kContactGripX, batsmanInitXPos - kLongestStepAcross,
                      batsmanInitXPos + kLongestStepAcross);
     objects_.Batsman->SetPosition(p);
     // ... and reaches up or down to the ball's height there.

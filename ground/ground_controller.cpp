@@ -238,7 +238,9 @@ platform::Vec3 GroundController::BatContactScale(bool userBats, float power, std
 }
 
 void GroundController::SetBatSize() {
-    const bool userBats = CONTROLLER::BattingTeamIndex == CONTROLLER::myTeamIndex;
+    // The player's own bat: when the computer plays for the player's side (the tools' matches between two
+    // computer sides) it bats with the computer's bat, or hard would be a game of a side that cannot hit.
+    const bool userBats = CONTROLLER::BattingTeamIndex == CONTROLLER::myTeamIndex && !computerBatsForUser;
     if (objects_.BatCollider)
         objects_.BatCollider->localScale = BatContactScale(userBats, powerFactor, CONTROLLER::difficultyMode);
     if (objects_.BatCollider2) objects_.BatCollider2->localScale = platform::Vec3(1.0f);
@@ -248,6 +250,7 @@ void GroundController::ResetAll() {
     umpireChance = 50;
     edgeChance = 50;
     fielderSpeed = bowlingBy == "user" ? 7.0f * (1.0f + agilityFactor) : 7.0f;
+    computerRunJudgement = running::ComputerRunJudgement(computerRunPickupDistance, random_);
     ballStatus.clear();
     ballResult.clear();
     ResetBatting();

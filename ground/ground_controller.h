@@ -504,8 +504,10 @@ public:
     bool ballPickedByFielder = false;
     float shortestBallPickupDistance = 1000;
     // The computer batsman starts a run while the nearest fielder is farther than this from where he
-    // will pick the ball up.
+    // will pick the ball up: on average, as each ball he judges it afresh (computerRunJudgement), now
+    // bolder, now more careful, so a misjudged single can be run out.
     float computerRunPickupDistance = 35.0f;
+    float computerRunJudgement = 35.0f;
     // The bowler-end fielder: "", "goToStumps", "waitForBall", "waitToCollect", "collectTheThrow",
     // "collectTheThrowAndStump"; the keeper's throw state likewise.
     std::string fielder10Action, keeperThrowAction;
@@ -658,6 +660,9 @@ public:
     bool computerBatsForUser = false;
     // The computer's beaten-outside-off rule (off in runs that count contacts).
     bool computerMissRule = true;
+    // The computer batsman reads the ball's line as a batsman does, not always right (LineReadError); off,
+    // his bat always comes down on the line.
+    bool readsTheLine = true;
     float batsmanInitXPos = 0.30f;
     float shotActivationMinLimit = 3.0f, shotActivationMaxLimit = 9.8f;
     int strokeContactFrame = -1;
@@ -778,6 +783,7 @@ private:
     void ResetBatting();
     void ChooseStrokeNow();
     void StepAcrossToTheLine();
+    platform::Vec3 BallAtBatLine(float batZ, float turn) const;
     void PlaceBatsmanForStance();
     void BattingAtRelease();
     void ReadSwipe(const platform::Input& input);

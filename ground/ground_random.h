@@ -19,5 +19,8 @@ float DrawReal(platform::Random& random, float min, float max, std::string_view 
 // Real draw between two ends given in either order (the corners of a marker box, whose order belongs to the
 // scene).
 float DrawBetween(platform::Random& random, float a, float b);
+// A normal draw about `mean` with spread `sd` (two uniform draws), for the judgements of the ground's people:
+// most near the mean, a few far from it.
+float DrawNormal(platform::Random& random, float mean, float sd, std::string_view what);
 
 } // namespace cricket

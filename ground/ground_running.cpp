@@ -383,7 +383,7 @@ void GroundController::CompleteRun() {
     saveCount = cancelCount = 0;
     if (ComputerBatsNow() && canTakeRun && !ballPickedByFielder && !edgeCatch &&
         !computerBatsmanNewRunAttempt &&
-        TimeForAnotherRun(ballConnectedTiming, shortestBallPickupDistance, computerRunPickupDistance,
+        TimeForAnotherRun(ballConnectedTiming, shortestBallPickupDistance, computerRunJudgement,
                           fielderSpeed, platform::Time().time(), runsCompleted() > 0))
         takeRun = true;
 }
@@ -496,7 +496,7 @@ void GroundController::RunnerActions(float dt) {
     };
     // A call the computer made while still running the last one is judged again now that it would set off.
     if (canTakeRun && takeRun && ready(batsman) && ready(runner) && ComputerBatsNow() && !replayMode &&
-        !TimeForAnotherRun(ballConnectedTiming, shortestBallPickupDistance, computerRunPickupDistance,
+        !TimeForAnotherRun(ballConnectedTiming, shortestBallPickupDistance, computerRunJudgement,
                            fielderSpeed, now, runsCompleted() > 0))
         takeRun = false;
     if (canTakeRun && takeRun && ready(batsman) && ready(runner)) StartRun();
@@ -547,7 +547,7 @@ void GroundController::LookForRunByComputerBatsman() {
     }
     const double now = platform::Time().time();
     if (!edgeCatch && !aiCancelRun && now - shotExecutionTime > kComputerRunWait && !ballPickedByFielder &&
-        TimeForAnotherRun(ballConnectedTiming, shortestBallPickupDistance, computerRunPickupDistance,
+        TimeForAnotherRun(ballConnectedTiming, shortestBallPickupDistance, computerRunJudgement,
                           fielderSpeed, now, runsCompleted() > 0)) {
         takeRun = true;
         computerBatsmanNewRunAttempt = false;

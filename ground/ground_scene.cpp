@@ -194,9 +194,9 @@ void BuildBallAndMarkers(platform::Scene& scene, const GroundSceneValues& values
     Marker(scene, markers::HideBowlingInterface, Vec3(0.0f, 0.0f, -6.0f));
 
     Marker(scene, markers::RHBatsmanMaxBowlLimit, Vec3(0.25f, 0.06f, 9.6f));
-    Marker(scene, markers::RHBatsmanMinBowlLimit, Vec3(-0.6f, 0.06f, 10.3f));
+    Marker(scene, markers::RHBatsmanMinBowlLimit, Vec3(-1.1f, 0.06f, 10.3f));
     Marker(scene, markers::LHBatsmanMaxBowlLimit, Vec3(-0.25f, 0.06f, 9.6f));
-    Marker(scene, markers::LHBatsmanMinBowlLimit, Vec3(0.6f, 0.06f, 10.3f));
+    Marker(scene, markers::LHBatsmanMinBowlLimit, Vec3(1.1f, 0.06f, 10.3f));
     Marker(scene, markers::RHBMinWideLimit, Vec3(-0.89f, 0.0f, values.creaseZ));
     Marker(scene, markers::RHBMaxWideLimit, Vec3(0.89f, 0.0f, values.creaseZ));
     Marker(scene, markers::LHBMinWideLimit, Vec3(-0.89f, 0.0f, values.creaseZ));

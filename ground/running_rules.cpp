@@ -2,6 +2,7 @@
 
 #include "core/game_model.h"
 #include "core/records/play_mode.h"
+#include "ground/ground_random.h"
 #include "platform/log.h"
 #include "platform/math.h"
 
@@ -48,6 +49,10 @@ float HaltingSpeed(float speed, float dt) {
 bool InsideCancelWindow(int runsCompleted, float facedBatsmanZ) {
     if (runsCompleted % 2 == 0) return facedBatsmanZ >= 0.0f && facedBatsmanZ <= kCancelWindowEdge;
     return facedBatsmanZ >= -kCancelWindowEdge && facedBatsmanZ <= 0.0f;
+}
+
+float ComputerRunJudgement(float usual, platform::Random& random) {
+    return std::max(usual * 0.5f, DrawNormal(random, usual, usual * 0.3f, "run judgement"));
 }
 
 bool IsChase(int currentInnings, int playMode) {

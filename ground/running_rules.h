@@ -11,6 +11,10 @@
 #include <array>
 #include <string_view>
 
+namespace platform {
+class Random;
+}
+
 namespace cricket {
 
 struct DeliveryReport;
@@ -46,6 +50,9 @@ bool InsideCancelWindow(int runsCompleted, float facedBatsmanZ);
 // Whether the batting side is chasing a target: the second innings of a limited-overs match, every innings
 // of a Super Chase level (mode 5), the fourth innings of a test match (mode 7).
 bool IsChase(int currentInnings, int playMode);
+// The pick-up distance the computer batsman wants for a run on this ball: his usual one, judged afresh each
+// ball (a spread of three tenths of it, never below half of it), so that now and then a single is pushed too far.
+float ComputerRunJudgement(float usual, platform::Random& random);
 // Heading in degrees, 0 to 360, from (fromX, fromZ) towards (toX, toZ): a running body moves by (cos, sin)
 // of it in (x, z), as the ball does along its track.
 float RunningAngle(float fromX, float fromZ, float toX, float toZ);
