@@ -75,9 +75,9 @@ const std::vector<CliCommand>& CliCommands() {
          RunMatch},
         {"realism",
          "realism [--matches M] [--overs N] [--seed S] [--difficulty D] [--teams A,B] [--run-distance U] "
-         "[--json]",
-         "plays seeded computer-against-computer matches on the ground and prints their figures beside "
-         "real T20 averages",
+         "[--user-side 0|1] [--json]",
+         "plays seeded computer-against-computer matches on the ground (or one side by the user's controls) "
+         "and prints their figures and dismissal shares beside real T20 averages",
          RunRealism},
         {"profile", "profile [--json] [--set KEY=VALUE]...",
          "prints the player's profile (running the first start on an empty folder), or sets values by name",

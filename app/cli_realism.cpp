@@ -32,6 +32,7 @@ struct RealismOptions {
     std::string difficulty = "medium";
     std::string teams;
     float runDistance = -1.0f; // the computer's running distance; negative: the ground's own
+    int userSide = -1;         // the side of each match played by the user's controls; -1 for none
     bool json = false;
 };
 
@@ -60,6 +61,12 @@ bool ParseOptions(const std::vector<std::string>& args, RealismOptions& o, std::
             o.difficulty = args[++i];
             if (o.difficulty != "easy" && o.difficulty != "medium" && o.difficulty != "hard") {
                 err << "realism: --difficulty is easy, medium or hard, not '" << o.difficulty << "'\n";
+                return false;
+            }
+        } else if (arg == "--user-side" && hasValue) {
+            if (!platform::ParseWholeNumberIn(args[++i], o.userSide, 0, 1)) {
+                err << "realism: --user-side is 0 (the side batting first) or 1 (batting second), not '"
+                    << args[i] << "'\n";
                 return false;
             }
         } else if (arg == "--teams" && hasValue) {
@@ -201,6 +208,28 @@ const std::vector<RealismFigure>& RealismFigures() {
     return figures;
 }
 
+const std::vector<DismissalKind>& DismissalKinds() {
+    using F = const InningsFigures&;
+    // Approximate shares of all dismissals in men's T20 cricket, rounded so that they add up to 100: about
+    // three wickets in five fall to a catch in the field and one in twenty to the keeper.
+    static const std::vector<DismissalKind> kinds = {
+        {"bowled", [](F f) { return f.bowled; }, 17},
+        {"leg before", [](F f) { return f.legBefores; }, 9},
+        {"caught", [](F f) { return f.caught; }, 58},
+        {"caught behind", [](F f) { return f.caughtBehind; }, 5},
+        {"run out", [](F f) { return f.runOuts; }, 8},
+        {"stumped", [](F f) { return f.stumpings; }, 3},
+    };
+    return kinds;
+}
+
+int CountedDismissals(const InningsFigures& f) {
+    int total = 0;
+    for (const DismissalKind& kind : DismissalKinds())
+        total += kind.of(f);
+    return total;
+}
+
 int RunRealism(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     RealismOptions options;
     if (!ParseOptions(args, options, err)) return 2;
@@ -219,6 +248,7 @@ int RunRealism(const std::vector<std::string>& args, std::ostream& out, std::ost
     const int rotated = std::min(kRotatedTeams, static_cast<int>(CONTROLLER::TeamList.size()));
 
     std::vector<std::vector<InningsFigures>> perMatch;
+    int userBattedIn[2] = {0, 0}; // matches in which the user's side batted in each innings
     int unfinished = 0, unmatchedReports = 0;
     int64_t deliveries = 0;
     double gameSeconds = 0, longestBall = 0;
@@ -231,8 +261,10 @@ int RunRealism(const std::vector<std::string>& args, std::ostream& out, std::ost
             first = m % rotated;
             second = (first + 1 + (m / rotated) % (rotated - 1)) % rotated;
         }
-        CONTROLLER::myTeamIndex = first;
-        CONTROLLER::opponentTeamIndex = second;
+        // The first of the pair bats first; with --user-side the user's team is the one of them asked for.
+        const int userTeam = options.userSide == 1 ? second : first;
+        CONTROLLER::myTeamIndex = userTeam;
+        CONTROLLER::opponentTeamIndex = userTeam == first ? second : first;
         GroundRunOptions run;
         run.overs = options.overs;
         run.seed = options.seed + static_cast<uint64_t>(m);
@@ -240,8 +272,11 @@ int RunRealism(const std::vector<std::string>& args, std::ostream& out, std::ost
         run.computerBatsBoth = true;
         run.difficulty = options.difficulty;
         run.computerRunPickupDistance = options.runDistance;
+        run.userSide = options.userSide;
         GroundMatchRunner runner(run);
         const GroundRunResult result = runner.Run();
+        for (size_t i = 0; i < 2; ++i)
+            if (options.userSide >= 0 && result.innings[i].battingTeam == userTeam) ++userBattedIn[i];
         unfinished += !result.finished;
         unmatchedReports += result.reportsSent != result.deliveriesAsked;
         deliveries += result.reportsSent;
@@ -259,7 +294,12 @@ int RunRealism(const std::vector<std::string>& args, std::ostream& out, std::ost
     if (!options.json) {
         out << options.matches << " matches of " << options.overs << " overs on \"" << options.difficulty
             << "\", seeds " << options.seed << " to "
-            << options.seed + static_cast<uint64_t>(options.matches) - 1 << "\n\n";
+            << options.seed + static_cast<uint64_t>(options.matches) - 1 << "\n";
+        if (options.userSide >= 0)
+            out << "side " << options.userSide
+                << " played by the user's controls; it batted in the first innings"
+                << " of " << userBattedIn[0] << " matches and in the second of " << userBattedIn[1] << "\n";
+        out << "\n";
         out << std::left << std::setw(20) << "" << std::right << std::setw(22) << "first innings"
             << std::setw(30) << "second innings"
             << "\n";
@@ -299,6 +339,61 @@ int RunRealism(const std::vector<std::string>& args, std::ostream& out, std::ost
         row.Set("innings", innings);
         rows.Append(row);
     }
+    // The dismissal shares: each kind's part of all dismissals of the innings (and of both), over all
+    // matches.
+    int dismissals[3] = {0, 0, 0};
+    for (const auto& match : perMatch)
+        for (size_t i = 0; i < 2 && i < match.size(); ++i)
+            dismissals[i] += CountedDismissals(match[i]);
+    dismissals[2] = dismissals[0] + dismissals[1];
+    const auto share = [](int count, int total) { return total > 0 ? 100.0 * count / total : kNone; };
+    const auto number = [](double v) {
+        return std::isnan(v) ? platform::JsonValue() : platform::JsonValue::Number(v);
+    };
+    platform::JsonValue shares = platform::JsonValue::Object();
+    platform::JsonValue counts = platform::JsonValue::Array();
+    for (const int d : dismissals)
+        counts.Append(d);
+    shares.Set("dismissals", counts);
+    platform::JsonValue kinds = platform::JsonValue::Array();
+    if (!options.json) {
+        out << "\n"
+            << std::left << std::setw(20) << "dismissals %" << std::right << std::setw(9) << "first"
+            << std::setw(8) << "second" << std::setw(8) << "both" << std::setw(8) << "real"
+            << "\n";
+    }
+    for (const DismissalKind& kind : DismissalKinds()) {
+        int count[3] = {0, 0, 0};
+        for (const auto& match : perMatch)
+            for (size_t i = 0; i < 2 && i < match.size(); ++i)
+                count[i] += kind.of(match[i]);
+        count[2] = count[0] + count[1];
+        platform::JsonValue row = platform::JsonValue::Object();
+        row.Set("kind", std::string(kind.name));
+        platform::JsonValue innings = platform::JsonValue::Array();
+        for (size_t i = 0; i < 2; ++i)
+            innings.Append(number(share(count[i], dismissals[i])));
+        row.Set("innings", innings);
+        row.Set("overall", number(share(count[2], dismissals[2])));
+        row.Set("reference", kind.reference);
+        kinds.Append(row);
+        if (options.json) continue;
+        out << std::left << std::setw(20) << kind.name << std::right;
+        for (size_t i = 0; i < 3; ++i) {
+            const double v = share(count[i], dismissals[i]);
+            out << (i ? std::setw(8) : std::setw(9));
+            if (std::isnan(v))
+                out << "-";
+            else
+                out << v;
+        }
+        out << std::setw(8) << kind.reference << "\n";
+    }
+    if (!options.json)
+        out << std::left << std::setw(20) << "(dismissals)" << std::right << std::setw(9) << dismissals[0]
+            << std::setw(8) << dismissals[1] << std::setw(8) << dismissals[2] << "\n";
+    shares.Set("kinds", kinds);
+
     if (options.json) {
         platform::JsonValue root = platform::JsonValue::Object();
         root.Set("matches", options.matches);
@@ -306,6 +401,14 @@ int RunRealism(const std::vector<std::string>& args, std::ostream& out, std::ost
         root.Set("seed", platform::JsonValue::Unsigned(options.seed));
         root.Set("difficulty", options.difficulty);
         root.Set("figures", rows);
+        root.Set("dismissalShares", shares);
+        if (options.userSide >= 0) {
+            root.Set("userSide", options.userSide);
+            platform::JsonValue battedIn = platform::JsonValue::Array();
+            for (const int n : userBattedIn)
+                battedIn.Append(n);
+            root.Set("userBattedInInnings", battedIn);
+        }
         root.Set("deliveries", deliveries);
         root.Set("unfinished", unfinished);
         root.Set("unmatchedReports", unmatchedReports);

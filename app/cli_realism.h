@@ -35,10 +35,20 @@ struct RealismFigure {
 };
 const std::vector<RealismFigure>& RealismFigures();
 
+// One kind of dismissal, as the report shares all dismissals out among them.
+struct DismissalKind {
+    std::string_view name;
+    int (*of)(const InningsFigures&); // the innings' dismissals of this kind
+    double reference;                 // its rough share of all dismissals in T20 cricket, percent
+};
+const std::vector<DismissalKind>& DismissalKinds();
+
 // `cricket-cli realism --matches M --overs N --seed S [--difficulty D] [--teams A,B] [--run-distance U]
-// [--json]`: plays M seeded computer-against-computer matches on the ground and prints, per innings, the
-// mean and spread of each figure beside the reference. --run-distance tries another distance (units) at
-// which the computer batsman starts a run, for tuning.
+// [--user-side A] [--json]`: plays M seeded computer-against-computer matches on the ground and prints, per
+// innings, the mean and spread of each figure beside the reference, then the share of each kind of
+// dismissal. --run-distance tries another distance (units) at which the computer batsman starts a run, for
+// tuning. --user-side plays side A of each match (0 bats first, 1 second) through the user's controls, as a
+// player would, so that the user's paths are measured too.
 int RunRealism(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 } // namespace cricket

@@ -57,6 +57,13 @@ struct GroundRunOptions {
     // The computer batsman starts a run while the nearest fielder is farther than this from the ball's
     // pick-up point; negative keeps the ground's own distance.
     float computerRunPickupDistance = -1.0f;
+    // The side of the match that is the user's (CONTROLLER::myTeamIndex) and is played through the
+    // player's own controls, as a person's hands would play it: 0 when it bats first, 1 when it bats
+    // second; -1 for none. Batting, it swipes every ball timed to a band, the bands and directions drawn
+    // ball by ball in a decent player's mix, and holds the Run key while a run is on; bowling, it stops the
+    // meters and drags the pitching spot where the computer bowler would have them. The computer plays the
+    // other side, and `computerBatsBoth`, `userSwipes` and `swipeTiming` are not read.
+    int userSide = -1;
 };
 
 // The middle of a swipe sector as a swipe angle (degrees); sectors 0 and 5 (no direction) give straight up.
@@ -94,7 +101,8 @@ struct GroundRunResult {
 
 // A match on the simulated ground, headless: the user's team (CONTROLLER::myTeamIndex) bats first against
 // CONTROLLER::opponentTeamIndex and always leaves the ball (or, with `computerBatsBoth`, is batted by the
-// computer), the computer bowls. Two made-up squads are used when CONTROLLER has fewer than two teams
+// computer), the computer bowls (with `userSide`, the user's team is played by the user's controls and
+// bats first or second as it says). Two made-up squads are used when CONTROLLER has fewer than two teams
 // loaded. Each over goes to the next of the bowling side's last five bowlers. Leaves CONTROLLER as the
 // match left it. Run makes its own headless engine, so no other engine may be running.
 class GroundMatchRunner {

@@ -18,7 +18,9 @@
 
 namespace cricket {
 
+using running::kComputerRunWait;
 using running::RunOutEnd;
+using running::TimeForAnotherRun;
 
 namespace {
 
@@ -44,23 +46,6 @@ constexpr double kRunOutReportPause = 3.0;
 // The computer stops running once a fielder holds the ball this near the stumps it will be thrown to.
 constexpr float kComputerStopDistance = 45.0f;
 constexpr float kComputerStopDistanceTest = 50.0f;
-// The computer batsman waits this long after his stroke before he judges a run.
-constexpr double kComputerRunWait = 1.0;
-// Once running, the computer turns for another run only with this long left before the ball can be back: a
-// run takes about three seconds, turn included.
-constexpr double kAnotherRunSeconds = 3.0;
-
-// The pick-up distance is how far a fielder runs while the fielding side gets the ball back to the stumps
-// (see SetActiveFielders), so over the fielders' speed it is the moment, counted from the hit, the ball is
-// back. The first run wants what is left of that time to exceed the pick-up distance the computer asks for,
-// less the second it waits after its stroke (judged a second after the hit, this is the plain comparison of
-// the distances); another run, with the batsmen already going, wants the time a run takes.
-bool TimeForAnotherRun(double hitAt, float pickupDistance, float wanted, float fielderSpeed, double now,
-                       bool another) {
-    const float speed = std::max(fielderSpeed, 0.1f);
-    const double backAt = hitAt + pickupDistance / speed;
-    return backAt - now > (another ? kAnotherRunSeconds : wanted / speed - kComputerRunWait);
-}
 // The bowler reaches his stumps at this speed after his follow-through, which lasts this long after the
 // contact.
 constexpr float kFielder10Speed = 5.0f;

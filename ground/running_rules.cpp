@@ -61,6 +61,13 @@ bool IsChase(int currentInnings, int playMode) {
     return currentInnings == 1;
 }
 
+bool TimeForAnotherRun(double hitAt, float pickupDistance, float wanted, float fielderSpeed, double now,
+                       bool another) {
+    const float speed = std::max(fielderSpeed, 0.1f);
+    const double backAt = hitAt + pickupDistance / speed;
+    return backAt - now > (another ? kAnotherRunSeconds : wanted / speed - kComputerRunWait);
+}
+
 float RunningAngle(float fromX, float fromZ, float toX, float toZ) {
     const float degrees = std::atan2(toZ - fromZ, toX - fromX) * platform::kRadToDeg;
     return std::fmod(degrees + 360.0f, 360.0f);

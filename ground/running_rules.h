@@ -57,6 +57,19 @@ float ComputerRunJudgement(float usual, platform::Random& random);
 // of it in (x, z), as the ball does along its track.
 float RunningAngle(float fromX, float fromZ, float toX, float toZ);
 
+// The computer batsman waits this long after his stroke before he judges a run.
+inline constexpr double kComputerRunWait = 1.0;
+// Once running, the computer turns for another run only with this long left before the ball can be back: a
+// run takes about three seconds, turn included.
+inline constexpr double kAnotherRunSeconds = 3.0;
+// The pick-up distance is how far a fielder runs while the fielding side gets the ball back to the stumps
+// (see SetActiveFielders), so over the fielders' speed it is the moment, counted from the hit, the ball is
+// back. The first run wants what is left of that time to exceed the pick-up distance the computer asks for,
+// less the second it waits after its stroke (judged a second after the hit, this is the plain comparison of
+// the distances); another run, with the batsmen already going, wants the time a run takes.
+bool TimeForAnotherRun(double hitAt, float pickupDistance, float wanted, float fielderSpeed, double now,
+                       bool another);
+
 // ---- Run-outs
 
 // The ends a throw is taken at.

@@ -107,7 +107,8 @@ TEST(CliTest, MatchAndRealismRefuseUnknownTeamsAndBadCounts) {
                           Case{{"match", "--synthetic", "--teams", "IND,ENG"}, "made-up match"},
                           Case{{"realism", "--matches", "0"}, "--matches"},
                           Case{{"realism", "--teams", "IND,Nowhere"}, "no team named 'Nowhere'"},
-                          Case{{"realism", "--difficulty", "brutal"}, "--difficulty"}}) {
+                          Case{{"realism", "--difficulty", "brutal"}, "--difficulty"},
+                          Case{{"realism", "--user-side", "2"}, "--user-side"}}) {
         const CliRun run = RunCli(c.args);
         EXPECT_EQ(run.code, 2) << c.args.back();
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
@@ -139,6 +140,69 @@ TEST(CliTest, RealismPrintsEachFigureBesideItsReference) {
     const CliRun text = RunCli({"realism", "--matches", "1", "--overs", "1"});
     ASSERT_EQ(text.code, 0) << text.err;
     EXPECT_NE(text.out.find("dot balls %"), std::string::npos) << text.out;
+    cricket::CONTROLLER::ResetToDefaults();
+}
+
+// The kinds of dismissal share out every dismissal of an innings, so their shares add up to 100 wherever
+// somebody was out; a share without dismissals is given as none.
+void ExpectDismissalSharesAddUp(const platform::JsonValue& root) {
+    const platform::JsonValue shares = root["dismissalShares"];
+    const platform::JsonValue kinds = shares["kinds"];
+    ASSERT_EQ(kinds.Size(), 6u);
+    EXPECT_EQ(kinds.At(0)["kind"].AsText(), "bowled");
+    double reference = 0;
+    for (size_t k = 0; k < kinds.Size(); ++k)
+        reference += kinds.At(k)["reference"].AsDouble();
+    EXPECT_NEAR(reference, 100.0, 1e-9);
+    for (size_t i = 0; i < 3; ++i) {
+        const int dismissals = shares["dismissals"].At(i).AsInt();
+        double sum = 0;
+        for (size_t k = 0; k < kinds.Size(); ++k) {
+            const platform::JsonValue share = i < 2 ? kinds.At(k)["innings"].At(i) : kinds.At(k)["overall"];
+            EXPECT_EQ(share.IsNull(), dismissals == 0) << kinds.At(k)["kind"].AsText();
+            sum += share.AsDouble();
+        }
+        if (dismissals > 0) {
+            EXPECT_NEAR(sum, 100.0, 1e-9) << "innings " << i;
+        }
+    }
+    EXPECT_EQ(shares["dismissals"].At(2).AsInt(),
+              shares["dismissals"].At(0).AsInt() + shares["dismissals"].At(1).AsInt());
+}
+
+TEST(CliTest, RealismSharesOutTheDismissalsByKind) {
+    testing_common::LogCapture log;
+    const CliRun run = RunCli({"realism", "--matches", "2", "--overs", "2", "--seed", "5", "--json"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    const platform::JsonValue root = platform::JsonValue::Parse(run.out);
+    EXPECT_GT(root["dismissalShares"]["dismissals"].At(2).AsInt(), 0);
+    ExpectDismissalSharesAddUp(root);
+    EXPECT_FALSE(root.Has("userSide"));
+    cricket::CONTROLLER::ResetToDefaults();
+}
+
+// A side played by the user's controls (its swipes, Run key, meter taps and spot drags) finishes its
+// matches, and the report says which innings it batted in.
+TEST(CliTest, RealismPlaysOneSideByTheUsersControls) {
+    testing_common::LogCapture log;
+    for (const int side : {0, 1}) {
+        const CliRun run = RunCli({"realism", "--matches", "1", "--overs", "2", "--seed", "7", "--user-side",
+                                   std::to_string(side), "--json"});
+        ASSERT_EQ(run.code, 0) << run.err;
+        const platform::JsonValue root = platform::JsonValue::Parse(run.out);
+        EXPECT_EQ(root["unfinished"].AsInt(), 0);
+        EXPECT_EQ(root["unmatchedReports"].AsInt(), 0);
+        EXPECT_EQ(root["userSide"].AsInt(), side);
+        EXPECT_EQ(root["userBattedInInnings"].At(static_cast<size_t>(side)).AsInt(), 1);
+        EXPECT_EQ(root["userBattedInInnings"].At(static_cast<size_t>(1 - side)).AsInt(), 0);
+        // Both innings were bowled to the end or to the target.
+        EXPECT_EQ(root["figures"].At(0)["innings"].At(1)["innings"].AsInt(), 1);
+        ExpectDismissalSharesAddUp(root);
+    }
+    const CliRun text = RunCli({"realism", "--matches", "1", "--overs", "2", "--user-side", "1"});
+    ASSERT_EQ(text.code, 0) << text.err;
+    EXPECT_NE(text.out.find("side 1 played by the user's controls"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("dismissals %"), std::string::npos) << text.out;
     cricket::CONTROLLER::ResetToDefaults();
 }
 
