@@ -258,7 +258,7 @@ private:
             userBats && ground.canTakeRun && !ground.edgeCatch && !ground.ballPickedByFielder &&
             now - ground.shotExecutionTime > running::kComputerRunWait &&
             running::TimeForAnotherRun(ground.ballConnectedTiming, ground.shortestBallPickupDistance,
-                                       ground.computerRunPickupDistance, ground.fielderSpeed, now,
+                                       ground.computerRunJudgement, ground.fielderSpeed, now,
                                        ground.runsCompleted() > 0);
         if (runIsOn == runKeyHeld_) return;
         runKeyHeld_ = runIsOn;
@@ -468,6 +468,7 @@ GroundRunResult GroundMatchRunner::Run() {
     }
     wiring.ground->computerBatsForUser = options_.computerBatsBoth;
     wiring.ground->computerMissRule = options_.computerMissRule;
+    wiring.ground->readsTheLine = options_.readsTheLine;
     if (userHands) {
         wiring.ground->computerBatsForUser = false;
         wiring.ground->autoBowlForUser = false;

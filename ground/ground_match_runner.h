@@ -41,6 +41,8 @@ struct GroundRunOptions {
     bool computerBatsBoth = false;
     // The computer batsman's beaten-outside-off rule.
     bool computerMissRule = true;
+    // The computer batsman reads the line as a batsman does (off: his bat always comes down on it).
+    bool readsTheLine = true;
     // The user's side bats by swiping these sectors (1 to 8) in turn, one swipe a ball, instead of leaving.
     std::vector<int> userSwipes;
     // With `swipeTiming` set the user's side swipes every ball with its finger on the screen (the sectors

@@ -256,6 +256,8 @@ TEST(GroundBattingRunTest, SeededInningsStrokesMeetTheBallAndEdgesStayWithinTheA
         options.seed = seed;
         options.computerBatsBoth = true;
         options.computerMissRule = false;
+        // The stroke's geometry alone: every stroke played on the line it is bowled on.
+        options.readsTheLine = false;
         GroundMatchRunner runner(options);
         const GroundRunResult result = runner.Run();
         EXPECT_TRUE(result.finished);
