@@ -434,7 +434,16 @@ void GroundController::ExecuteTheShot() {
         MissRuleInput miss;
         miss.batsmanX = objects_.Batsman->Position().x;
         miss.testMatch = TestMatch();
-        miss.counterDot = Model() ? Model()->CounterDot : 0;
+        // The rule reads the dots the player has bowled. Between two computer sides (the computer plays
+        // for the player's side) nobody bowls as the player, so it reads the dots the bowling side has bowled,
+        // or the batsmen of those matches would never be beaten by it.
+        const int bowling = CONTROLLER::BowlingTeamIndex;
+        if (computerBatsForUser)
+            miss.counterDot = bowling >= 0 && bowling < static_cast<int>(dotsBowledBy_.size())
+                                  ? dotsBowledBy_[static_cast<size_t>(bowling)]
+                                  : 0;
+        else
+            miss.counterDot = Model() ? Model()->CounterDot : 0;
         miss.totalOvers = CONTROLLER::totalOvers;
         batMissesThisBall_ = ComputerMissesStroke(miss, random_);
     }

@@ -588,6 +588,12 @@ void GroundController::SendReport(const DeliveryReport& report, std::string_view
     reported_ = true;
     action = -1;
     ++reportsSent;
+    // Dots each side has bowled in this match, for the beaten-outside-off rule between two computer sides.
+    if (report.validBall && report.runsScored == 0 && report.extraRun == 0 && !report.isWicket) {
+        const int bowling = CONTROLLER::BowlingTeamIndex;
+        if (bowling >= 0 && bowling < static_cast<int>(dotsBowledBy_.size()))
+            ++dotsBowledBy_[static_cast<size_t>(bowling)];
+    }
 
     if (onDeliveryReported) {
         DeliveryRecord record;

@@ -853,6 +853,8 @@ private:
     bool previousBallFineLegBoundary_ = false;
     platform::Vec3 releasePoint_{0.0f};
     bool batMissesThisBall_ = false;
+    // Dot balls bowled in this match by each team (by index in CONTROLLER::TeamList; 16 teams at most).
+    std::array<int, 32> dotsBowledBy_{};
     float strokeLength_ = 0, strokeFrame_ = 0;
 };
 

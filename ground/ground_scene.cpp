@@ -127,8 +127,9 @@ void BuildBatsman(platform::Scene& scene) {
     Marker(scene, markers::BatEdge, Vec3(0.0f, -0.80f, 0.0f), bat);
     Marker(scene, markers::BatTopEdge, Vec3(0.0f, 0.20f, 0.0f), bat);
 
-    // Front (left) leg towards the bowler, back (right) leg towards the stumps; pads below the knee.
-    BoxVolume(scene, markers::LeftLowerLeg, batsman, Vec3(0.0f, 0.0f, -0.22f), Vec3(0.16f, 0.50f, 0.16f),
+    // Front (left) leg towards the bowler, back (right) leg towards the stumps; pads below the knee. The front
+    // pad strides across towards the line the bat comes down on, as a batsman's front foot goes to the ball.
+    BoxVolume(scene, markers::LeftLowerLeg, batsman, Vec3(-0.10f, 0.0f, -0.22f), Vec3(0.20f, 0.50f, 0.16f),
               Vec3(0.0f, 0.28f, 0.0f), kPlayersLayer, true);
     BoxVolume(scene, markers::LeftUpperLeg, batsman, Vec3(0.0f, 0.0f, -0.20f), Vec3(0.17f, 0.38f, 0.18f),
               Vec3(0.0f, 0.72f, 0.0f), kPlayersLayer, true);
