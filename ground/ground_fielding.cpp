@@ -21,7 +21,6 @@ namespace {
 
 using platform::Vec3;
 
-constexpr const char* kTag = "ground";
 constexpr std::string_view kClipPrefix = "Fielder_";
 
 const std::vector<std::string> kFielderClips = {

@@ -24,8 +24,6 @@ using running::TimeForAnotherRun;
 
 namespace {
 
-constexpr const char* kTag = "running";
-
 // Clips of running, by the name they are played with; their files carry the "Running_" prefix.
 constexpr std::string_view kRunningClips[] = {"batsmanRun",         "BackToCreaseNew", "ReturnToCrease2",
                                               "collectStumpAppeal", "collectTheThrow", "stumpingAppeal",

@@ -21,6 +21,7 @@
 namespace {
 
 using cricket::CONTROLLER;
+using cricket::PlayMode;
 using cricket::XMLReader;
 
 constexpr std::string_view kTeamFile =
