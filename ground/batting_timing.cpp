@@ -174,11 +174,25 @@ float LineReadError(const LineReadInput& in, platform::Random& random) {
     else if (in.spotLength >= 16.5f) spread *= 1.3f;                       // the yorker
     else if (in.spotLength < 13.0f) spread *= 0.8f;                        // short: seen early
     spread *= std::clamp(60.0f / std::max(in.ability, 30.0f), 0.8f, 1.6f);
-    if (in.difficulty == "hard") spread *= 0.85f;
-    else if (in.difficulty == "easy") spread *= 1.15f;
+    // Hard makes the computer's batsmen surer and the player's bat less forgiving; easy the other way.
+    const bool harder = in.player ? in.difficulty == "easy" : in.difficulty == "hard";
+    const bool easier = in.player ? in.difficulty == "hard" : in.difficulty == "easy";
+    if (harder) spread *= 0.85f;
+    else if (easier) spread *= 1.15f;
+    spread *= in.timing;
     // The part of the turn that is not read: the bat follows the line the ball had before it pitched.
-    const float read = DrawReal(random, 0.3f, 1.0f, "line read");
+    // (A Perfect swipe reads it all.)
+    const float leastRead = in.timing < 0.5f ? 1.0f : std::clamp(1.0f - 0.7f * in.timing, 0.3f, 1.0f);
+    const float read = DrawReal(random, leastRead, 1.0f, "line read");
     return -(1.0f - read) * in.deviation + DrawNormal(random, 0.0f, spread, "line spread");
+}
+
+float PlayerTimingSpread(float meter, float perfectHalfWidth) {
+    const float m = std::fabs(meter);
+    if (m <= perfectHalfWidth) return 0.33f;
+    if (m > 65.0f) return 2.5f;
+    if (m > 30.0f) return 1.5f;
+    return meter < 0.0f ? 0.7f : 1.0f;
 }
 
 bool ComputerMissesStroke(const MissRuleInput& in, platform::Random& random) {

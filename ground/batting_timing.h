@@ -107,8 +107,14 @@ struct LineReadInput {
     float deviation = 0.0f;   // the ball's turn or seam off the pitch at the bat, across the pitch (units)
     float ability = 60.0f;    // the striker's batting ability (GetBattingAbility)
     std::string_view difficulty = "medium";
+    bool player = false;      // the player bats: hard is harder for him, not for the computer
+    float timing = 1.0f;      // how the stroke was timed, as a factor of the spread (PlayerTimingSpread)
 };
 float LineReadError(const LineReadInput& input, platform::Random& random);
+// The player's swipe decides how surely his bat finds the line: a Perfect swipe all but always (a third of
+// the computer's spread, the turn read in full), a good one nearly (seven tenths), a slightly late one as the
+// computer, an early or late one half as wild again and a too early or too late one two and a half times.
+float PlayerTimingSpread(float meter, float perfectHalfWidth);
 
 // ---- Edges ------------------------------------------------------------------------------------------------
 

@@ -389,8 +389,10 @@ void GroundController::StepAcrossToTheLine() {
     const platform::Vec3 meet = BallAtBatLine(batZ, spinValue);
     // The batsman moves across so that his bat comes down on the line he reads ...
     float lineX = meet.x;
-    if (!UserBats() && readsTheLine) {
+    if (readsTheLine) {
         LineReadInput read;
+        read.player = UserBats();
+        if (read.player) read.timing = PlayerTimingSpread(battingTimingMeter, static_cast<float>(btmPerfectValue));
         read.defensive = IsDefensiveStroke(shotPlayed);
         read.lofted = powerShot;
         read.spotLength = ballSpotLength;

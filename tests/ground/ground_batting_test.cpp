@@ -97,8 +97,10 @@ TEST_F(GroundTest, EveryStrokeTheChoiceCanMakeHasItsClip) {
 // The player's swipes: the hit goes where the swipe pointed (mirrored for a left-hander), sector by sector.
 TEST_F(GroundTest, ScriptedSwipesLandInTheirSector) {
     BuildGround();
-    // The innings' keeper edges are used up, so every met ball goes where it was sent.
+    // The innings' keeper edges are used up, so every met ball goes where it was sent; the bat finds every
+    // line (these swipes are early, and an early swipe may miss), so that each of them is met.
     model->services().profile->SetInt("perMatchEdgeCount0", 4);
+    ground->readsTheLine = false;
     const int sectors[] = {1, 3, 2, 8, 7, 3};
     size_t next = 0;
     int64_t swipedFor = -1;
