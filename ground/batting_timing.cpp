@@ -174,11 +174,15 @@ float LineReadError(const LineReadInput& in, platform::Random& random) {
     else if (in.spotLength >= 16.5f) spread *= 1.3f;                       // the yorker
     else if (in.spotLength < 13.0f) spread *= 0.8f;                        // short: seen early
     spread *= std::clamp(60.0f / std::max(in.ability, 30.0f), 0.8f, 1.6f);
-    // Hard makes the computer's batsmen surer and the player's bat less forgiving; easy the other way.
-    const bool harder = in.player ? in.difficulty == "easy" : in.difficulty == "hard";
-    const bool easier = in.player ? in.difficulty == "hard" : in.difficulty == "easy";
-    if (harder) spread *= 0.85f;
-    else if (easier) spread *= 1.15f;
+    // Hard makes the computer's batsmen surer, easy less sure; for the player easy is kinder (on hard his
+    // smaller bat is hardship enough).
+    if (in.player) {
+        if (in.difficulty == "easy") spread *= 0.85f;
+    } else if (in.difficulty == "hard") {
+        spread *= 0.75f;
+    } else if (in.difficulty == "easy") {
+        spread *= 1.2f;
+    }
     spread *= in.timing;
     // The part of the turn that is not read: the bat follows the line the ball had before it pitched.
     // (A Perfect swipe reads it all.)

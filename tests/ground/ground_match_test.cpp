@@ -3,9 +3,13 @@
 // watchdog to end it. Twenty matches take minutes under the sanitizers, so this suite carries the "long"
 // label and scripts/test runs it in the optimised build.
 #include "core/controller/controller.h"
+#include "core/records/play_mode.h"
 #include "ground/ground_match_runner.h"
+#include "modes/xml/xml_reader.h"
+#include "progression/profile_store.h"
 #include "tests/common/log_capture.h"
 
+#include <cstdio>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -80,6 +84,69 @@ TEST(GroundMatchTest, TwentySeededT20MatchesEndWithOneReportPerDelivery) {
         }
     }
     EXPECT_EQ(chasesWon + defended, kMatches);
+    CONTROLLER::ResetToDefaults();
+}
+
+// The same twenty matches read as a fan reads a T20 season: the first innings' means, and the dismissals by
+// kind, held in bands wide enough that the noise of twenty matches does not move them out (cricket-cli
+// realism measures them closely).
+TEST(GroundMatchTest, TwentySeededT20MatchesPlayLikeT20Cricket) {
+    // The shipped national sides, the first eight in pairs in turn, as the realism report plays them.
+    const auto stores = ProfileStores::InMemory();
+    constexpr int kRotated = 8;
+    double runs = 0, wickets = 0, sixes = 0, extras = 0;
+    int dismissals = 0, bowledOrLbw = 0, caught = 0, runOuts = 0;
+    for (uint64_t seed = 1; seed <= kMatches; ++seed) {
+        CONTROLLER::ResetToDefaults();
+        testing_common::LogCapture log;
+        ASSERT_TRUE(XMLReader::GetWorldCupTeams(XMLReader::WorldCupSeries, PlayMode::kQuickMatch));
+        ASSERT_GE(CONTROLLER::TeamList.size(), static_cast<size_t>(kRotated));
+        const int m = static_cast<int>(seed) - 1;
+        const int first = m % kRotated;
+        CONTROLLER::myTeamIndex = first;
+        CONTROLLER::opponentTeamIndex = (first + 1 + (m / kRotated) % (kRotated - 1)) % kRotated;
+        GroundRunOptions options;
+        options.overs = kOvers;
+        options.seed = seed;
+        options.bothInnings = true;
+        options.computerBatsBoth = true;
+        GroundMatchRunner runner(options);
+        const GroundRunResult result = runner.Run();
+        ASSERT_TRUE(result.finished) << "seed " << seed;
+        for (size_t i = 0; i < result.deliveries.size(); ++i) {
+            const DeliveryReport& r = result.deliveries[i].report;
+            if (result.deliveryInnings[i] == 0) {
+                runs += r.runsScored + r.extraRun;
+                extras += r.extraRun;
+                wickets += r.isWicket;
+                sixes += r.isBoundary && r.runsScored == 6;
+            }
+            if (!r.isWicket) continue;
+            ++dismissals;
+            bowledOrLbw += r.wicketType == 1 || r.wicketType == 2;
+            caught += r.wicketType == 3 || r.wicketType == 5;
+            runOuts += r.wicketType == 4;
+        }
+    }
+    runs /= kMatches;
+    wickets /= kMatches;
+    sixes /= kMatches;
+    extras /= kMatches;
+    EXPECT_GE(runs, 125);
+    EXPECT_LE(runs, 195);
+    EXPECT_GE(wickets, 4.0);
+    EXPECT_LE(wickets, 8.5);
+    EXPECT_GE(sixes, 2.5);
+    EXPECT_LE(sixes, 11.0);
+    EXPECT_GE(extras, 3.0);
+    EXPECT_LE(extras, 13.0);
+    ASSERT_GT(dismissals, 0);
+    EXPECT_GE(bowledOrLbw * 100, dismissals * 10) << bowledOrLbw << " of " << dismissals;
+    EXPECT_LE(caught * 100, dismissals * 80) << caught << " of " << dismissals;
+    EXPECT_GE(runOuts * 100, dismissals * 2) << runOuts << " of " << dismissals;
+    std::printf("first innings: %.1f runs, %.1f wickets, %.1f sixes, %.1f extras; of %d dismissals %d bowled "
+                "or lbw, %d caught, %d run out\n",
+                runs, wickets, sixes, extras, dismissals, bowledOrLbw, caught, runOuts);
     CONTROLLER::ResetToDefaults();
 }
 

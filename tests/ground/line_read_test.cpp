@@ -58,7 +58,7 @@ TEST(LineReadTest, TheBetterBatsmanAndTheHarderComputerErrLess) {
     top.ability = 69;
     tail.ability = 39;
     EXPECT_LT(Measure(top).meanAbs, Measure(tail).meanAbs);
-    // Hard makes the computer surer and the player less sure.
+    // Hard makes the computer surer; easy makes the player surer.
     for (const bool player : {false, true}) {
         LineReadInput easy = Stroke(false), hard = Stroke(false);
         easy.player = hard.player = player;
