@@ -3,10 +3,10 @@
 #include "ground/batting_timing.h"
 #include "platform/random.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace cricket::testing {
 namespace {
@@ -38,7 +38,8 @@ LineReadInput Stroke(bool lofted, float length = 14.0f) {
 TEST(LineReadTest, TheBatIsSurestInDefenceAndWildestOnASlog) {
     LineReadInput defence = Stroke(false);
     defence.defensive = true;
-    const double d = Measure(defence).meanAbs, g = Measure(Stroke(false)).meanAbs, l = Measure(Stroke(true)).meanAbs;
+    const double d = Measure(defence).meanAbs, g = Measure(Stroke(false)).meanAbs,
+                 l = Measure(Stroke(true)).meanAbs;
     EXPECT_LT(d, g);
     EXPECT_LT(g * 2.5, l);
     // A ground stroke's bat is within a few centimetres of the line: most of them meet the ball.
