@@ -79,7 +79,7 @@ const std::vector<CliCommand>& CliCommands() {
          "plays seeded computer-against-computer matches on the ground (or one side by the user's controls) "
          "and prints their figures and dismissal shares beside real T20 averages",
          RunRealism},
-        {"profile", "profile [--json] [--set KEY=VALUE]...",
+        {"profile", "profile [--json] [--wait SECONDS] [--set KEY=VALUE]...",
          "prints the player's profile (running the first start on an empty folder), or sets values by name",
          RunProfile},
         {"teams", "teams [--json] [WorldCupSeries|NplIndia|NplPak|NplAus]",

@@ -3,6 +3,7 @@
 #include "platform/files.h"
 #include "platform/json.h"
 #include "platform/prefs.h"
+#include "platform/text_number.h"
 #include "progression/load_player_prefs.h"
 #include "progression/profile_catalogue.h"
 #include "progression/profile_keys.h"
@@ -19,6 +20,9 @@
 
 namespace cricket {
 namespace {
+
+// How long `profile` waits for the data folder's lock before it refuses.
+constexpr double kLockWaitSeconds = 5.0;
 
 // One stored value as the tool shows it.
 struct Entry {
@@ -211,10 +215,18 @@ void PrintJson(std::ostream& out, const std::filesystem::path& folder, bool firs
 
 int RunProfile(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     bool json = false;
+    double lockWait = kLockWaitSeconds;
     std::vector<std::string> assignments;
     for (size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--json") {
             json = true;
+        } else if (args[i] == "--wait" && i + 1 < args.size()) {
+            int seconds = 0;
+            if (!platform::ParseWholeNumberIn(args[++i], seconds, 0, 600)) {
+                err << "profile: --wait needs a whole number of seconds from 0 to 600, not '" << args[i] << "'\n";
+                return 2;
+            }
+            lockWait = seconds;
         } else if (args[i] == "--set" && i + 1 < args.size()) {
             assignments.push_back(args[++i]);
         } else if (args[i].rfind("--set=", 0) == 0) {
@@ -225,6 +237,14 @@ int RunProfile(const std::vector<std::string>& args, std::ostream& out, std::ost
         }
     }
 
+    // The game or another run of this tool may be writing the same files: wait a moment for them, and refuse
+    // rather than write beside them.
+    const auto folderLock = platform::DataFolderLock::Acquire(platform::DataFolder(), lockWait);
+    if (!folderLock) {
+        err << "profile: " << platform::DataFolder().string()
+            << " is in use by the game or another run of cricket-cli; close it and try again\n";
+        return 1;
+    }
     auto plainOwned = std::make_unique<ListedPlain>();
     auto protOwned = std::make_unique<ListedProtected>();
     ListedPlain& plainStore = *plainOwned;

@@ -4,7 +4,10 @@
 #include "app/stage_moment.h"
 #include "platform/backend.h"
 #include "platform/engine.h"
+#include "platform/files.h"
+#include "platform/log.h"
 #include "platform/scene.h"
+#include "platform/services.h"
 #include "progression/profile_store.h"
 
 namespace cricket {
@@ -15,11 +18,19 @@ namespace {
 class ProfileOwner : public platform::Component {
 public:
     void Open(platform::Engine& engine) {
-        stores_ = ProfileStores::OpenFiles();
+        // One copy of the game writes the player's files at a time; a second one plays on them read-only.
+        folderLock_ = platform::DataFolderLock::Acquire(platform::DataFolder());
+        if (!folderLock_) {
+            platform::LogWarning("profile", "another copy of the game is using ", platform::DataFolder().string(),
+                                 "; this one opens the profile read-only and saves nothing");
+            engine.services().system->ShowToast("Another copy of the game is open: this one will not save.");
+        }
+        stores_ = ProfileStores::OpenFiles(!folderLock_);
         stores_->WatchWith(engine);
     }
 
 private:
+    std::unique_ptr<platform::DataFolderLock> folderLock_;
     std::unique_ptr<ProfileStores> stores_;
 };
 

@@ -8,6 +8,7 @@
 #include "core/records/play_mode.h"
 #include "core/rules/player_names.h"
 #include "core/rules/scoring_rules.h"
+#include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/random.h"
 #include "progression/earnings/match_payout.h"
@@ -414,6 +415,8 @@ void GameModel::ShowGameOverOnce() {
     if (gameOverShown_) return;
     gameOverShown_ = true;
     services_.results->ShowGameOver(*this);
+    // The finished match and what it paid reach the disk now, not at the next second's sync.
+    if (platform::Engine* engine = platform::Engine::Current()) engine->SyncStores();
 }
 
 void GameModel::NewOver() {

@@ -180,6 +180,7 @@ void Engine::Frame(double realSeconds) {
 
     for (PrefStore* store : stores_)
         if (store->IsDirty()) store->Save();
+    if (time.unscaledTime() - lastStoreSync_ >= kStoreSyncSeconds) SyncStores();
 
     backend_->Draw(*this);
     time.EndFrame();
@@ -219,6 +220,7 @@ void Engine::SetPaused(bool paused) {
 }
 
 void Engine::SyncStores() {
+    lastStoreSync_ = Time().unscaledTime();
     for (PrefStore* store : stores_)
         store->Sync();
 }

@@ -86,7 +86,11 @@ public:
     // The application went to the background or came back: stores are synced when it goes.
     void SetPaused(bool paused);
     bool paused() const { return paused_; }
+    // Syncs every store to disk now (pause, quit, the end of a match). A store saved during the frames is
+    // also synced at most once a second of real time by the frame itself, so a power cut loses at most the
+    // last second of saves.
     void SyncStores();
+    static constexpr double kStoreSyncSeconds = 1.0;
 
     int64_t frameCount() const;
 
@@ -96,6 +100,7 @@ private:
     std::unique_ptr<Systems> systems_;
     Random random_;
     std::vector<PrefStore*> stores_;
+    double lastStoreSync_ = 0;
     bool quit_ = false;
     int exitCode_ = 0;
     bool paused_ = false;

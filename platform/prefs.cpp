@@ -173,6 +173,10 @@ bool SetAsideFile(const std::filesystem::path& file, std::string_view why) {
     return false;
 }
 
+std::string_view OrDefault(const std::string& name, std::string_view def) {
+    return name.empty() ? def : std::string_view(name);
+}
+
 #ifndef __EMSCRIPTEN__
 
 constexpr std::array<unsigned char, 4> kMagic = {'W', 'C', 'P', 'S'};
@@ -187,18 +191,39 @@ bool SodiumReady() {
 
 // The per-install key: made once from the system's random source and kept in the data folder, readable by the
 // owner only. A key file of the wrong size is set aside and a new key made (what it sealed is lost anyway).
-std::optional<StoreKey> KeyFromFile(std::string_view fileName) {
+// Whether anything sealed is in the folder: the store's file, its backup or a copy set aside.
+bool SealedFilesExist(const std::filesystem::path& folder, std::string_view sealedFile) {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(sealedFile, 0) == 0) return true;
+    }
+    return false;
+}
+
+std::optional<StoreKey> KeyFromFile(std::string_view fileName, std::string_view sealedFile, bool readOnly) {
     const auto path = DataFile(fileName);
     if (!path) return std::nullopt;
-    if (Exists(*path)) {
+    const bool present = Exists(*path);
+    if (present) {
         const auto bytes = ReadWholeFile(*path);
         if (bytes && bytes->size() == StoreKey{}.size()) {
             StoreKey key;
             std::copy(bytes->begin(), bytes->end(), key.begin());
             return key;
         }
-        if (!SetAsideFile(*path, "is not a key file")) return std::nullopt;
     }
+    // A new key would seal a new, empty profile over the old one, which only the lost key can open: while
+    // sealed files are there the store stays closed and every file (the key file too) stays as it is, so
+    // that restoring the key brings the profile back.
+    if (SealedFilesExist(path->parent_path(), sealedFile)) {
+        LogError(kTag, "the key file ", NameOf(*path), present ? " is not a key" : " is missing",
+                 " but sealed files of the profile are there; they are kept untouched and the profile is not "
+                 "opened (restore the key file to get it back)");
+        return std::nullopt;
+    }
+    if (readOnly) return std::nullopt;
+    if (present && !SetAsideFile(*path, "is not a key file")) return std::nullopt;
     StoreKey key;
     randombytes_buf(key.data(), key.size());
     const std::string_view bytes(reinterpret_cast<const char*>(key.data()), key.size());
@@ -222,7 +247,8 @@ std::optional<StoreKey> ResolveKey(const PrefStoreOptions& options) {
         if (auto key = StoreKeyFromHex(env)) return key;
         LogWarning(kTag, envName, " is not 64 hex digits; using the key file");
     }
-    return KeyFromFile(options.keyFileName);
+    return KeyFromFile(options.keyFileName, OrDefault(options.fileName, PrefStoreOptions::kProtectedFile),
+                       options.readOnly);
 }
 
 // magic, version, nonce, then the secretbox (MAC and ciphertext) of the text.
@@ -241,6 +267,7 @@ public:
     SealedCodec& operator=(const SealedCodec&) = delete;
 
     bool Ready() const override { return ready_; }
+    bool Sealed() const override { return true; }
 
     std::optional<std::string> Encode(std::string_view text) const override {
         if (!ready_) return std::nullopt;
@@ -295,9 +322,6 @@ public:
 
 #endif
 
-std::string_view OrDefault(const std::string& name, std::string_view def) {
-    return name.empty() ? def : std::string_view(name);
-}
 
 } // namespace
 
@@ -402,11 +426,11 @@ void MemoryPrefStore::Changed() {
 // --------------------------------------------------------------------------------------------
 
 FilePrefStore::FilePrefStore(const PrefStoreOptions& options)
-    : FilePrefStore(OrDefault(options.fileName, PrefStoreOptions::kPlainFile),
-                    std::make_unique<PlainCodec>()) {}
+    : FilePrefStore(OrDefault(options.fileName, PrefStoreOptions::kPlainFile), std::make_unique<PlainCodec>(),
+                    options.readOnly) {}
 
-FilePrefStore::FilePrefStore(std::string_view fileName, std::unique_ptr<Codec> codec)
-    : codec_(std::move(codec)) {
+FilePrefStore::FilePrefStore(std::string_view fileName, std::unique_ptr<Codec> codec, bool readOnly)
+    : codec_(std::move(codec)), readOnly_(readOnly) {
     if (auto path = DataFile(fileName)) path_ = std::move(*path);
     Load();
 }
@@ -437,36 +461,66 @@ void FilePrefStore::Load() {
         return ParseValues(*text, NameOf(file));
     };
 
-    bool damaged = false;
+    // A damaged file that cannot be moved aside must not be overwritten by the next save either; a read-only
+    // copy leaves every file for the copy that writes.
+    const auto setAside = [this](const std::filesystem::path& file) {
+        if (readOnly_ || !SetAsideFile(file, "is damaged")) blocked_ = true;
+    };
+    const auto backup = WithSuffix(path_, ".bak");
+    bool currentBad = false;
     if (Exists(path_)) {
         if (auto values = read(path_)) {
             ReplaceValues(std::move(*values));
             outcome_ = PrefLoadOutcome::Loaded;
             return;
         }
-        damaged = true;
-        // A damaged file that cannot be moved aside must not be overwritten by the next save either.
-        if (!SetAsideFile(path_, "is damaged")) blocked_ = true;
+        currentBad = true;
     }
-
-    const auto backup = WithSuffix(path_, ".bak");
     if (Exists(backup)) {
         if (auto values = read(backup)) {
+            if (currentBad) setAside(path_);
             LogWarning(kTag, "read ", NameOf(backup), " in place of ",
-                       damaged ? "the damaged " : "the missing ", NameOf(path_));
+                       currentBad ? "the damaged " : "the missing ", NameOf(path_));
             ReplaceValues(std::move(*values));
             outcome_ = PrefLoadOutcome::FromBackup;
             // Puts the current file back at the next save.
             SetDirty(true);
             return;
         }
-        damaged = true;
-        if (!SetAsideFile(backup, "is damaged")) blocked_ = true;
+        if (codec_->Sealed()) {
+            // Neither sealed copy opens: far more likely a key that is not theirs than two damaged files. Both
+            // are kept as they are, and nothing is written over them, so the right key still opens them.
+            LogError(kTag, "no copy of ", NameOf(path_), " opens with this key; the files are kept untouched and "
+                     "the store is not opened (restore its key file to get the profile back)");
+            outcome_ = PrefLoadOutcome::Unusable;
+            blocked_ = true;
+            return;
+        }
+        setAside(backup);
+        if (currentBad) setAside(path_);
+        outcome_ = PrefLoadOutcome::Defaults;
+        return;
     }
-    outcome_ = damaged ? PrefLoadOutcome::Defaults : PrefLoadOutcome::NoFile;
+    if (currentBad && codec_->Sealed()) {
+        LogError(kTag, NameOf(path_), " does not open with this key and has no backup; it is kept untouched and "
+                 "the store is not opened (restore its key file to get the profile back)");
+        outcome_ = PrefLoadOutcome::Unusable;
+        blocked_ = true;
+        return;
+    }
+    if (currentBad) setAside(path_);
+    outcome_ = currentBad ? PrefLoadOutcome::Defaults : PrefLoadOutcome::NoFile;
 }
 
 bool FilePrefStore::Write(bool sync) {
+    if (readOnly_) {
+        if (!readOnlyReported_)
+            LogWarning(kTag, NameOf(path_), " is open read-only (another copy of the game holds the data "
+                       "folder); changes are kept in memory only");
+        readOnlyReported_ = true;
+        failedAtChange_ = changeCount();
+        return false;
+    }
     if (blocked_) return false;
     const uint64_t change = changeCount();
     const auto bytes = codec_->Encode(Serialise(values()));
@@ -475,17 +529,9 @@ bool FilePrefStore::Write(bool sync) {
         failedAtChange_ = change;
         return false;
     }
-    if (Exists(path_)) {
-        std::error_code ec;
-        std::filesystem::rename(path_, WithSuffix(path_, ".bak"), ec);
-        if (ec) {
-            LogError(kTag, "cannot keep a backup of ", NameOf(path_), ": ", ec.message());
-            failedAtChange_ = change;
-            return false;
-        }
-    }
-    // From here until the rename inside AtomicWriteFile only the backup exists, and loading reads it.
-    if (!AtomicWriteFile(path_, *bytes, sync ? Durability::Sync : Durability::Flush)) {
+    // The current file stays in place until the new one replaces it, and the previous good copy is kept
+    // as the backup: a crash at any step leaves a complete current file.
+    if (!AtomicWriteFile(path_, *bytes, sync ? Durability::Sync : Durability::Flush, WithSuffix(path_, ".bak"))) {
         failedAtChange_ = change;
         return false;
     }
@@ -515,7 +561,7 @@ bool FilePrefStore::Sync() {
 
 ProtectedPrefStore::ProtectedPrefStore(const PrefStoreOptions& options)
     : FilePrefStore(OrDefault(options.fileName, PrefStoreOptions::kProtectedFile),
-                    std::make_unique<SealedCodec>(options)) {}
+                    std::make_unique<SealedCodec>(options), options.readOnly) {}
 
 // ---- Factories
 // ------------------------------------------------------------------------------------------------

@@ -93,6 +93,9 @@ struct PrefStoreOptions {
     // digits), which wins over the per-install key file (made on first use, readable by the owner only).
     std::optional<StoreKey> key;
     std::string keyFileName = std::string(kKeyFile);
+    // Another copy of the game holds the data folder (DataFolderLock): the store reads its file and keeps
+    // changes in memory, but never writes.
+    bool readOnly = false;
 };
 
 // What a file store found when it opened.
@@ -104,9 +107,9 @@ enum class PrefLoadOutcome {
     Unusable,   // no usable file name or key: the store keeps its values in memory only and cannot save
 };
 
-// A store kept whole in one file of the data folder. Every write goes to "<name>.tmp" and is renamed into
-// place after the previous file has been moved to "<name>.bak", so a crash at any point leaves a complete
-// copy. A damaged file is renamed aside to "<name>.damaged-<n>" (never overwritten), with a log warning,
+// A store kept whole in one file of the data folder. Every write goes to a temporary file of its own and is
+// renamed into place once the previous file is also kept as "<name>.bak", so a crash at any point leaves a
+// complete current file (and the one before it). A damaged file is renamed aside to "<name>.damaged-<n>" (never overwritten), with a log warning,
 // and the backup is read instead.
 class FilePrefStore : public MemoryPrefStore {
 public:
@@ -120,6 +123,7 @@ public:
     bool Sync() override;
 
     PrefLoadOutcome loadOutcome() const { return outcome_; }
+    bool readOnly() const { return readOnly_; }
     // Empty when the store has no usable file name.
     const std::filesystem::path& path() const { return path_; }
 
@@ -131,10 +135,12 @@ public:
         virtual std::optional<std::string> Encode(std::string_view text) const = 0;
         // nullopt when the bytes are not a file of this codec or fail its checks.
         virtual std::optional<std::string> Decode(std::string_view bytes) const = 0;
+        // A file that fails its checks may be sealed under another key rather than damaged.
+        virtual bool Sealed() const { return false; }
     };
 
 protected:
-    FilePrefStore(std::string_view fileName, std::unique_ptr<Codec> codec);
+    FilePrefStore(std::string_view fileName, std::unique_ptr<Codec> codec, bool readOnly = false);
 
 private:
     void Load();
@@ -145,6 +151,8 @@ private:
     std::filesystem::path path_;
     PrefLoadOutcome outcome_ = PrefLoadOutcome::NoFile;
     bool blocked_ = false;
+    bool readOnly_ = false;
+    bool readOnlyReported_ = false;
     bool unsynced_ = false;
     std::optional<uint64_t> failedAtChange_;
 };

@@ -87,8 +87,10 @@ ProfileStores::~ProfileStores() {
     if (state.installed == this) state.installed = previous_;
 }
 
-std::unique_ptr<ProfileStores> ProfileStores::OpenFiles() {
-    return std::make_unique<ProfileStores>(platform::OpenPlainStore(), platform::OpenProtectedStore());
+std::unique_ptr<ProfileStores> ProfileStores::OpenFiles(bool readOnly) {
+    platform::PrefStoreOptions options;
+    options.readOnly = readOnly;
+    return std::make_unique<ProfileStores>(platform::OpenPlainStore(options), platform::OpenProtectedStore(options));
 }
 
 std::unique_ptr<ProfileStores> ProfileStores::InMemory() {

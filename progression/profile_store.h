@@ -34,8 +34,9 @@ public:
     ProfileStores(const ProfileStores&) = delete;
     ProfileStores& operator=(const ProfileStores&) = delete;
 
-    // The plain and the protected file stores of the data folder.
-    static std::unique_ptr<ProfileStores> OpenFiles();
+    // The plain and the protected file stores of the data folder; read-only ones (they never write) when
+    // another copy of the game holds the folder.
+    static std::unique_ptr<ProfileStores> OpenFiles(bool readOnly = false);
     // Two stores in memory only (tests and tools).
     static std::unique_ptr<ProfileStores> InMemory();
 

@@ -33,7 +33,9 @@ TEST_F(FilesTest, AtomicWriteReplacesTheWholeFile) {
     ASSERT_TRUE(platform::AtomicWriteFile(path, "first version, long text"));
     ASSERT_TRUE(platform::AtomicWriteFile(path, "second", platform::Durability::Sync));
     EXPECT_EQ(platform::ReadWholeFile(path).value_or(""), "second");
-    EXPECT_FALSE(std::filesystem::exists(path.string() + ".tmp"));
+    // No temporary file is left beside it.
+    for (const auto& entry : std::filesystem::directory_iterator(path.parent_path()))
+        EXPECT_EQ(entry.path().filename(), "save.txt");
 }
 
 TEST_F(FilesTest, InterruptedWriteLeavesTheOldFileReadable) {

@@ -8,6 +8,8 @@
 #include <functional>
 #include <limits>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -300,6 +302,16 @@ TEST_P(FileStoreTest, ADamagedFileIsSetAsideAndTheBackupRead) {
             testing_common::LogCapture log;
             auto store = Open();
             EXPECT_TRUE(log.HasWarningOrError());
+            if (!withBackup && GetParam() == Kind::Protected) {
+                // A sealed file with no good copy beside it may be sealed under another key: it is kept where
+                // it is, untouched, and the store does not open (nor write over it).
+                EXPECT_EQ(store->loadOutcome(), PrefLoadOutcome::Unusable);
+                EXPECT_EQ(Read(path), damaged);
+                store->SetInt("coins", 5);
+                EXPECT_FALSE(store->Save());
+                EXPECT_EQ(Read(path), damaged);
+                continue;
+            }
             EXPECT_EQ(Read(Aside(path, 1)), damaged);
             EXPECT_FALSE(fs::exists(path));
             if (withBackup) {
@@ -330,9 +342,16 @@ TEST_P(FileStoreTest, DamagedCurrentAndBackupAreBothSetAside) {
     Write(Aside(path, 1), "older damage");
 
     auto store = Open();
-    EXPECT_EQ(store->loadOutcome(), PrefLoadOutcome::Defaults);
     EXPECT_EQ(store->Size(), 0u);
     EXPECT_EQ(Read(Aside(path, 1)), "older damage");
+    if (GetParam() == Kind::Protected) {
+        // Neither sealed copy opens: more likely a key that is not theirs, so both stay where they are.
+        EXPECT_EQ(store->loadOutcome(), PrefLoadOutcome::Unusable);
+        EXPECT_EQ(Read(path), "broken");
+        EXPECT_EQ(Read(Backup(path)), "broken too");
+        return;
+    }
+    EXPECT_EQ(store->loadOutcome(), PrefLoadOutcome::Defaults);
     EXPECT_EQ(Read(Aside(path, 2)), "broken");
     EXPECT_EQ(Read(Aside(Backup(path), 1)), "broken too");
 }
@@ -530,6 +549,163 @@ TEST_F(PrefsTest, AKeyFileOfTheWrongSizeIsReplacedAndKept) {
     EXPECT_TRUE(log.HasWarningOrError());
 }
 
+// The key file lost, cut short or replaced by another install's while the sealed profile is there: no new
+// key is made (it would seal a fresh profile over the old one), nothing is set aside or written over, and the
+// store stays closed; putting the right key file back opens the profile as it was.
+// A crash at each step of a save (the new content written aside, the old file kept as the backup, the new
+// file renamed into place): the store opens whole every time, with the last acknowledged value or, once the
+// rename is done, the new one, and the backup holds the one before.
+// A second copy of the game reads the profile and never writes it: not its changes, not a damaged file set
+// aside, not a key.
+TEST_F(PrefsTest, AReadOnlyStoreReadsButNeverWrites) {
+    {
+        platform::ProtectedPrefStore store;
+        store.SetInt("userCoins", 70);
+        ASSERT_TRUE(store.Save());
+    }
+    const std::string before = Read(folder.path() / PrefStoreOptions::kProtectedFile);
+    PrefStoreOptions options;
+    options.readOnly = true;
+    testing_common::LogCapture log;
+    platform::ProtectedPrefStore store(options);
+    EXPECT_EQ(store.GetInt("userCoins"), 70);
+    store.SetInt("userCoins", 71);
+    EXPECT_FALSE(store.Save());
+    EXPECT_FALSE(store.Sync());
+    EXPECT_TRUE(log.Contains("read-only"));
+    EXPECT_EQ(Read(folder.path() / PrefStoreOptions::kProtectedFile), before);
+    // In an empty folder it makes no key either.
+    UseSubfolder("empty");
+    platform::ProtectedPrefStore empty(options);
+    EXPECT_FALSE(fs::exists(platform::DataFolder() / PrefStoreOptions::kKeyFile));
+}
+
+// Two processes (the game and the tool, or two windows) writing one folder a thousand times each, every write
+// under the folder's lock and from the files as they stand: no acknowledged value is lost and no file damaged.
+TEST_F(PrefsTest, TwoWritersUnderTheFolderLockLoseNothing) {
+    constexpr int kWrites = 1000;
+    std::vector<pid_t> children;
+    for (int writer = 0; writer < 2; ++writer) {
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            int acknowledged = -1;
+            for (int i = 0; i < kWrites; ++i) {
+                const auto lock = platform::DataFolderLock::Acquire(folder.path(), 30.0);
+                if (!lock) ::_exit(3);
+                FilePrefStore plain;
+                platform::ProtectedPrefStore sealed;
+                if (plain.GetInt("w" + std::to_string(writer), -1) != acknowledged) ::_exit(4);
+                plain.SetInt("w" + std::to_string(writer), i);
+                sealed.SetInt("w" + std::to_string(writer), i);
+                if (plain.Save() && sealed.Save()) acknowledged = i;
+            }
+            ::_exit(acknowledged == kWrites - 1 ? 0 : 5);
+        }
+        children.push_back(pid);
+    }
+    for (const pid_t pid : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "3 no lock, 4 a lost write, 5 a write not acknowledged";
+    }
+    testing_common::LogCapture log;
+    FilePrefStore plain;
+    platform::ProtectedPrefStore sealed;
+    EXPECT_EQ(plain.loadOutcome(), PrefLoadOutcome::Loaded);
+    EXPECT_EQ(sealed.loadOutcome(), PrefLoadOutcome::Loaded);
+    for (const char* key : {"w0", "w1"}) {
+        EXPECT_EQ(plain.GetInt(key), kWrites - 1);
+        EXPECT_EQ(sealed.GetInt(key), kWrites - 1);
+    }
+    EXPECT_FALSE(log.HasWarningOrError());
+    for (const auto& entry : fs::directory_iterator(folder.path())) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_EQ(name.find(".damaged-"), std::string::npos) << name;
+        EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
+    }
+}
+
+TEST_F(PrefsTest, ACrashAtEveryStepOfASaveLeavesAWholeStore) {
+    using platform::WriteStep;
+    for (const bool sealed : {false, true}) {
+        for (const WriteStep step : {WriteStep::TempWritten, WriteStep::PreviousKept, WriteStep::Replaced}) {
+            SCOPED_TRACE(std::string(sealed ? "protected" : "plain") + " step " +
+                         std::to_string(static_cast<int>(step)));
+            UseSubfolder(std::string(sealed ? "p" : "a") + std::to_string(static_cast<int>(step)));
+            const auto open = [&]() -> std::unique_ptr<FilePrefStore> {
+                if (sealed) return std::make_unique<platform::ProtectedPrefStore>();
+                return std::make_unique<FilePrefStore>();
+            };
+            {
+                auto store = open();
+                store->SetInt("v", 1);
+                ASSERT_TRUE(store->Save());
+                store->SetInt("v", 2);
+                ASSERT_TRUE(store->Save());
+                store->SetInt("v", 3);
+                platform::SetWriteStepHookForTests(
+                    [step](const fs::path&, WriteStep at) { return at != step; });
+                EXPECT_FALSE(store->Sync()) << "a save that did not finish is not acknowledged";
+                platform::SetWriteStepHookForTests(nullptr);
+            }
+            testing_common::LogCapture log;
+            auto store = open();
+            EXPECT_EQ(store->loadOutcome(), PrefLoadOutcome::Loaded);
+            EXPECT_EQ(store->GetInt("v"), step == WriteStep::Replaced ? 3 : 2);
+            EXPECT_FALSE(log.HasWarningOrError());
+            for (const auto& entry : fs::directory_iterator(platform::DataFolder()))
+                EXPECT_EQ(entry.path().filename().string().find(".damaged-"), std::string::npos) << entry.path();
+        }
+    }
+}
+
+TEST_F(PrefsTest, ALostKeyNeverSealsANewProfileOverTheOldOne) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path& keyFile)> loseKey;
+    };
+    const std::vector<Case> cases = {
+        {"missing", [](const fs::path& key) { fs::remove(key); }},
+        {"short", [](const fs::path& key) { Write(key, Read(key).substr(0, 10)); }},
+        {"foreign", [](const fs::path& key) { Write(key, std::string(32, '\x5a')); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UseSubfolder(c.name);
+        const fs::path dir = platform::DataFolder();
+        {
+            platform::ProtectedPrefStore store;
+            store.SetInt("userCoins", 900);
+            ASSERT_TRUE(store.Save());
+            store.SetInt("userCoins", 950);
+            ASSERT_TRUE(store.Save());
+        }
+        const fs::path keyFile = dir / PrefStoreOptions::kKeyFile;
+        const std::string key = Read(keyFile);
+        const std::string sealed = Read(dir / PrefStoreOptions::kProtectedFile);
+        const std::string backup = Read(Backup(dir / PrefStoreOptions::kProtectedFile));
+        c.loseKey(keyFile);
+        const std::string lostKey = fs::exists(keyFile) ? Read(keyFile) : std::string("<none>");
+        {
+            testing_common::LogCapture log;
+            platform::ProtectedPrefStore store;
+            EXPECT_EQ(store.loadOutcome(), PrefLoadOutcome::Unusable);
+            EXPECT_TRUE(log.HasWarningOrError());
+            store.SetInt("userCoins", 0);
+            EXPECT_FALSE(store.Save());
+        }
+        EXPECT_EQ(Read(dir / PrefStoreOptions::kProtectedFile), sealed);
+        EXPECT_EQ(Read(Backup(dir / PrefStoreOptions::kProtectedFile)), backup);
+        EXPECT_EQ(fs::exists(keyFile) ? Read(keyFile) : std::string("<none>"), lostKey);
+        for (const auto& entry : fs::directory_iterator(dir))
+            EXPECT_EQ(entry.path().filename().string().find(".damaged-"), std::string::npos) << entry.path();
+        Write(keyFile, key);
+        EXPECT_EQ(platform::ProtectedPrefStore().GetInt("userCoins"), 950);
+    }
+}
+
 TEST_F(PrefsTest, AnotherKeyCannotReadTheFileAndDoesNotDestroyIt) {
     PrefStoreOptions mine;
     mine.key = KeyOf(1);
@@ -546,15 +722,15 @@ TEST_F(PrefsTest, AnotherKeyCannotReadTheFileAndDoesNotDestroyIt) {
     {
         testing_common::LogCapture log;
         platform::ProtectedPrefStore wrong(theirs);
-        EXPECT_EQ(wrong.loadOutcome(), PrefLoadOutcome::Defaults);
+        EXPECT_EQ(wrong.loadOutcome(), PrefLoadOutcome::Unusable);
         EXPECT_FALSE(wrong.HasKey("gems"));
         EXPECT_TRUE(log.HasWarningOrError());
         wrong.SetInt("gems", 1);
-        wrong.Save();
+        EXPECT_FALSE(wrong.Save());
     }
-    EXPECT_EQ(Read(Aside(path, 1)), sealed);
-    // Put back, the file opens with its own key.
-    fs::rename(Aside(path, 1), path);
+    // Nothing was set aside or written over: the file still opens with its own key.
+    EXPECT_EQ(Read(path), sealed);
+    EXPECT_FALSE(fs::exists(Aside(path, 1)));
     EXPECT_EQ(platform::ProtectedPrefStore(mine).GetInt("gems"), 40);
 }
 
@@ -590,15 +766,18 @@ TEST_F(PrefsTest, TheKeySettingWinsOverTheKeyFile) {
     EXPECT_EQ(platform::ProtectedPrefStore(other).GetInt("gems"), 5);
     PrefStoreOptions otherBySetting;
     otherBySetting.fileName = other.fileName;
-    EXPECT_EQ(platform::ProtectedPrefStore(otherBySetting).loadOutcome(), PrefLoadOutcome::Defaults);
+    EXPECT_EQ(platform::ProtectedPrefStore(otherBySetting).loadOutcome(), PrefLoadOutcome::Unusable);
 
-    // A malformed setting is reported (without its value) and the key file used instead.
+    // A malformed setting is reported (without its value) and the key file used instead: there is none, and
+    // as a sealed profile is there no new key is made for it (which would seal a new profile over it).
     ::setenv(envName.c_str(), "not-a-key", 1);
     testing_common::LogCapture log;
     platform::ProtectedPrefStore fallback;
     EXPECT_TRUE(log.Contains(envName));
     EXPECT_FALSE(log.Contains("not-a-key"));
-    EXPECT_TRUE(fs::exists(folder.path() / PrefStoreOptions::kKeyFile));
+    EXPECT_FALSE(fs::exists(folder.path() / PrefStoreOptions::kKeyFile));
+    EXPECT_EQ(fallback.loadOutcome(), PrefLoadOutcome::Unusable);
+    EXPECT_TRUE(fs::exists(folder.path() / PrefStoreOptions::kProtectedFile));
 }
 
 TEST(StoreKeyTest, OnlySixtyFourHexDigitsMakeAKey) {

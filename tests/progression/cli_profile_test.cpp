@@ -111,4 +111,20 @@ TEST_F(ProfileCliTest, ValuesOutsideTheCatalogueAreShownAndKeepTheirType) {
     EXPECT_DOUBLE_EQ(doc["plain"]["values"]["menuZoom"].AsDouble(), 0.75);
 }
 
+// While the game (or another run of the tool) holds the data folder, the tool neither reads a half-written
+// file nor writes beside it: it waits up to --wait seconds for the folder, then refuses.
+TEST_F(ProfileCliTest, AFolderInUseIsRefusedAfterTheWait) {
+    ASSERT_EQ(Run({}).code, 0);
+    {
+        const auto held = platform::DataFolderLock::Acquire(folder.path());
+        ASSERT_NE(held, nullptr);
+        const CliRun refused = Run({"--wait", "0", "--set", "userCoins=5"});
+        EXPECT_EQ(refused.code, 1);
+        EXPECT_NE(refused.err.find("is in use"), std::string::npos) << refused.err;
+    }
+    const CliRun later = Run({"--wait", "0", "--set", "userCoins=5"});
+    EXPECT_EQ(later.code, 0) << later.err;
+    EXPECT_EQ(Run({"--wait", "x"}).code, 2);
+}
+
 } // namespace
