@@ -66,8 +66,13 @@ const std::vector<CliCommand>& CliCommands() {
         {"version", "version", "prints the game's version", RunVersion},
         {"screen", "screen [--tap PATH]...",
          "starts the game headless, taps widgets by path and prints the screen", RunScreen},
-        {"replay", "replay FILE|--csv FILE --match ID --overs N [--json] [--save-every]",
-         "plays delivery reports (or a real match's ball-by-ball rows) and prints the scorecard", RunReplay},
+        {"replay",
+         "replay FILE|--csv FILE --match ID --overs N [--truncate] [--allow-unfinished] [--json] "
+         "[--save-every]",
+         "plays delivery reports (or a real match's ball-by-ball rows) and prints the scorecard; rows longer "
+         "than --overs need --truncate, and a match its rows leave without a result by the game's rules "
+         "(a revised target, an unfinished chase) needs --allow-unfinished",
+         RunReplay},
         {"match",
          "match [--overs N] [--seed S] [--teams A,B] [--mode 0-3] [--difficulty D] [--synthetic] [--json]",
          "plays a computer-against-computer match on the simulated ground (or a made-up one) and prints the "

@@ -260,6 +260,11 @@ void AddMatchEndJson(const GameModel& model, platform::JsonValue& root) {
     earnings.Set("resultCoins", e.resultCoins);
     earnings.Set("eventXp", e.eventXP.totalExpInaMatch);
     earnings.Set("winBonusXp", e.xp - e.totalExpInaMatch);
+    if (r.oversChoice < 0) {
+        earnings.Set("oversChoice", JsonValue());
+        earnings.Set("note", "no menu offers this match's overs, so the result coins have no overs "
+                             "multiplier (it stays 1)");
+    }
     root.Set("earnings", earnings);
 }
 

@@ -5,6 +5,7 @@
 #include "core/match_end/match_end_results.h"
 #include "core/match_end/match_summary.h"
 #include "core/records/play_mode.h"
+#include "platform/log.h"
 
 #include <array>
 
@@ -67,9 +68,25 @@ MatchEndReport BuildMatchEndReport(const GameModel& model, const MatchTexts& tex
     in.result = r.status;
     in.difficulty = CONTROLLER::difficultyMode;
     in.overs = CONTROLLER::totalOvers;
-    in.oversSelectedIndex = GameOversChoice(f.mode, CONTROLLER::totalOvers);
+    r.oversChoice = GameOversChoice(f.mode, CONTROLLER::totalOvers);
+    in.oversSelectedIndex = r.oversChoice;
     in.counters = CountersOf(model);
+    if (r.oversChoice >= 0) {
+        r.earnings = CalculateMatchEarnings(in);
+        return r;
+    }
+    // The earnings warn of a choice without a multiplier, as a result screen must never meet one; here it
+    // is expected and `oversChoice` carries it, so that one warning is kept out of the log.
+    platform::LogSink previous;
+    previous = platform::SetLogSink(
+        [&previous](platform::LogLevel level, std::string_view tag, std::string_view message) {
+            if (level == platform::LogLevel::Warning && tag == "earnings" &&
+                message.find("no overs multiplier") != std::string_view::npos)
+                return;
+            previous(level, tag, message);
+        });
     r.earnings = CalculateMatchEarnings(in);
+    platform::SetLogSink(std::move(previous));
     return r;
 }
 

@@ -20,6 +20,9 @@ struct MatchEndReport {
     std::string resultLine; // the summary page's line ("You won the match by 12 runs")
     std::string playerOfTheMatch, playerOfTheMatchTeam; // empty when nobody scored a point
     int playerOfTheMatchPoints = 0;
+    // GameOversChoice of the match; -1 for a match no menu offers (a replay, a computer match), whose
+    // earnings then have no overs multiplier (it stays 1) and say so here rather than in the log.
+    int oversChoice = -1;
     MatchEarnings earnings;
 };
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <charconv>
 #include <map>
+#include <optional>
 
 namespace cricket {
 namespace {
@@ -70,7 +71,7 @@ int Number(const std::string& text) {
 struct Columns {
     int matchId = -1, innings = -1, battingTeam = -1, bowlingTeam = -1, striker = -1, nonStriker = -1,
         bowler = -1, runs = -1, extras = -1, wides = -1, noballs = -1, wicketType = -1, dismissed = -1,
-        otherType = -1, otherDismissed = -1;
+        otherType = -1, otherDismissed = -1, ball = -1, targetRuns = -1, targetOvers = -1;
 };
 
 bool FindColumns(const std::vector<std::string>& header, Columns& c, std::string& error) {
@@ -93,6 +94,9 @@ bool FindColumns(const std::vector<std::string>& header, Columns& c, std::string
     c.dismissed = at("player_dismissed");
     c.otherType = at("other_wicket_type");
     c.otherDismissed = at("other_player_dismissed");
+    c.ball = at("ball");
+    c.targetRuns = at("target_runs");
+    c.targetOvers = at("target_overs");
     for (const auto& [name, index] : {std::pair{"match_id", c.matchId},
                                       {"innings", c.innings},
                                       {"batting_team", c.battingTeam},
@@ -189,6 +193,33 @@ private:
     std::map<std::string, int> ids_;
     std::vector<std::string> names_;
 };
+
+// The overs the rows hold (the over of an innings' last ball, "49.6" being the fiftieth; without a ball
+// column its legal balls) and a target the second innings' rows carry when it is not the game's own.
+void NoteLengthAndTarget(const std::vector<const std::vector<std::string>*>& match, const Columns& c,
+                         ReplayInput& input) {
+    int firstRuns = 0;
+    int legalBalls[2] = {0, 0};
+    int lastOver[2] = {-1, -1};
+    std::optional<ReplayInput::Target> target;
+    for (const auto* row : match) {
+        const int innings = Number(Field(*row, c.innings)) - 1;
+        if (innings == 0) firstRuns += Number(Field(*row, c.runs)) + Number(Field(*row, c.extras));
+        if (Number(Field(*row, c.wides)) == 0 && Number(Field(*row, c.noballs)) == 0) ++legalBalls[innings];
+        if (c.ball >= 0 && !Field(*row, c.ball).empty())
+            lastOver[innings] = std::max(lastOver[innings], Number(Field(*row, c.ball)));
+        if (innings == 1 && !target && !Field(*row, c.targetRuns).empty())
+            target =
+                ReplayInput::Target{Number(Field(*row, c.targetRuns)), Number(Field(*row, c.targetOvers))};
+    }
+    for (int innings = 0; innings < 2; ++innings) {
+        const int overs = lastOver[innings] >= 0 ? lastOver[innings] + 1 : (legalBalls[innings] + 5) / 6;
+        input.recordOvers = std::max(input.recordOvers, overs);
+    }
+    if (target &&
+        (target->runs != firstRuns + 1 || (target->overs > 0 && target->overs != input.recordOvers)))
+        input.revisedTarget = target;
+}
 
 } // namespace
 
@@ -364,6 +395,7 @@ bool ReadBallByBallCsv(std::string_view text, std::string_view matchId, int over
         for (auto& e : after)
             input.events.push_back(std::move(e));
     }
+    NoteLengthAndTarget(match, c, input);
     return true;
 }
 

@@ -81,7 +81,7 @@ bool MatchReplay::Start(const ReplaySetup& setup) {
         order.clear();
     for (auto& fall : fallOfWickets_)
         fall.clear();
-    reportsApplied = reportsRefused = eventsSkipped = 0;
+    reportsApplied = reportsRefused = eventsSkipped = inningsEndedEarly = 0;
 
     random_.Seed(setup.seed);
     services_->queue.Clear();
@@ -95,6 +95,7 @@ bool MatchReplay::Start(const ReplaySetup& setup) {
         reportsApplied = resumeFrom_->reportsApplied;
         reportsRefused = resumeFrom_->reportsRefused;
         eventsSkipped = resumeFrom_->eventsSkipped;
+        inningsEndedEarly = resumeFrom_->inningsEndedEarly;
         random_.SetState(resumeFrom_->random);
     }
     MatchServices services = services_->services();
@@ -115,6 +116,7 @@ bool MatchReplay::TakeCheckpoint(Checkpoint& out) const {
     out.reportsApplied = reportsApplied;
     out.reportsRefused = reportsRefused;
     out.eventsSkipped = eventsSkipped;
+    out.inningsEndedEarly = inningsEndedEarly;
     out.random = random_.GetState();
     return true;
 }
@@ -169,6 +171,7 @@ bool MatchReplay::Apply(const ReplayEvent& event) {
         if (!MatchOver() && event.player > CONTROLLER::currentInnings) {
             platform::LogInfo(kTag, "innings ", CONTROLLER::currentInnings + 1,
                               " ends early, as it did in the record");
+            ++inningsEndedEarly;
             EndInnings();
         }
         return true;

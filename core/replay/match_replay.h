@@ -35,7 +35,7 @@ public:
         std::string document;
         std::array<std::vector<int>, 2> bowlerOrder;
         std::array<std::vector<FallOfWicket>, 2> fallOfWickets;
-        int reportsApplied = 0, reportsRefused = 0, eventsSkipped = 0;
+        int reportsApplied = 0, reportsRefused = 0, eventsSkipped = 0, inningsEndedEarly = 0;
         platform::Random::State random{};
     };
     // False when no save was written yet.
@@ -52,6 +52,8 @@ public:
     int reportsApplied = 0;
     int reportsRefused = 0;
     int eventsSkipped = 0; // balls of an innings the match had already finished
+    // Innings the rows ended before the game's rules would have (real matches: rain, a reduced match).
+    int inningsEndedEarly = 0;
 
 private:
     void Pump();

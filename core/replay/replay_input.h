@@ -2,6 +2,7 @@
 
 #include "core/replay/replay_types.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,14 @@ struct ReplayInput {
     std::vector<ReplayEvent> events;
     // Real matches end when their rows end, even where the game's rules would go on.
     bool endsWithRecord = false;
+    // Real matches: the overs of the longest innings of the rows, and the second innings' target when the
+    // rows carry one that is not the first innings' runs plus one in the whole overs (a rain rule's).
+    int recordOvers = 0;
+    struct Target {
+        int runs = 0;
+        int overs = 0; // 0 when the rows give the runs only
+    };
+    std::optional<Target> revisedTarget;
 };
 
 // The game's own delivery reports, one JSON object a line: first {"setup": {...}}, then {"bowler": id} at
@@ -27,7 +36,8 @@ std::string WriteGameReports(const ReplayInput& input);
 // One match of a ball-by-ball CSV file in the common layout (match_id, innings, ball, batting_team,
 // bowling_team, striker, non_striker, bowler, runs_off_bat, extras, wides, noballs, byes, legbyes, penalty,
 // wicket_type, player_dismissed, other_wicket_type, other_player_dismissed), played as an innings of
-// `overs`. Squads are the players in order of appearance, filled with reserves up to eleven.
+// `overs`. Squads are the players in order of appearance, filled with reserves up to eleven. Optional
+// columns target_runs and target_overs on the second innings' rows give a revised target.
 bool ReadBallByBallCsv(std::string_view text, std::string_view matchId, int overs, ReplayInput& input,
                        std::string& error);
 

@@ -88,6 +88,7 @@ TEST(CliTest, MatchPlaysTwoShippedTeamsOnTheGround) {
     EXPECT_GT(root["gameSeconds"].AsDouble(), 0.0);
     EXPECT_GE(root["wallSeconds"].AsDouble(), 0.0);
     EXPECT_FALSE(log.Contains("still live"));
+    EXPECT_FALSE(log.Contains("overs multiplier"));
 
     const CliRun text = RunCli({"match", "--overs", "2", "--seed", "3", "--teams", "IND,ENG"});
     ASSERT_EQ(text.code, 0) << text.err;

@@ -100,5 +100,26 @@ TEST(MatchEndCliTest, BadArgumentsAreRefused) {
     }
 }
 
+// A quick match of 4 overs is no menu's choice: the earnings say so once in the JSON, not in the log; one
+// of 3 overs is, and its earnings carry no such note.
+TEST(MatchEndCliTest, AMatchOfNoMenusOversSaysSoInsteadOfWarning) {
+    for (const char* overs : {"4", "3"}) {
+        SCOPED_TRACE(overs);
+        std::ostringstream out, err;
+        testing_common::LogCapture log;
+        ASSERT_EQ(RunCli({"match", "--synthetic", "--overs", overs, "--seed", "2", "--json"}, out, err), 0)
+            << err.str();
+        CONTROLLER::ResetToDefaults();
+        const auto earnings = platform::JsonValue::Parse(out.str())["earnings"];
+        ASSERT_TRUE(earnings.IsObject()) << out.str();
+        const bool menuChoice = std::string(overs) == "3";
+        EXPECT_EQ(earnings.Has("oversChoice"), !menuChoice);
+        EXPECT_EQ(earnings["note"].IsString(), !menuChoice);
+        EXPECT_TRUE(earnings["oversChoice"].IsNull());
+        EXPECT_FALSE(log.Contains("overs multiplier"));
+        EXPECT_FALSE(log.HasWarningOrError());
+    }
+}
+
 } // namespace
 } // namespace cricket
