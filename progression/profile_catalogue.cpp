@@ -192,7 +192,8 @@ std::vector<ProfileKeyInfo> BuildFixedKeys() {
         Text(teamlistArcade, kProt, modes),
         Text(teamlist, kProt, modes),
         Text(exdiff, kProt, modes),
-        Text(npldiff, kPlain, modes),
+        // Read by team selection from the protected store, as every mode's difficulty is.
+        Text(npldiff, kProt, modes),
         Text(ETM, kProt, modes),
         Text(TTM, kProt, modes),
         Text(TMTI, kProt, modes),
@@ -206,8 +207,9 @@ std::vector<ProfileKeyInfo> BuildFixedKeys() {
         Text(multiplayerteamlist, kPlain, modes),
 
         Count(newUserEdgeCount, simulation),
-        Switch(drs, kPlain, simulation),
-        Int(CTBowler, kPlain, simulation, 0, 0, 2),
+        // The match keeps its memory in the protected store.
+        Switch(drs, kProt, simulation),
+        Int(CTBowler, kProt, simulation, 0, 0, 2),
         Switch(WC, kPlain, simulation),
 
         Switch(SignOutPending, kProt, internal),
