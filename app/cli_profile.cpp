@@ -185,7 +185,9 @@ void PrintText(std::ostream& out, const std::filesystem::path& folder, bool firs
             if (!header) out << "other values\n";
             header = true;
             const auto info = FindProfileKey(key);
-            line(key, entry, store, info ? " (not read here: the game keeps it in the other store)" : "");
+            const bool elsewhere = info && info->store != store;
+            line(key, entry, store,
+                 elsewhere ? " (not read here: the game keeps it in the other store)" : "");
         }
     }
 }

@@ -87,6 +87,24 @@ void CheckRecordKey(platform::PrefStore& store, std::string_view key) {
         CheckRecord(store, kChaseTargetLevelFormat);
 }
 
+// The catalogue once put these in the plain store while the game kept them in the protected one, so the
+// maintainers' tool set them where the game never read them.
+constexpr std::string_view kMovedKeys[] = {prefkey::npldiff, prefkey::CTBowler, prefkey::drs};
+
+// Copies the value of `key` with its type.
+void CopyValue(const platform::PrefStore& from, platform::PrefStore& to, std::string_view key) {
+    if (const auto i = StoredInt(from, key)) {
+        to.SetInt(key, *i);
+        return;
+    }
+    // A store never holds a float that is not finite, so NaN can only be the default.
+    if (const float f = from.GetFloat(key, NAN); !std::isnan(f)) {
+        to.SetFloat(key, f);
+        return;
+    }
+    to.SetString(key, from.GetString(key));
+}
+
 std::string_view ActiveSceneName() {
     auto* engine = platform::Engine::Current();
     if (!engine || !engine->scenes().Active()) return {};
@@ -94,6 +112,8 @@ std::string_view ActiveSceneName() {
 }
 
 } // namespace
+
+const std::span<const std::string_view> LoadPlayerPrefs::kKeysThatChangedStore = kMovedKeys;
 
 // ---- Creation and the load sequence
 
@@ -114,6 +134,7 @@ void LoadPlayerPrefs::OnCreated(std::string_view sceneName) {
 
     if (sceneName == kProfilePreloaderScene) {
         platform::PrefStore& plain = PlainPrefs();
+        MoveStrayValues();
         CheckStoredValues();
         if (!plain.HasKey(prefkey::InstallationPopup)) {
             if (hooks.showInstallationPopup) hooks.showInstallationPopup();
@@ -310,6 +331,28 @@ void LoadPlayerPrefs::CheckStoredValues() {
         else if (info.kind == ProfileValueKind::Record)
             CheckRecordKey(store, info.name);
     });
+    transaction.Commit();
+}
+
+void LoadPlayerPrefs::MoveStrayValues() {
+    ProfileTransaction transaction;
+    for (std::string_view key : kKeysThatChangedStore) {
+        const auto info = FindProfileKey(key);
+        if (!info) continue;
+        const ProfileStoreKind other =
+            info->store == ProfileStoreKind::Plain ? ProfileStoreKind::Protected : ProfileStoreKind::Plain;
+        platform::PrefStore& from = PrefsOf(other);
+        platform::PrefStore& to = PrefsOf(info->store);
+        if (!from.HasKey(key)) continue;
+        if (!to.HasKey(key)) {
+            CopyValue(from, to, key);
+            platform::LogInfo(kTag, "moved '", key, "' from the ", StoreName(other), " store to the ",
+                              StoreName(info->store), " one");
+        }
+        from.DeleteKey(key);
+    }
+    // Both halves in one commit, the protected store first: a kill leaves the value in both stores at worst,
+    // and the next start then only removes the stray copy.
     transaction.Commit();
 }
 

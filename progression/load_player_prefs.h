@@ -3,6 +3,7 @@
 #include "platform/singleton.h"
 
 #include <array>
+#include <span>
 #include <string_view>
 
 // Start-up loading of the profile: first-run popups, refunds of entry fees for matches that never started,
@@ -63,6 +64,14 @@ public:
     // removed (so it reads as its default) with a log line; an int kept as text or as a whole float is
     // turned back into an int.
     static void CheckStoredValues();
+
+    // Keys whose store the catalogue once named wrongly, so that the maintainers' tool may have set them in
+    // the other store.
+    static const std::span<const std::string_view> kKeysThatChangedStore;
+    // Moves each value kept in the store the game does not read it from (where an older maintainers' tool
+    // set it) into the one the catalogue names, unless that one has a value already, and removes the stray
+    // copy; one log line for each value moved.
+    static void MoveStrayValues();
 
     // The first-run popups' buttons.
     void OnLanguagesClicked(int index);

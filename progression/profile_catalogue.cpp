@@ -183,6 +183,23 @@ std::vector<ProfileKeyInfo> BuildFixedKeys() {
         Switch(PAKTeamsSelected, kProt, modes),
         Switch(AUSTeamsSelected, kProt, modes),
         Switch(TeamsSelected, kProt, modes),
+        Int(userLastPlayed, kPlain, modes, 0, 0, 3),
+        Count(QPOvers, modes),
+        Count(T20Overs, modes),
+        Count(SuperOverOvers, modes),
+        Count(SuperChaseOvers, modes),
+        Count(TwoPlayerOvers, modes),
+        Text(Exhibition, kProt, modes),
+        Text(Tournament, kProt, modes),
+        Text(TourNplIndia, kProt, modes),
+        Text(TourNplPak, kProt, modes),
+        Text(TourNplAus, kProt, modes),
+        Text(TourWC, kProt, modes),
+        Text(SuperOverBat, kProt, modes),
+        Text(SuperOverBowl, kProt, modes),
+        Text(SuperChase, kProt, modes),
+        Text(TestMatch, kProt, modes),
+        Text(LastPaidMatch, kProt, modes),
         Switch(QPPaid, kProt, modes),
         Text(teamlistWC, kProt, modes),
         Text(teamlistNPL, kProt, modes),
@@ -192,10 +209,19 @@ std::vector<ProfileKeyInfo> BuildFixedKeys() {
         Text(teamlistArcade, kProt, modes),
         Text(teamlist, kProt, modes),
         Text(exdiff, kProt, modes),
-        Text(npldiff, kPlain, modes),
+        // Read by team selection from the protected store, as every mode's difficulty is.
+        Text(npldiff, kProt, modes),
+        Text(pakdiff, kProt, modes),
+        Text(ausdiff, kProt, modes),
+        Text(tourdiff, kProt, modes),
+        Text(wcdiff, kProt, modes),
         Text(ETM, kProt, modes),
         Text(TTM, kProt, modes),
         Text(TMTI, kProt, modes),
+        Text(nplindiamti, kProt, modes),
+        Text(pakmti, kProt, modes),
+        Text(ausmti, kProt, modes),
+        Text(somti, kProt, modes),
         Text(scmti, kProt, modes),
         Text(wmti, kProt, modes),
         Count(TMOvers, modes),
@@ -206,8 +232,9 @@ std::vector<ProfileKeyInfo> BuildFixedKeys() {
         Text(multiplayerteamlist, kPlain, modes),
 
         Count(newUserEdgeCount, simulation),
-        Switch(drs, kPlain, simulation),
-        Int(CTBowler, kPlain, simulation, 0, 0, 2),
+        // The match keeps its memory in the protected store.
+        Switch(drs, kProt, simulation),
+        Int(CTBowler, kProt, simulation, 0, 0, 2),
         Switch(WC, kPlain, simulation),
 
         Switch(SignOutPending, kProt, internal),
@@ -229,7 +256,8 @@ const std::vector<ComposedKeyInfo>& Composed() {
              {modekey::CounterFour, modekey::CounterSix, modekey::CounterOppSix, modekey::CounterDot,
               modekey::CounterMaiden, modekey::CounterWicketBowled, modekey::CounterWicketCatch,
               modekey::CounterWicketOthers, modekey::CounterFifty, modekey::CounterCentury,
-              modekey::CounterPerOversPlayed, modekey::contfour, modekey::contsix, modekey::contwik})
+              modekey::CounterPlayerDuckOut, modekey::CounterPerOversPlayed, modekey::contfour,
+              modekey::contsix, modekey::contwik})
             count(name, "achievements");
         for (std::string_view name : {modekey::threeWides, modekey::duckout, modekey::firstwicket,
                                       modekey::lastball, modekey::lastwicket, modekey::aifirstsix})
@@ -251,6 +279,14 @@ std::span<const ProfileKeyInfo> FixedProfileKeys() {
 
 std::span<const ComposedKeyInfo> ComposedProfileKeys() {
     return Composed();
+}
+
+std::span<const PrefixedKeyInfo> PrefixedProfileKeys() {
+    // A reference list index, found again whenever the stored one no longer fits.
+    static const PrefixedKeyInfo keys[] = {
+        {prefixkey::TextIndex, kPlain, ProfileValueKind::Int, "internal", 0, INT_MAX},
+    };
+    return keys;
 }
 
 namespace detail {
@@ -283,6 +319,18 @@ std::optional<ProfileKeyInfo> FindProfileKey(std::string_view key) {
             const char digit = key.back();
             if (digit >= '0' && digit < '0' + kPlayModeCount) return detail::SpellOut(composed, digit - '0');
         }
+    }
+    for (const PrefixedKeyInfo& prefixed : PrefixedProfileKeys()) {
+        if (key.size() <= prefixed.prefix.size() || !key.starts_with(prefixed.prefix)) continue;
+        ProfileKeyInfo info;
+        info.name = std::string(key);
+        info.store = prefixed.store;
+        info.kind = prefixed.kind;
+        info.group = prefixed.group;
+        info.defaultInt = prefixed.min > 0 ? prefixed.min : 0;
+        info.min = prefixed.min;
+        info.max = prefixed.max;
+        return info;
     }
     return std::nullopt;
 }

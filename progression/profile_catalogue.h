@@ -52,6 +52,19 @@ struct ComposedKeyInfo {
 
 std::span<const ComposedKeyInfo> ComposedProfileKeys();
 
+// Keys made of a fixed start and any text after it ("TextIndex:PLAY"). FindProfileKey finds them; there is
+// no end to them, so ForEachProfileKey does not list them, and what reads them checks them.
+struct PrefixedKeyInfo {
+    std::string_view prefix;
+    ProfileStoreKind store = ProfileStoreKind::Protected;
+    ProfileValueKind kind = ProfileValueKind::Int;
+    std::string_view group;
+    int min = INT_MIN;
+    int max = INT_MAX;
+};
+
+std::span<const PrefixedKeyInfo> PrefixedProfileKeys();
+
 // The entry of a fixed or composed key (a composed key's entry carries the full name); nullopt when the key
 // is not one this game defines.
 std::optional<ProfileKeyInfo> FindProfileKey(std::string_view key);

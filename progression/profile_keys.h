@@ -144,6 +144,27 @@ inline constexpr std::string_view NPLTeamsSelected = "NPLTeamsSelected";
 inline constexpr std::string_view PAKTeamsSelected = "PAKTeamsSelected";
 inline constexpr std::string_view AUSTeamsSelected = "AUSTeamsSelected";
 inline constexpr std::string_view TeamsSelected = "TeamsSelected";
+// The last mode entered from team selection: 1 quick match, 2 T20 tournament, 3 world cup (plain store).
+inline constexpr std::string_view userLastPlayed = "userLastPlayed";
+// The overs choice of the modes that have no key of their own above.
+inline constexpr std::string_view QPOvers = "QPOvers";
+inline constexpr std::string_view T20Overs = "T20Overs";
+inline constexpr std::string_view SuperOverOvers = "SC";
+inline constexpr std::string_view SuperChaseOvers = "SO";
+inline constexpr std::string_view TwoPlayerOvers = "MP";
+// The in-progress match of each mode, as AutoSave writes it.
+inline constexpr std::string_view Exhibition = "Exhibition";
+inline constexpr std::string_view Tournament = "Tournament";
+inline constexpr std::string_view TourNplIndia = "Tour-NPLINDIA";
+inline constexpr std::string_view TourNplPak = "Tour-NPLPAK";
+inline constexpr std::string_view TourNplAus = "Tour-NPLAUS";
+inline constexpr std::string_view TourWC = "Tour-WC";
+inline constexpr std::string_view SuperOverBat = "SuperOverbat";
+inline constexpr std::string_view SuperOverBowl = "SuperOverbowl";
+inline constexpr std::string_view SuperChase = "SuperChase";
+inline constexpr std::string_view TestMatch = "TestMatch";
+// The token of the last match paid out, so that a result page shown again pays nothing more.
+inline constexpr std::string_view LastPaidMatch = "LastPaidMatch";
 inline constexpr std::string_view QPPaid = "QPPaid";
 inline constexpr std::string_view teamlistWC = "teamlistWC";
 inline constexpr std::string_view teamlistNPL = "teamlistNPL";
@@ -154,9 +175,17 @@ inline constexpr std::string_view teamlistArcade = "teamlistArcade";
 inline constexpr std::string_view teamlist = "teamlist";
 inline constexpr std::string_view exdiff = "exdiff";
 inline constexpr std::string_view npldiff = "npldiff";
+inline constexpr std::string_view pakdiff = "pakdiff";
+inline constexpr std::string_view ausdiff = "ausdiff";
+inline constexpr std::string_view tourdiff = "tourdiff";
+inline constexpr std::string_view wcdiff = "wcdiff";
 inline constexpr std::string_view ETM = "ETM";
 inline constexpr std::string_view TTM = "TTM";
 inline constexpr std::string_view TMTI = "TMTI";
+inline constexpr std::string_view nplindiamti = "nplindiamti";
+inline constexpr std::string_view pakmti = "pakmti";
+inline constexpr std::string_view ausmti = "ausmti";
+inline constexpr std::string_view somti = "somti";
 inline constexpr std::string_view scmti = "scmti";
 inline constexpr std::string_view wmti = "wmti";
 inline constexpr std::string_view TMOvers = "TMOvers";
@@ -192,6 +221,7 @@ inline constexpr std::string_view CounterWicketCatch = "CounterWicketCatch";
 inline constexpr std::string_view CounterWicketOthers = "CounterWicketOthers";
 inline constexpr std::string_view CounterFifty = "CounterFifty";
 inline constexpr std::string_view CounterCentury = "CounterCentury";
+inline constexpr std::string_view CounterPlayerDuckOut = "CounterPlayerDuckOut";
 inline constexpr std::string_view CounterPerOversPlayed = "CounterPerOversPlayed";
 inline constexpr std::string_view contfour = "contfour";
 inline constexpr std::string_view contsix = "contsix";
@@ -210,6 +240,12 @@ inline constexpr std::string_view perMatchEdgeCount = "perMatchEdgeCount";
 inline constexpr std::string_view stumpBallCount = "stumpBallCount";
 inline constexpr std::string_view bowlerBowlStraight = "bowlerBowlStraight";
 } // namespace indexkey
+
+// Names that any text follows: the localisation's cache of where a design-time text sits in the reference
+// list ("TextIndex:PLAY"), kept in the plain store.
+namespace prefixkey {
+inline constexpr std::string_view TextIndex = "TextIndex:";
+} // namespace prefixkey
 
 // Texts that follow an achievement's name ("Centurion Coins"); the trigger is followed by a play mode digit.
 namespace achievementkey {

@@ -7,6 +7,7 @@
 #include "progression/profile_hooks.h"
 
 #include <climits>
+#include <cmath>
 
 namespace cricket {
 namespace {
@@ -20,6 +21,7 @@ struct StoreState {
     int transactionDepth = 0;
     platform::Durability wantedDurability = platform::Durability::Flush;
     ProfileHooks hooks;
+    ProfileStoreObserver* observer = nullptr;
 };
 
 StoreState& State() {
@@ -27,12 +29,77 @@ StoreState& State() {
     return state;
 }
 
+// A store that passes everything on to the one it wraps and tells the observer of each key on the way. It
+// reaches the wrapped store through its public calls only, so it wraps file and memory stores alike.
+class ObservedStore final : public platform::PrefStore {
+public:
+    ObservedStore(std::unique_ptr<platform::PrefStore> inner, ProfileStoreKind kind)
+        : inner_(std::move(inner)), kind_(kind) {}
+
+    bool HasKey(std::string_view key) const override {
+        Tell(key, ProfileKeyUse::Looked);
+        return inner_->HasKey(key);
+    }
+    void DeleteKey(std::string_view key) override {
+        Tell(key, ProfileKeyUse::Deleted);
+        inner_->DeleteKey(key);
+    }
+    void DeleteAll() override { inner_->DeleteAll(); }
+    bool Save() override { return inner_->Save(); }
+    bool Sync() override { return inner_->Sync(); }
+    bool IsDirty() const override { return inner_->IsDirty(); }
+
+protected:
+    // The value is copied out of the wrapped store; the pointer holds until the next lookup, which is as long
+    // as the getters of PrefStore use it.
+    const Value* Find(std::string_view key) const override {
+        Tell(key, ProfileKeyUse::Read);
+        if (!inner_->HasKey(key)) return nullptr;
+        const int i = inner_->GetInt(key, INT_MIN);
+        if (i != INT_MIN || inner_->GetInt(key, INT_MAX) == INT_MIN) {
+            found_ = i;
+        } else if (const float f = inner_->GetFloat(key, NAN); !std::isnan(f)) {
+            // A store never holds a float that is not finite, so NaN can only be the default.
+            found_ = f;
+        } else {
+            found_ = inner_->GetString(key);
+        }
+        return &found_;
+    }
+    void Put(std::string_view key, Value value) override {
+        Tell(key, ProfileKeyUse::Set);
+        if (const int* i = std::get_if<int>(&value))
+            inner_->SetInt(key, *i);
+        else if (const float* f = std::get_if<float>(&value))
+            inner_->SetFloat(key, *f);
+        else
+            inner_->SetString(key, std::get<std::string>(value));
+    }
+
+private:
+    void Tell(std::string_view key, ProfileKeyUse use) const {
+        if (ProfileStoreObserver* observer = State().observer) observer->KeyUsed(kind_, key, use);
+    }
+
+    std::unique_ptr<platform::PrefStore> inner_;
+    ProfileStoreKind kind_;
+    mutable Value found_;
+};
+
+std::unique_ptr<platform::PrefStore> ObservedIfWatched(std::unique_ptr<platform::PrefStore> store,
+                                                       ProfileStoreKind kind) {
+    if (!State().observer) return store;
+    return std::make_unique<ObservedStore>(std::move(store), kind);
+}
+
 void MakeFallbacks() {
     StoreState& state = State();
     if (state.fallbackPlain) return;
     platform::LogWarning(kTag, "no profile stores are open; the profile is kept in memory only");
-    state.fallbackPlain = std::make_unique<platform::MemoryPrefStore>();
-    state.fallbackProt = std::make_unique<platform::MemoryPrefStore>();
+    state.fallbackPlain =
+        ObservedIfWatched(std::make_unique<platform::MemoryPrefStore>(), ProfileStoreKind::Plain);
+    state.fallbackProt =
+        ObservedIfWatched(std::make_unique<platform::MemoryPrefStore>(), ProfileStoreKind::Protected);
 }
 
 bool WriteStore(platform::PrefStore& store, platform::Durability durability, std::string_view which) {
@@ -74,6 +141,8 @@ ProfileStores::ProfileStores(std::unique_ptr<platform::PrefStore> plain,
     : plain_(std::move(plain)), prot_(std::move(prot)) {
     if (!plain_) plain_ = std::make_unique<platform::MemoryPrefStore>();
     if (!prot_) prot_ = std::make_unique<platform::MemoryPrefStore>();
+    plain_ = ObservedIfWatched(std::move(plain_), ProfileStoreKind::Plain);
+    prot_ = ObservedIfWatched(std::move(prot_), ProfileStoreKind::Protected);
     previous_ = State().installed;
     State().installed = this;
 }
@@ -161,6 +230,10 @@ void SetProfileHooks(ProfileHooks hooks) {
 
 const ProfileHooks& CurrentProfileHooks() {
     return State().hooks;
+}
+
+void SetProfileStoreObserver(ProfileStoreObserver* observer) {
+    State().observer = observer;
 }
 
 } // namespace cricket

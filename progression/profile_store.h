@@ -75,6 +75,27 @@ private:
     bool open_ = true;
 };
 
+// What was done with a key of a profile store.
+enum class ProfileKeyUse {
+    Looked,  // HasKey
+    Read,    // a get
+    Set,     // a set
+    Deleted, // a delete
+};
+
+// Hears of every key looked up, read, set or deleted on the profile's stores: what lets a test hold the
+// catalogue to the store each key is really used in, whichever page or match code touches it.
+class ProfileStoreObserver {
+public:
+    virtual ~ProfileStoreObserver() = default;
+    virtual void KeyUsed(ProfileStoreKind store, std::string_view key, ProfileKeyUse use) = 0;
+};
+
+// While an observer is set, the stores ProfileStores takes from then on (and the in-memory ones used when
+// none is open) report every key to it; nullptr stops the reports. Stores taken before are not watched, so
+// set it before the game opens its profile. The observer must outlive its use.
+void SetProfileStoreObserver(ProfileStoreObserver* observer);
+
 // The stored int of `key`, if the key holds an int.
 std::optional<int> StoredInt(const platform::PrefStore& store, std::string_view key);
 // The stored int of `key` when it is an int within [min, max]; otherwise `def`, with a log line when a value

@@ -1,4 +1,6 @@
 #include "app/cli.h"
+#include "core/records/play_mode.h"
+#include "modes/menu/team_selection.h"
 #include "platform/files.h"
 #include "platform/json.h"
 #include "platform/prefs.h"
@@ -65,6 +67,25 @@ TEST_F(ProfileCliTest, SetChangesValuesInTheirOwnStore) {
     EXPECT_EQ(doc["protected"]["values"]["2Refund"].AsInt(), 3);
     EXPECT_EQ(doc["plain"]["values"]["LastUsedLanguage"].AsInt(), 3);
     EXPECT_FALSE(doc["plain"]["values"].Has("userCoins"));
+}
+
+// What the tool sets is what the game reads: the league's difficulty as team selection reads it, and the
+// match's memory in the store the match keeps it in.
+TEST_F(ProfileCliTest, SetLandsWhereTheGameReadsIt) {
+    const CliRun set = Run({"--set", "npldiff=hard", "--set", "CTBowler=2", "--set", "drs=1"});
+    EXPECT_EQ(set.code, 0) << set.err;
+    EXPECT_NE(set.out.find("set npldiff = hard (protected)"), std::string::npos) << set.out;
+    EXPECT_NE(set.out.find("set CTBowler = 2 (protected)"), std::string::npos) << set.out;
+    EXPECT_NE(set.out.find("set drs = 1 (protected)"), std::string::npos) << set.out;
+
+    platform::SetDataFolder(folder.path());
+    auto stores = cricket::ProfileStores::OpenFiles();
+    EXPECT_EQ(cricket::menu::TeamSelectionTWO::StoredDifficulty(cricket::PlayMode::kNationalLeague, "NPL"),
+              "hard");
+    EXPECT_EQ(stores->prot().GetInt("CTBowler", -1), 2);
+    EXPECT_EQ(stores->prot().GetInt("drs", -1), 1);
+    for (const char* key : {"npldiff", "CTBowler", "drs"})
+        EXPECT_FALSE(stores->plain().HasKey(key)) << key;
 }
 
 TEST_F(ProfileCliTest, AValueTheGameWouldNotTakeIsRefusedAndNothingChanges) {

@@ -193,6 +193,36 @@ TEST_F(ProfileLoadTest, ARefundOfNoTicketsIsRemovedWithoutPaying) {
     EXPECT_TRUE(log.Contains("0Refund"));
 }
 
+// A value an older maintainers' tool set in the plain store is moved, once, to the protected store the game
+// reads it from, keeping its type; a value already in the protected store wins over the stray copy, which
+// goes either way. Each move is logged, and a restart finds nothing more to move.
+TEST_F(ProfileLoadTest, StrayValuesMoveToTheStoreTheGameReadsAtStartUp) {
+    plain().SetString(prefkey::npldiff, "hard");
+    plain().SetInt(prefkey::CTBowler, 2);
+    plain().SetInt(prefkey::drs, 1);
+    prot().SetInt(prefkey::drs, 0);
+    ASSERT_TRUE(plain().Sync());
+    ASSERT_TRUE(prot().Sync());
+    {
+        testing_common::LogCapture log;
+        LoadPlayerPrefs::RunFirstStart();
+        EXPECT_TRUE(log.Contains("moved 'npldiff' from the plain store to the protected one"));
+        EXPECT_TRUE(log.Contains("moved 'CTBowler'"));
+        EXPECT_FALSE(log.Contains("moved 'drs'")) << "the protected value was kept";
+    }
+    Restart();
+    EXPECT_EQ(prot().GetString(prefkey::npldiff), "hard");
+    EXPECT_EQ(prot().GetInt(prefkey::CTBowler, -1), 2);
+    EXPECT_EQ(prot().GetInt(prefkey::drs, -1), 0);
+    for (std::string_view key : LoadPlayerPrefs::kKeysThatChangedStore)
+        EXPECT_FALSE(plain().HasKey(key)) << key;
+
+    testing_common::LogCapture log;
+    LoadPlayerPrefs::RunFirstStart();
+    EXPECT_FALSE(log.Contains("moved")) << "moved once only";
+    EXPECT_EQ(prot().GetString(prefkey::npldiff), "hard");
+}
+
 TEST_F(ProfileLoadTest, StoredValuesOutsideTheirRangesFallBackToTheirDefaults) {
     struct Case {
         cricket::ProfileStoreKind store;
