@@ -7,7 +7,6 @@
 #include "platform/files.h"
 #include "platform/log.h"
 #include "platform/scene.h"
-#include "platform/services.h"
 #include "progression/profile_store.h"
 
 namespace cricket {
@@ -23,7 +22,6 @@ public:
         if (!folderLock_) {
             platform::LogWarning("profile", "another copy of the game is using ", platform::DataFolder().string(),
                                  "; this one opens the profile read-only and saves nothing");
-            engine.services().system->ShowToast("Another copy of the game is open: this one will not save.");
         }
         stores_ = ProfileStores::OpenFiles(!folderLock_);
         stores_->WatchWith(engine);

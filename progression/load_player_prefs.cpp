@@ -202,8 +202,24 @@ void LoadPlayerPrefs::RunFirstStart() {
 
 void LoadPlayerPrefs::CheckIfNewUser() {
     platform::PrefStore& prot = ProtectedPrefs();
-    if (prot.HasKey(prefkey::newUser)) return;
+    platform::PrefStore& plain = PlainPrefs();
+    if (prot.HasKey(prefkey::newUser)) {
+        // A profile from before the plain marker gets it now.
+        if (!plain.HasKey(prefkey::profileStarted)) {
+            plain.SetInt(prefkey::profileStarted, 1);
+            CommitProfile();
+        }
+        return;
+    }
     prot.SetInt(prefkey::newUser, 0);
+    if (plain.GetInt(prefkey::profileStarted, 0) == 1) {
+        // The folder had a profile whose protected part is gone or will not open: not a new player.
+        platform::LogWarning(kTag, "this folder had a profile but its protected part is missing or cannot be "
+                             "opened; no welcome gift is paid");
+        CommitProfile();
+        return;
+    }
+    plain.SetInt(prefkey::profileStarted, 1);
     C::newUser = true;
     CommitProfile();
 }

@@ -98,6 +98,7 @@ std::vector<ProfileKeyInfo> BuildFixedKeys() {
         Int(AppVersionCode, kPlain, settings, 18, 0, INT_MAX, true),
         Switch(LoftMeterAdded, kPlain, settings),
         Switch(newUser, kProt, settings),
+        Switch(profileStarted, kPlain, settings),
         Switch(FirstTimeSpin, kProt, settings),
         Switch(FirstDailyClaim, kProt, settings),
 

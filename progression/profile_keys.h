@@ -54,6 +54,9 @@ inline constexpr std::string_view AppVersionCode = "AppVersionCode";
 inline constexpr std::string_view LoftMeterAdded = "LoftMeterAdded";
 inline constexpr std::string_view ClaimedBetaReward = "ClaimedBetaReward";
 inline constexpr std::string_view newUser = "newUser";
+// Plain: set once this folder has had a profile. The welcome gift is paid only where it is missing, so a
+// protected store that is lost or cannot be opened never counts as a first start (and pays the gift again).
+inline constexpr std::string_view profileStarted = "profileStarted";
 inline constexpr std::string_view FirstTimeSpin = "FirstTimeSpin";
 inline constexpr std::string_view FirstDailyClaim = "FirstDailyClaim";
 // 1 once the first-match guide showed its batting pages, and its bowling pages (plain store).

@@ -84,6 +84,24 @@ TEST_F(ProfileLoadTest, TheFirstStartMarksANewPlayerOnce) {
     EXPECT_FALSE(CONTROLLER::newUser);
 }
 
+// The protected store lost (or closed for want of its key) while the plain one remembers a profile: not a
+// first start, so no welcome gift is paid a second time. A profile from before the plain marker gets it.
+TEST_F(ProfileLoadTest, ALostProtectedStoreIsNotAFirstStart) {
+    LoadPlayerPrefs::RunFirstStart();
+    ASSERT_TRUE(CONTROLLER::newUser);
+    EXPECT_EQ(plain().GetInt(prefkey::profileStarted), 1);
+    prot().DeleteAll();
+    Restart();
+    LoadPlayerPrefs::RunFirstStart();
+    EXPECT_FALSE(CONTROLLER::newUser);
+
+    plain().DeleteKey(prefkey::profileStarted);
+    Restart();
+    LoadPlayerPrefs::RunFirstStart();
+    EXPECT_FALSE(CONTROLLER::newUser);
+    EXPECT_EQ(plain().GetInt(prefkey::profileStarted), 1);
+}
+
 TEST_F(ProfileLoadTest, TheLoadSequenceReadsTheStoredProfile) {
     LoadPlayerPrefs::RunFirstStart();
     using S = cricket::SavePlayerPrefs;
