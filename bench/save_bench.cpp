@@ -93,7 +93,8 @@ void BM_SaveDocument(benchmark::State& state) {
 BENCHMARK(BM_SaveDocument);
 
 // One per-delivery save as the game makes it: the document built, stored in the protected store, the
-// store sealed and its file replaced atomically (temporary file and rename, no fsync).
+// store sealed and its file replaced atomically (a temporary file of its own, the previous file linked as the
+// backup, the rename; no fsync: the engine syncs a saved store at most once a second).
 void BM_PerDeliverySave(benchmark::State& state) {
     BenchMatch match;
     int runs = 0;

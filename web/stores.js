@@ -75,7 +75,7 @@
           // Held for the life of the page; the browser lets it go when the tab closes or reloads.
           if (lock) return new Promise(function () {});
           return undefined;
-        }).catch(function () { resolve(claimWithHeartbeat()); });
+        }).catch(function () { claimWithHeartbeat().then(resolve); });
       });
     };
     // A reload can ask a moment before the page it replaces has let go: ask once more before giving up.
@@ -85,9 +85,13 @@
     });
   }
 
+  // Without Web Locks: a heartbeat item names the tab that owns the stores. Two tabs opened in the same
+  // moment could each read "nobody" and both take them, so a claim is written first and read back after a
+  // pause: the tab whose claim is still there owns the stores, the other opens them read-only.
+  var CLAIM_SETTLE_MS = 400;
   function claimWithHeartbeat() {
     var local = storage();
-    if (!local) return true;
+    if (!local) return Promise.resolve(true);
     var me = Math.random().toString(36).slice(2) + Date.now().toString(36);
     var read = function () {
       try {
@@ -97,7 +101,7 @@
       }
     };
     var current = read();
-    if (current && current.id !== me && Date.now() - current.at < 5000) return false;
+    if (current && current.id !== me && Date.now() - current.at < 5000) return Promise.resolve(false);
     var beat = function () {
       try {
         local.setItem(HEARTBEAT_ITEM, JSON.stringify({ id: me, at: Date.now() }));
@@ -106,17 +110,22 @@
       }
     };
     beat();
-    setInterval(beat, 1500);
-    window.addEventListener("pagehide", function () {
+    return new Promise(function (resolve) { setTimeout(resolve, CLAIM_SETTLE_MS); }).then(function () {
       var now = read();
-      if (now && now.id === me) local.removeItem(HEARTBEAT_ITEM);
+      if (!now || now.id !== me) return false;
+      beat();
+      setInterval(beat, 1500);
+      window.addEventListener("pagehide", function () {
+        var last = read();
+        if (last && last.id === me) local.removeItem(HEARTBEAT_ITEM);
+      });
+      return true;
     });
-    return true;
   }
 
   function claimTab() {
     if (navigator.locks && typeof navigator.locks.request === "function") return claimWithLock();
-    return Promise.resolve(claimWithHeartbeat());
+    return claimWithHeartbeat();
   }
 
   // ---- The key

@@ -306,6 +306,17 @@ describe("the stores in the browser", () => {
     await context.close();
   });
 
+  test("without Web Locks two tabs opened in the same moment never both take the stores", async () => {
+    const context = await browser().newContext(PHONE);
+    await context.addInitScript(() => {
+      Object.defineProperty(Navigator.prototype, "locks", { get: () => undefined, configurable: true });
+    });
+    const [first, second] = await Promise.all([openGame(context), openGame(context)]);
+    const readOnly = await Promise.all([first, second].map((p) => p.evaluate(() => window.cricketDebug.stores().readOnly)));
+    assert.deepEqual(readOnly.slice().sort(), [false, true]);
+    await context.close();
+  });
+
   test("without WebCrypto (plain http away from this machine) the protected store lives in memory only",
        async () => {
     const context = await browser().newContext(PHONE);
