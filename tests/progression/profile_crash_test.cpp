@@ -10,8 +10,10 @@
 #include "progression/save_player_prefs.h"
 #include "tests/progression/profile_fixture.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <cstdio>
 #include <functional>
 #include <sys/wait.h>
@@ -24,6 +26,14 @@ using cricket::LoadPlayerPrefs;
 using cricket::SavePlayerPrefs;
 namespace prefkey = cricket::prefkey;
 namespace fs = std::filesystem;
+
+// Rounds of each kill test: a few hundred kills in all by default (scripts/test runs them in the optimised
+// build); CRICKET_KILL_ROUNDS_SCALE multiplies them for a longer run (5 makes about a thousand and a half).
+int Rounds(int base) {
+    const char* scale = std::getenv("CRICKET_KILL_ROUNDS_SCALE");
+    const int factor = scale ? std::max(1, std::atoi(scale)) : 1;
+    return base * factor;
+}
 
 struct Kill {
     int atWrite = 0;          // the child kills itself at this file write (1 = its first); 0 = not
@@ -188,7 +198,7 @@ TEST_F(ProfileCrashTest, WalletCommitsAreWhollyOldOrWhollyNewAfterAKill) {
 
     int kills = 0;
     int lastEarned = afterOneRun;
-    for (int round = 0; round < 100; ++round) {
+    for (int round = 0; round < Rounds(200); ++round) {
         const Kill kill = PlanFor(round, 12, span);
         kills += RunKilled(StartChild, WalletWork, kill).killed ? 1 : 0;
         Reopen();
@@ -221,7 +231,7 @@ TEST_F(ProfileCrashTest, ARefundIsPaidExactlyOnceAcrossKilledStarts) {
 
     bool paid = false;
     int sawUnpaid = 0;
-    for (int round = 0; round < 40; ++round) {
+    for (int round = 0; round < Rounds(60); ++round) {
         RunKilled(open, start, PlanFor(round % 20, 2, span));
         Reopen();
         SCOPED_TRACE(testing::Message() << "round " << round);
@@ -268,7 +278,7 @@ TEST_F(ProfileCrashTest, ASignOutHappensWhollyOrNotAtAllAfterAKill) {
 
     int signedOut = 0;
     int stillIn = 0;
-    for (int round = 0; round < 40; ++round) {
+    for (int round = 0; round < Rounds(60); ++round) {
         RestoreSnapshot();
         RunKilled(StartChild, signOut, PlanFor(round % 20, 4, span));
         Reopen();
