@@ -1,5 +1,6 @@
 #include "platform/files.h"
 
+#include "platform/bounded_read.h"
 #include "platform/log.h"
 
 #include <algorithm>
@@ -89,13 +90,21 @@ std::optional<std::filesystem::path> DataFile(std::string_view name) {
     return DataFolder() / std::string(name);
 }
 
-std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream out;
-    out << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return std::move(out).str();
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, size_t maxBytes) {
+    BoundedRead read = ReadFileAtMost(path, maxBytes);
+    switch (read.outcome) {
+    case BoundedRead::Outcome::Read:
+        return std::move(read.bytes);
+    case BoundedRead::Outcome::TooLarge:
+        LogWarning(kTag, path.string(), " is larger than the ", maxBytes, " bytes it may be; not read");
+        return std::nullopt;
+    case BoundedRead::Outcome::Folder:
+        LogWarning(kTag, path.string(), " is a folder, not a file");
+        return std::nullopt;
+    case BoundedRead::Outcome::Unreadable:
+        return std::nullopt;
+    }
+    return std::nullopt;
 }
 
 std::filesystem::path UniqueTempPath(const std::filesystem::path& path) {

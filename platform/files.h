@@ -22,7 +22,10 @@ void SetDataFolderAppName(std::string_view appName);
 std::optional<std::filesystem::path> DataFile(std::string_view name);
 bool IsPlainFileName(std::string_view name);
 
-std::optional<std::string> ReadWholeFile(const std::filesystem::path& path);
+// The whole file, when it can be read and holds at most `maxBytes` (a larger one, a folder or a device that
+// never ends is refused with a log line, without reading more than the limit).
+inline constexpr size_t kDefaultReadLimit = size_t{64} << 20;
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, size_t maxBytes = kDefaultReadLimit);
 
 enum class Durability { Flush, Sync };
 

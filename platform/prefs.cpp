@@ -21,6 +21,8 @@
 namespace platform {
 namespace {
 
+constexpr size_t kMaxStoreBytes = size_t{16} << 20;
+
 using Json = nlohmann::json;
 using Values = std::map<std::string, std::variant<int, float, std::string>, std::less<>>;
 
@@ -206,7 +208,7 @@ std::optional<StoreKey> KeyFromFile(std::string_view fileName, std::string_view 
     if (!path) return std::nullopt;
     const bool present = Exists(*path);
     if (present) {
-        const auto bytes = ReadWholeFile(*path);
+        const auto bytes = ReadWholeFile(*path, 4096);
         if (bytes && bytes->size() == StoreKey{}.size()) {
             StoreKey key;
             std::copy(bytes->begin(), bytes->end(), key.begin());
@@ -447,7 +449,8 @@ void FilePrefStore::Load() {
     }
 
     auto read = [this](const std::filesystem::path& file) -> std::optional<Values> {
-        const auto bytes = ReadWholeFile(file);
+        // A store is a few kilobytes (a match save some ten); one far larger is not one of ours.
+        const auto bytes = ReadWholeFile(file, kMaxStoreBytes);
         if (!bytes) {
             LogWarning(kTag, "cannot read ", NameOf(file));
             return std::nullopt;

@@ -5,6 +5,7 @@
 
 #include <climits>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <limits>
 #include <sys/stat.h>
@@ -625,6 +626,31 @@ TEST_F(PrefsTest, TwoWritersUnderTheFolderLockLoseNothing) {
         EXPECT_EQ(name.find(".damaged-"), std::string::npos) << name;
         EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
     }
+}
+
+// A store file far larger than any store is not read whole (it could fill the memory): it counts as damaged,
+// is set aside, and the backup is read.
+TEST_F(PrefsTest, AHugeStoreFileIsNotReadButSetAside) {
+    {
+        FilePrefStore store;
+        store.SetInt("userCoins", 5);
+        ASSERT_TRUE(store.Save());
+        store.SetInt("userCoins", 6);
+        ASSERT_TRUE(store.Save());
+    }
+    const fs::path path = folder.path() / PrefStoreOptions::kPlainFile;
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        const std::string block(1 << 20, ' ');
+        for (int i = 0; i < 17; ++i)
+            out << block;
+    }
+    testing_common::LogCapture log;
+    FilePrefStore store;
+    EXPECT_EQ(store.loadOutcome(), PrefLoadOutcome::FromBackup);
+    EXPECT_EQ(store.GetInt("userCoins"), 5);
+    EXPECT_TRUE(log.Contains("larger than"));
+    EXPECT_TRUE(fs::exists(Aside(path, 1)));
 }
 
 TEST_F(PrefsTest, ACrashAtEveryStepOfASaveLeavesAWholeStore) {
