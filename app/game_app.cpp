@@ -25,7 +25,16 @@ public:
         }
         stores_ = ProfileStores::OpenFiles(!folderLock_);
         stores_->WatchWith(engine);
+        // Starting afresh (the profile notice) moves the old files away; the stores then open again on the
+        // empty folder and the game starts over from its first scene.
+        SetProfileReopener([this, &engine] {
+            stores_.reset();
+            stores_ = ProfileStores::OpenFiles(!folderLock_);
+            stores_->WatchWith(engine);
+            engine.scenes().LoadScene(kPreloaderScene);
+        });
     }
+    void OnDestroy() override { SetProfileReopener(nullptr); }
 
 private:
     std::unique_ptr<platform::DataFolderLock> folderLock_;

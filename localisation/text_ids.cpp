@@ -177,6 +177,9 @@ const std::vector<int>& UsedTextNumbers() {
                                                SaveButton,       InningsBreakTitle, MatchSummaryTitle,
                                                ScoreInOvers,     RoleBatter,        RoleBowler,
                                                RoleAllRounder,   RoleKeeper}); // team selection and editor
+        used.insert(used.end(), std::initializer_list<int>{ProfileClosedTitle, ProfileClosedBody, ProfileStartAfresh,
+                                                           ProfilePlayWithoutSaving, ProfileReadOnlyTitle,
+                                                           ProfileReadOnlyBody}); // the profile's notice
         for (int n = ChaseLevelFirst; n <= ChaseLevelLast; ++n)
             used.push_back(n);
         for (int n = TeamNameFirst; n <= TeamNameLast; ++n)

@@ -353,9 +353,17 @@ inline constexpr int RoleBatter = 823;
 inline constexpr int RoleBowler = 824;
 inline constexpr int RoleAllRounder = 825;
 inline constexpr int RoleKeeper = 826;
+// The profile's notice: the protected part cannot be opened (its key is lost), or another copy of the game
+// holds the data folder.
+inline constexpr int ProfileClosedTitle = 827;
+inline constexpr int ProfileClosedBody = 828;
+inline constexpr int ProfileStartAfresh = 829;
+inline constexpr int ProfilePlayWithoutSaving = 830;
+inline constexpr int ProfileReadOnlyTitle = 831;
+inline constexpr int ProfileReadOnlyBody = 832;
 
 // The highest text number the game uses; every language resource has at least kTextCount lines.
-inline constexpr int kHighestTextNumber = 826;
+inline constexpr int kHighestTextNumber = 832;
 inline constexpr int kTextCount = kHighestTextNumber + 1;
 
 // Every text number the game reads, the parts of the composite labels included, in increasing order.

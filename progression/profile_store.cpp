@@ -8,6 +8,8 @@
 
 #include <climits>
 #include <cmath>
+#include <vector>
+#include <ctime>
 
 namespace cricket {
 namespace {
@@ -22,6 +24,7 @@ struct StoreState {
     platform::Durability wantedDurability = platform::Durability::Flush;
     ProfileHooks hooks;
     ProfileStoreObserver* observer = nullptr;
+    std::function<void()> reopen;
 };
 
 StoreState& State() {
@@ -234,6 +237,55 @@ const ProfileHooks& CurrentProfileHooks() {
 
 void SetProfileStoreObserver(ProfileStoreObserver* observer) {
     State().observer = observer;
+}
+
+ProfileTrouble CurrentProfileTrouble() {
+    const auto* plain = dynamic_cast<const platform::FilePrefStore*>(&PlainPrefs());
+    const auto* prot = dynamic_cast<const platform::FilePrefStore*>(&ProtectedPrefs());
+    if ((plain && plain->readOnly()) || (prot && prot->readOnly())) return ProfileTrouble::ReadOnly;
+    if (prot && prot->loadOutcome() == platform::PrefLoadOutcome::Unusable) return ProfileTrouble::Closed;
+    return ProfileTrouble::None;
+}
+
+void SetProfileReopener(std::function<void()> reopen) {
+    State().reopen = std::move(reopen);
+}
+
+std::string StartProfileAfresh() {
+    namespace fs = std::filesystem;
+    const fs::path folder = platform::DataFolder();
+    const std::time_t now = std::time(nullptr);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
+    const std::string kept = std::string("profile-kept-") + stamp;
+    std::error_code ec;
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        const bool ours = name.rfind(platform::PrefStoreOptions::kPlainFile, 0) == 0 ||
+                          name.rfind(platform::PrefStoreOptions::kProtectedFile, 0) == 0 ||
+                          name.rfind(platform::PrefStoreOptions::kKeyFile, 0) == 0;
+        if (ours && entry.is_regular_file(ec)) files.push_back(entry.path());
+    }
+    fs::create_directories(folder / kept, ec);
+    if (ec) {
+        platform::LogError(kTag, "cannot make ", (folder / kept).string(), ": ", ec.message());
+        return {};
+    }
+    for (const fs::path& file : files) {
+        fs::rename(file, folder / kept / file.filename(), ec);
+        if (ec) {
+            platform::LogError(kTag, "cannot move ", file.string(), ": ", ec.message());
+            // Whatever moved goes back, so the profile is never left split between two folders.
+            for (const auto& entry : fs::directory_iterator(folder / kept, ec))
+                fs::rename(entry.path(), folder / entry.path().filename(), ec);
+            return {};
+        }
+    }
+    platform::LogInfo(kTag, "the old profile's files were moved to ", (folder / kept).string(),
+                      "; a new profile starts");
+    if (State().reopen) State().reopen();
+    return kept;
 }
 
 } // namespace cricket

@@ -2,7 +2,9 @@
 
 #include "platform/files.h"
 
+#include <functional>
 #include <memory>
+#include <string>
 #include <optional>
 #include <string_view>
 
@@ -52,6 +54,20 @@ private:
     ProfileStores* previous_ = nullptr;
     platform::Engine* engine_ = nullptr;
 };
+
+// What keeps the profile from being saved as usual, for the notice the title page shows.
+enum class ProfileTrouble {
+    None,
+    ReadOnly, // another copy of the game holds the data folder: this one saves nothing
+    Closed,   // the protected part does not open (its key is lost or not its own); its files are kept
+};
+ProfileTrouble CurrentProfileTrouble();
+// Starting afresh, as the player chose: every file of the profile (the stores, their backups and copies set
+// aside, the key) moves into a new folder "profile-kept-<date>-<time>" of the data folder, and the stores are
+// opened again by the reopener the game registered (empty in tests and tools). The folder's name, or empty
+// when nothing could be moved (with a log line; then nothing was moved).
+std::string StartProfileAfresh();
+void SetProfileReopener(std::function<void()> reopen);
 
 // Writes whatever changed in either store now. Inside a ProfileTransaction the write waits for the end of
 // the outermost transaction and this returns true. False, with a log line, when a store could not be written

@@ -9,6 +9,7 @@
 #include "modes/menu/mode_page.h"
 #include "modes/menu/new_player_popup.h"
 #include "modes/menu/player_editor.h"
+#include "modes/menu/profile_notice.h"
 #include "modes/menu/reselect_overs.h"
 #include "modes/menu/settings_panel.h"
 #include "modes/menu/squad_page.h"
@@ -53,6 +54,7 @@ std::vector<std::string> BuildMenuPages(platform::GameObject& menuObject, platfo
     menuObject.AddComponent<WarningTossTWO>()->Build(menuRoot);
     menuObject.AddComponent<NewPlayerPopup>()->Build(menuRoot);
     menuObject.AddComponent<SettingsPanel>()->Build(menuRoot);
+    menuObject.AddComponent<ProfileNotice>()->Build(menuRoot);
 
     std::vector<std::string> pages;
     for (size_t i = before; i < menuRoot.ChildCount(); ++i)

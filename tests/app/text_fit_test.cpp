@@ -30,6 +30,7 @@
 #include "localisation/localization_data.h"
 #include "modes/menu/menu_navigation.h"
 #include "modes/menu/new_player_popup.h"
+#include "modes/menu/profile_notice.h"
 #include "modes/menu/squad_page.h"
 #include "modes/menu/toss_page.h"
 #include "platform/backend/desktop/freetype_text.h"
@@ -292,6 +293,14 @@ const std::vector<Page>& Pages() {
         {"TitleSettings", Where::Menu, Taps({"MainMenu/SettingsButton"}), "MainMenu/Settings"},
         {"NewPlayerGift", Where::Menu,
          Do([](PageWalk&) { cricket::menu::NewPlayerPopup::instance()->showMe(); }), "MainMenu/Welcome"},
+        {"ProfileClosed", Where::Menu,
+         Do([](PageWalk&) { cricket::menu::ProfileNotice::instance()->ShowFor(cricket::ProfileTrouble::Closed); }),
+         "MainMenu/ProfileNotice"},
+        {"ProfileReadOnly", Where::Menu,
+         Do([](PageWalk&) {
+             cricket::menu::ProfileNotice::instance()->ShowFor(cricket::ProfileTrouble::ReadOnly);
+         }),
+         "MainMenu/ProfileNotice"},
         {"LanguagePicker", Where::Menu, Taps({"MainMenu/LanguageButton"}), "MainMenu/LanguagePicker"},
         {"Modes", Where::Menu, Taps({kPlay}), "MainMenu/Modes"},
         {"Leagues", Where::Menu, Taps({kPlay, "MainMenu/Modes/Card/Tiles/Leagues"}),

@@ -1,6 +1,7 @@
 #include "core/records/play_mode.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/engine.h"
+#include "platform/files.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
 #include "progression/load_player_prefs.h"
@@ -100,6 +101,42 @@ TEST_F(ProfileLoadTest, ALostProtectedStoreIsNotAFirstStart) {
     LoadPlayerPrefs::RunFirstStart();
     EXPECT_FALSE(CONTROLLER::newUser);
     EXPECT_EQ(plain().GetInt(prefkey::profileStarted), 1);
+}
+
+// What the title page's notice is told: a profile whose key is lost is closed, one opened while another
+// copy holds the folder is read-only; starting afresh moves every file of the old profile (not the lock) into
+// a dated folder and opens the stores again through the game's reopener, on an empty folder.
+TEST_F(ProfileLoadTest, TheProfilesTroubleAndStartingAfresh) {
+    LoadPlayerPrefs::RunFirstStart();
+    cricket::SavePlayerPrefs::SaveUserCoins(700, 0, 700);
+    EXPECT_EQ(cricket::CurrentProfileTrouble(), cricket::ProfileTrouble::None);
+    stores.reset();
+    {
+        const auto held = platform::DataFolderLock::Acquire(folder.path());
+        stores = cricket::ProfileStores::OpenFiles(true);
+        EXPECT_EQ(cricket::CurrentProfileTrouble(), cricket::ProfileTrouble::ReadOnly);
+        stores.reset();
+    }
+    std::filesystem::remove(File(platform::PrefStoreOptions::kKeyFile));
+    Restart();
+    EXPECT_EQ(cricket::CurrentProfileTrouble(), cricket::ProfileTrouble::Closed);
+
+    int reopened = 0;
+    cricket::SetProfileReopener([&] {
+        ++reopened;
+        Restart();
+    });
+    const std::string kept = cricket::StartProfileAfresh();
+    cricket::SetProfileReopener(nullptr);
+    ASSERT_FALSE(kept.empty());
+    EXPECT_EQ(reopened, 1);
+    EXPECT_TRUE(std::filesystem::exists(File(kept) / platform::PrefStoreOptions::kProtectedFile));
+    EXPECT_TRUE(std::filesystem::exists(File(kept) / platform::PrefStoreOptions::kPlainFile));
+    EXPECT_EQ(cricket::CurrentProfileTrouble(), cricket::ProfileTrouble::None);
+    // The new profile is a new player's, with the gift due.
+    LoadPlayerPrefs::RunFirstStart();
+    EXPECT_TRUE(CONTROLLER::newUser);
+    EXPECT_EQ(prot().GetInt(prefkey::userCoins), 0);
 }
 
 TEST_F(ProfileLoadTest, TheLoadSequenceReadsTheStoredProfile) {
