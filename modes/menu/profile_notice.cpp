@@ -16,6 +16,8 @@ using platform::Vec2;
 
 namespace {
 const Vec2 kCardSize(720, 560);
+// The read-only notice has one button less.
+const Vec2 kShortCardSize(720, 460);
 constexpr float kButtonHeight = 76;
 } // namespace
 
@@ -46,7 +48,7 @@ void ProfileNotice::Build(platform::Widget& menuRoot) {
 }
 
 void ProfileNotice::Update() {
-    if (card_ && page_ && page_->ActiveSelf()) FitCard(*card_, kCardSize);
+    if (card_ && page_ && page_->ActiveSelf()) FitCard(*card_, afresh_->ActiveSelf() ? kCardSize : kShortCardSize);
 }
 
 void ProfileNotice::Start() {
@@ -64,6 +66,7 @@ void ProfileNotice::ShowFor(ProfileTrouble trouble) {
     afresh_->SetActive(closed);
     SetCaption(close_, closed ? MenuText(textid::ProfilePlayWithoutSaving, "PLAY WITHOUT SAVING")
                               : MenuText(textid::Ok, "OK"));
+    FitCard(*card_, closed ? kCardSize : kShortCardSize);
     page_->SetActive(true);
     page_->SetAsLastSibling();
     previousBack_ = CurrentBackAction();
