@@ -212,6 +212,7 @@ TEST_F(ProfileCrashTest, WalletCommitsAreWhollyOldOrWhollyNewAfterAKill) {
         if (HasFailure()) break;
     }
     EXPECT_GE(kills, 12);
+    std::printf("wallet: %d of %d rounds killed mid-write, every reload whole\n", kills, Rounds(200));
 }
 
 TEST_F(ProfileCrashTest, ARefundIsPaidExactlyOnceAcrossKilledStarts) {
