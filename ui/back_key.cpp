@@ -39,6 +39,19 @@ bool RunBackAction() {
     return true;
 }
 
+void BackKeyOverlay::Open(std::function<void()> onBack) {
+    previous_ = CurrentBackAction();
+    SetBackAction(std::move(onBack));
+}
+
+void BackKeyOverlay::Close() {
+    if (previous_)
+        SetBackAction(std::move(previous_));
+    else
+        ClearBackAction();
+    previous_ = nullptr;
+}
+
 void MenuBackKey::Update() {
     auto* engine = platform::Engine::Current();
     if (engine && engine->input().BackPressed()) RunBackAction();

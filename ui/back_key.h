@@ -18,6 +18,17 @@ std::function<void()> CurrentBackAction();
 // Runs the registered operation; false when there is none.
 bool RunBackAction();
 
+// A popup over a page takes the back key while it is open and gives the page's own operation back when it
+// closes (or clears the key when the page had none).
+class BackKeyOverlay {
+public:
+    void Open(std::function<void()> onBack);
+    void Close();
+
+private:
+    std::function<void()> previous_;
+};
+
 // Runs the registered back action when the device back key is pressed. One per scene that has pages.
 class MenuBackKey : public platform::Component {
 public:

@@ -77,18 +77,13 @@ void NewPlayerPopup::showMe() {
     page_->SetAsLastSibling();
     // The gift is not lost by going back: the card simply waits for the next start. The page below gets its
     // own back operation again when the card closes.
-    previousBack_ = CurrentBackAction();
-    SetBackAction([this] { hideMe(); });
+    backKey_.Open([this] { hideMe(); });
 }
 
 void NewPlayerPopup::hideMe() {
     if (!page_ || !page_->ActiveSelf()) return;
     page_->SetActive(false);
-    if (previousBack_)
-        SetBackAction(std::move(previousBack_));
-    else
-        ClearBackAction();
-    previousBack_ = nullptr;
+    backKey_.Close();
 }
 
 void NewPlayerPopup::Collect() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/singleton.h"
+#include "ui/back_key.h"
 
 #include <functional>
 
@@ -33,7 +34,7 @@ private:
 
     platform::Widget* page_ = nullptr;
     platform::Image* card_ = nullptr;
-    std::function<void()> previousBack_;
+    ui::BackKeyOverlay backKey_;
 };
 
 } // namespace cricket::menu

@@ -69,18 +69,13 @@ void ProfileNotice::ShowFor(ProfileTrouble trouble) {
     FitCard(*card_, closed ? kCardSize : kShortCardSize);
     page_->SetActive(true);
     page_->SetAsLastSibling();
-    previousBack_ = CurrentBackAction();
-    SetBackAction([this] { hideMe(); });
+    backKey_.Open([this] { hideMe(); });
 }
 
 void ProfileNotice::hideMe() {
     if (!page_ || !page_->ActiveSelf()) return;
     page_->SetActive(false);
-    if (previousBack_)
-        SetBackAction(std::move(previousBack_));
-    else
-        ClearBackAction();
-    previousBack_ = nullptr;
+    backKey_.Close();
 }
 
 void ProfileNotice::StartAfresh() {

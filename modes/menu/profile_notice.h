@@ -2,6 +2,7 @@
 
 #include "platform/singleton.h"
 #include "progression/profile_store.h"
+#include "ui/back_key.h"
 
 #include <functional>
 
@@ -39,7 +40,7 @@ private:
     platform::Text* body_ = nullptr;
     platform::Widget* afresh_ = nullptr;
     platform::Widget* close_ = nullptr;
-    std::function<void()> previousBack_;
+    ui::BackKeyOverlay backKey_;
 };
 
 } // namespace cricket::menu

@@ -129,8 +129,7 @@ void SettingsPanel::Show(std::function<void()> onClose) {
     page_->SetActive(true);
     page_->SetAsLastSibling();
     // The back key closes the panel, and then does again what it did before.
-    previousBack_ = CurrentBackAction();
-    SetBackAction([this] { Hide(); });
+    backKey_.Open([this] { Hide(); });
 }
 
 void SettingsPanel::Layout() {
@@ -144,11 +143,7 @@ void SettingsPanel::Layout() {
 void SettingsPanel::Hide() {
     if (!page_ || !page_->ActiveInHierarchy()) return;
     page_->SetActive(false);
-    if (previousBack_)
-        SetBackAction(std::move(previousBack_));
-    else
-        ClearBackAction();
-    previousBack_ = {};
+    backKey_.Close();
     std::function<void()> done = std::move(onClose_);
     onClose_ = {};
     // Last: closing may load the scene again (a new language), which destroys this panel.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/singleton.h"
+#include "ui/back_key.h"
 
 #include <functional>
 #include <string_view>
@@ -56,7 +57,7 @@ private:
     platform::Widget* page_ = nullptr;
     platform::Widget* card_ = nullptr;
     std::function<void()> onClose_;
-    std::function<void()> previousBack_;
+    ui::BackKeyOverlay backKey_;
 };
 
 // `volume` moved by `steps` tenths, on whole tenths and within 0..1 (so a stored volume reads "0.3", never
