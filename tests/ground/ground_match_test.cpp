@@ -150,5 +150,43 @@ TEST(GroundMatchTest, TwentySeededT20MatchesPlayLikeT20Cricket) {
     CONTROLLER::ResetToDefaults();
 }
 
+// The seeded ground pinned: three 20-over matches between two computer sides give exactly these reports (a
+// hash of every report's eleven values, in order). A change that is meant to play differently (a calibration)
+// records the new hashes in a commit of its own that says why; a change meant only to be faster (drawing,
+// caches, the step) must leave them alone.
+TEST(GroundMatchTest, ThreeSeededMatchesGiveTheirPinnedReports) {
+    struct Case {
+        uint64_t seed;
+        uint64_t hash;
+    };
+    const Case cases[] = {
+        {1, 9922387644089049001ull}, {2, 6971035460462225722ull}, {3, 9205953942831567138ull}};
+    for (const Case& c : cases) {
+        CONTROLLER::ResetToDefaults();
+        testing_common::LogCapture log;
+        GroundRunOptions options;
+        options.overs = kOvers;
+        options.seed = c.seed;
+        options.bothInnings = true;
+        options.computerBatsBoth = true;
+        GroundMatchRunner runner(options);
+        const GroundRunResult result = runner.Run();
+        ASSERT_TRUE(result.finished);
+        uint64_t hash = 1469598103934665603ull; // FNV-1a
+        for (const DeliveryRecord& d : result.deliveries) {
+            const DeliveryReport& r = d.report;
+            for (const int v : {r.validBall, r.canCountBall, r.runsScored, r.extraRun, r.batsmanID, r.isWicket,
+                                r.wicketType, r.bowlerID, r.catcherID, r.batsmanOut, r.isBoundary ? 1 : 0}) {
+                hash ^= static_cast<uint64_t>(static_cast<uint32_t>(v));
+                hash *= 1099511628211ull;
+            }
+        }
+        std::printf("seed %llu: %zu reports, hash %llu\n", static_cast<unsigned long long>(c.seed),
+                    result.deliveries.size(), static_cast<unsigned long long>(hash));
+        EXPECT_EQ(hash, c.hash) << "seed " << c.seed;
+    }
+    CONTROLLER::ResetToDefaults();
+}
+
 } // namespace
 } // namespace cricket
