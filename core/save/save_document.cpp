@@ -242,10 +242,12 @@ bool ParseFloat(std::string_view text, float& out) {
 }
 
 std::string FloatText(float value) {
-    // Nine significant digits read back to the same float.
+    // Nine significant digits read back to the same float. (The text is printf's "%.9g", written without its
+    // format parsing and locale: the save is rebuilt after every ball.)
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(value));
-    return buf;
+    const auto written =
+        std::to_chars(buf, buf + sizeof buf, static_cast<double>(value), std::chars_format::general, 9);
+    return std::string(buf, written.ptr);
 }
 
 } // namespace cricket::save

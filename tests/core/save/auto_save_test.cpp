@@ -8,6 +8,7 @@
 #include "tests/common/temp_folder.h"
 #include "tests/core/match_test_support.h"
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -305,6 +306,21 @@ TEST_F(AutoSaveTest, DamagedSavesAreNoSavedMatch) {
         EXPECT_EQ(model->ScoreStr, "0/0");
         EXPECT_EQ(CONTROLLER::TeamList[0].PlayerList[0].BatsmanList.BallsPlayed, 0);
         EXPECT_TRUE(model->AwaitingDelivery());
+    }
+}
+
+// The save's numbers are written as printf's "%.9g" would write them (files saved before read the same), and
+// every one reads back to the same float.
+TEST(SaveNumbersTest, FloatsAreWrittenAsNineSignificantDigitsAndReadBackExactly) {
+    for (const float v : {0.0f, -0.0f, 1.0f, -1.5f, 0.1f, 16.2f, 18.0f, 2.15f, 123456789.0f, 3.4e38f, -3.4e38f,
+                          1e-9f, 1.17549435e-38f, 1.0e-40f, 9.99999999e-5f, 0.333333343f, 270.000031f}) {
+        char expected[64];
+        std::snprintf(expected, sizeof expected, "%.9g", static_cast<double>(v));
+        const std::string text = save::FloatText(v);
+        EXPECT_EQ(text, expected) << v;
+        float back = 0;
+        ASSERT_TRUE(save::ParseFloat(text, back)) << text;
+        EXPECT_EQ(back, v) << text;
     }
 }
 
