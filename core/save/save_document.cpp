@@ -245,9 +245,15 @@ std::string FloatText(float value) {
     // Nine significant digits read back to the same float. (The text is printf's "%.9g", written without its
     // format parsing and locale: the save is rebuilt after every ball.)
     char buf[32];
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
     const auto written =
         std::to_chars(buf, buf + sizeof buf, static_cast<double>(value), std::chars_format::general, 9);
     return std::string(buf, written.ptr);
+#else
+    // A standard library without floating-point to_chars (the browser build's).
+    std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(value));
+    return buf;
+#endif
 }
 
 } // namespace cricket::save
