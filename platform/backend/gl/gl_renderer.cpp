@@ -902,6 +902,7 @@ void GlRenderer::DrawScene(SceneManager& scenes) {
     const Mat4 lightProjection = glm::orthoRH_NO(-kShadowHalfExtent, kShadowHalfExtent, -kShadowHalfExtent,
                                                  kShadowHalfExtent, 1.0f, 420.0f);
     const Mat4 lightViewProjection = lightProjection * lightView;
+    const auto shadowStart = std::chrono::steady_clock::now();
     if (s.shadowsReady) {
         glBindFramebuffer(GL_FRAMEBUFFER, s.shadowFbo);
         glViewport(0, 0, kShadowMapSize, kShadowMapSize);
@@ -916,10 +917,14 @@ void GlRenderer::DrawScene(SceneManager& scenes) {
             glBindVertexArray(item.gpu->vao);
             glDrawElements(GL_TRIANGLES, item.gpu->indexCount, GL_UNSIGNED_INT, nullptr);
             stats_.drawCalls++;
+            stats_.sceneDrawCalls++;
+            stats_.triangles += item.gpu->indexCount / 3;
             stats_.shadowCasters++;
         }
         glDisable(GL_POLYGON_OFFSET_FILL);
     }
+    stats_.shadowMilliseconds +=
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - shadowStart).count();
 
     const bool multisampled = s.BindMultisampled();
     if (!multisampled) glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -948,6 +953,8 @@ void GlRenderer::DrawScene(SceneManager& scenes) {
         glBindVertexArray(item.gpu->vao);
         glDrawElements(GL_TRIANGLES, item.gpu->indexCount, GL_UNSIGNED_INT, nullptr);
         stats_.drawCalls++;
+        stats_.sceneDrawCalls++;
+        stats_.triangles += item.gpu->indexCount / 3;
         stats_.meshesDrawn++;
     }
     glBindTexture(GL_TEXTURE_2D, 0);

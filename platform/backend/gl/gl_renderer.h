@@ -2,6 +2,7 @@
 
 #include "platform/ui.h"
 
+#include <cstdint>
 #include <memory>
 
 // Draws the frame with OpenGL ES 3.0 / WebGL 2 (desktop GL 3.3 core runs the same shaders): the clear of the
@@ -14,7 +15,11 @@ class SceneManager;
 class TextRasteriser;
 
 struct RendererStats {
+    // Every draw call of the frame, the 3D view's and the UI's.
     int drawCalls = 0;
+    // The 3D view's share of them (its shadow passes included), and the triangles they drew.
+    int sceneDrawCalls = 0;
+    int64_t triangles = 0;
     int quads = 0;
     // Text textures alive in the cache and their bytes.
     int cachedTexts = 0;
@@ -28,6 +33,8 @@ struct RendererStats {
     int samples = 0;
     // Time the CPU spent this frame issuing the 3D view and the UI (the GPU may still be working on them).
     double sceneMilliseconds = 0.0;
+    // The part of sceneMilliseconds spent on the sun's shadow maps.
+    double shadowMilliseconds = 0.0;
     double uiMilliseconds = 0.0;
     // BeginFrame to EndFrame.
     double drawMilliseconds = 0.0;

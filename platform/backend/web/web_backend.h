@@ -43,6 +43,8 @@ public:
 
     bool Ready() const { return renderer_ != nullptr; }
     int64_t framesDrawn() const { return framesDrawn_; }
+    // The renderer's counts for the frame drawn last; null before the renderer starts.
+    GlRenderer* renderer() { return renderer_.get(); }
     // The page's performance clock (seconds) read for the last frame.
     double frameClock() const { return lastTime_; }
     bool contextLost() const { return contextLost_; }
