@@ -106,15 +106,18 @@ Vec3 Around(float radius, float angle, float y) {
     return Vec3(std::sin(angle) * radius, y, std::cos(angle) * radius);
 }
 
+// The stadium's own parts never move nor change: the renderer merges them into a few meshes.
 MeshRenderer* Show(GameObject& object, MeshPtr mesh, Color colour = kWhite) {
-    return object.AddComponent<MeshRenderer>(std::move(mesh), colour);
+    auto* renderer = object.AddComponent<MeshRenderer>(std::move(mesh), colour);
+    renderer->SetStatic(true);
+    return renderer;
 }
 
 // A "Look" child of `parent` at `offset` showing the mesh.
 MeshRenderer* Dress(GameObject& parent, const MeshPtr& mesh, Color colour, const Vec3& offset = Vec3(0.0f)) {
     GameObject* look = parent.CreateChild(std::string(kLookChild));
     look->localPosition = offset;
-    return Show(*look, mesh, colour);
+    return look->AddComponent<MeshRenderer>(mesh, colour);
 }
 
 GameObject* Part(GameObject& root, std::string_view name) {
@@ -455,8 +458,9 @@ void DressBoards(platform::Scene& scene, const GroundSceneValues& values) {
     for (const auto& child : boundary->children()) {
         if (child->name() != "Board") continue;
         const Color colour = kBoardColours[static_cast<size_t>(index / 2) % kBoardColours.size()];
-        Dress(*child, board, colour);
-        Dress(*child, strip, kWhite);
+        // The boards stand still; a ball that hits one only bounces off.
+        Dress(*child, board, colour)->SetStatic(true);
+        Dress(*child, strip, kWhite)->SetStatic(true);
         ++index;
     }
 }

@@ -12,7 +12,7 @@ class Mesh;
 // Draws a mesh with its object's world transform. The mesh is shared: many objects (the stumps, the
 // players' limbs) draw one mesh each with their own pose. `colour` multiplies the mesh's vertex colours.
 // Nothing is drawn by the headless backend; the desktop and web renderers draw every enabled renderer on
-// an active object, seen from the scene's view camera.
+// an active object, seen from the scene's view camera, each mesh's copies in one call (see DrawPlan).
 class MeshRenderer : public Component {
 public:
     MeshRenderer() = default;
@@ -29,12 +29,18 @@ public:
     // Lit meshes cast shadows in the sun unless told not to (flat ground that could only shadow itself).
     bool castsShadow() const { return castsShadow_; }
     void SetCastsShadow(bool casts) { castsShadow_ = casts; }
+    // A static renderer says its object stays where it is and its look stays as it is (the stadium, the
+    // boards): the renderer merges all such into a few meshes. Changing one still shows, at the cost of
+    // merging them again.
+    bool isStatic() const { return static_; }
+    void SetStatic(bool isStatic) { static_ = isStatic; }
 
 private:
     std::shared_ptr<const Mesh> mesh_;
     Color colour_;
     bool lit_ = true;
     bool castsShadow_ = true;
+    bool static_ = false;
 };
 
 class Camera;

@@ -2,6 +2,7 @@
 #include "ground/ground_scene.h"
 #include "ground/stadium_mesh.h"
 #include "platform/camera.h"
+#include "platform/draw_plan.h"
 #include "platform/game_object.h"
 #include "platform/mesh.h"
 #include "platform/mesh_renderer.h"
@@ -36,15 +37,7 @@ protected:
 
     // The renderer's mesh bounds carried into the world.
     static Bounds WorldBounds(const MeshRenderer& renderer) {
-        const Bounds local = renderer.mesh()->ComputeBounds();
-        const platform::Mat4 toWorld = renderer.gameObject().LocalToWorld();
-        Bounds world;
-        for (int corner = 0; corner < 8; ++corner) {
-            const Vec3 p((corner & 1) ? local.max.x : local.min.x, (corner & 2) ? local.max.y : local.min.y,
-                         (corner & 4) ? local.max.z : local.min.z);
-            world.Add(Vec3(toWorld * platform::Vec4(p, 1.0f)));
-        }
-        return world;
+        return platform::TransformBounds(renderer.mesh()->ComputeBounds(), renderer.gameObject().LocalToWorld());
     }
 
     Bounds PartBounds(std::string_view part) {
@@ -209,6 +202,38 @@ TEST_F(StadiumMeshTest, PlayersAreDressedInTheirSidesColoursAndFollowTheirObject
     GameObject* bat = cricket::FindGroundObject(scene(), "Bat");
     ASSERT_NE(bat, nullptr);
     EXPECT_FALSE(RenderersBelow(*bat).empty());
+}
+
+// A phone pays for every draw call: the whole ground, shadows included, is drawn in a few dozen, as each
+// moving mesh's copies go in one call and the stadium is merged.
+TEST_F(StadiumMeshTest, AGroundFrameIsDrawnInAFewDozenCalls) {
+    engine->Frame();
+    const platform::Frustum view = platform::Frustum::FromMatrix(camera->ViewProjectionMatrix());
+    // The sun's volume as wide as the whole place: every caster counts.
+    const platform::Frustum sun =
+        platform::Frustum::FromMatrix(glm::orthoRH_NO(-600.0f, 600.0f, -600.0f, 600.0f, -600.0f, 600.0f));
+    platform::DrawPlan plan;
+    plan.Gather(engine->scenes(), view, sun);
+
+    size_t renderers = 0;
+    size_t statics = 0;
+    for (const MeshRenderer* r : scene().FindObjectsOfType<MeshRenderer>()) {
+        if (!r->IsActiveAndEnabled() || !r->mesh() || r->mesh()->indices.empty()) continue;
+        ++renderers;
+        statics += r->isStatic();
+    }
+    const size_t calls = plan.viewRuns().size() + plan.shadowRuns().size() + (plan.staticCasters() ? 1 : 0);
+    EXPECT_GT(renderers, 300u) << "the ground this counts against";
+    EXPECT_LE(calls, 120u) << renderers << " renderers";
+    EXPECT_EQ(static_cast<size_t>(plan.staticRenderers()), statics);
+    // The sky, the outfield, the stands and every board are among the merged.
+    EXPECT_GT(statics, 40u);
+    for (const platform::InstanceRun& run : plan.viewRuns()) {
+        size_t same = 0;
+        for (const platform::InstanceRun& other : plan.viewRuns())
+            same += other.mesh == run.mesh;
+        EXPECT_EQ(same, 1u) << "one call per mesh";
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "platform/backend/gl/text_raster.h"
 #include "platform/backend/gl/ui_paint.h"
 #include "platform/camera.h"
+#include "platform/draw_plan.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
 #include "platform/mesh.h"
@@ -94,20 +95,30 @@ void main() {
 // fade a little into the haze of the horizon.
 constexpr const char* kMeshVertexBody = R"(
 uniform mat4 uViewProjection;
-uniform mat4 uModel;
-uniform mat3 uNormalMatrix;
 uniform mat4 uLightViewProjection;
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
+// Per copy: the world matrix, the normal matrix (its first column's w: lit or not) and the tint.
+layout(location = 3) in vec4 aModel0;
+layout(location = 4) in vec4 aModel1;
+layout(location = 5) in vec4 aModel2;
+layout(location = 6) in vec4 aModel3;
+layout(location = 7) in vec4 aNormal0;
+layout(location = 8) in vec4 aNormal1;
+layout(location = 9) in vec4 aNormal2;
+layout(location = 10) in vec4 aTint;
 out vec3 vNormal;
 out vec4 vColor;
 out vec3 vWorld;
 out vec4 vShadow;
+flat out float vLit;
 void main() {
-    vNormal = uNormalMatrix * aNormal;
-    vColor = aColor;
-    vec4 world = uModel * vec4(aPos, 1.0);
+    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+    vNormal = mat3(aNormal0.xyz, aNormal1.xyz, aNormal2.xyz) * aNormal;
+    vColor = aColor * aTint;
+    vLit = aNormal0.w;
+    vec4 world = model * vec4(aPos, 1.0);
     vWorld = world.xyz;
     // Looked up a few centimetres off the surface, so a face does not shadow itself.
     vShadow = uLightViewProjection * vec4(world.xyz + normalize(vNormal) * 0.04, 1.0);
@@ -117,8 +128,6 @@ void main() {
 
 constexpr const char* kMeshFragmentBody = R"(
 uniform vec3 uSun;
-uniform vec4 uTint;
-uniform float uLit;
 uniform highp sampler2DShadow uShadowMap;
 uniform float uShadowOn;
 uniform float uShadowTexel;
@@ -128,6 +137,7 @@ in vec3 vNormal;
 in vec4 vColor;
 in vec3 vWorld;
 in vec4 vShadow;
+flat in float vLit;
 layout(location = 0) out vec4 outColor;
 float SunVisible() {
     vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
@@ -139,8 +149,8 @@ float SunVisible() {
                    texture(uShadowMap, vec3(p.xy + vec2(-t, t), d)) + texture(uShadowMap, vec3(p.xy + vec2(t, t), d)));
 }
 void main() {
-    vec4 color = vColor * uTint;
-    if (uLit < 0.5) {
+    vec4 color = vColor;
+    if (vLit < 0.5) {
         outColor = color;
         return;
     }
@@ -159,10 +169,13 @@ void main() {
 // Depth only, from the sun.
 constexpr const char* kShadowVertexBody = R"(
 uniform mat4 uLightViewProjection;
-uniform mat4 uModel;
 layout(location = 0) in vec3 aPos;
+layout(location = 3) in vec4 aModel0;
+layout(location = 4) in vec4 aModel1;
+layout(location = 5) in vec4 aModel2;
+layout(location = 6) in vec4 aModel3;
 void main() {
-    gl_Position = uLightViewProjection * (uModel * vec4(aPos, 1.0));
+    gl_Position = uLightViewProjection * (mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPos, 1.0));
 }
 )";
 
@@ -177,6 +190,10 @@ constexpr int kShadowMapSize = 2048;
 constexpr float kShadowHalfExtent = 82.0f;
 // Samples of the 3D view's multisampled buffer (fewer when the GPU offers fewer).
 constexpr int kWantedSamples = 4;
+// The per-copy attributes of the mesh shader: four columns of the world matrix, three of the normal
+// matrix and the tint (MeshInstance).
+constexpr GLuint kFirstInstanceAttribute = 3;
+constexpr GLuint kInstanceAttributes = 8;
 
 struct MeshVertex {
     float x, y, z;
@@ -327,11 +344,7 @@ struct GlRenderer::Impl {
 
     GLuint meshProgram = 0;
     GLint meshViewProjection = -1;
-    GLint meshModel = -1;
-    GLint meshNormalMatrix = -1;
     GLint meshSun = -1;
-    GLint meshTint = -1;
-    GLint meshLit = -1;
     GLint meshLightViewProjection = -1;
     GLint meshShadowMap = -1;
     GLint meshShadowOn = -1;
@@ -343,10 +356,23 @@ struct GlRenderer::Impl {
     // The sun's depth map.
     GLuint shadowProgram = 0;
     GLint shadowLightViewProjection = -1;
-    GLint shadowModel = -1;
     GLuint shadowFbo = 0;
     GLuint shadowTexture = 0;
     bool shadowsReady = false;
+    // The sun's map of the static casters alone, drawn when they change and copied into the frame's map
+    // before the moving casters are drawn over it.
+    GLuint staticShadowFbo = 0;
+    GLuint staticShadowTexture = 0;
+    uint64_t staticShadowVersion = 0;
+    bool staticShadowDrawn = false;
+    bool staticShadowCopyChecked = false;
+    bool staticShadowCopyFailed = false;
+
+    // The copies of the frame's meshes, streamed each frame.
+    GLuint instanceVbo = 0;
+    size_t instanceCapacity = 0;
+    DrawPlan plan;
+    int wantedSamples = kWantedSamples;
 
     // The 3D view drawn multisampled, then resolved into the window's buffer before the UI.
     GLuint msaaFbo = 0;
@@ -361,17 +387,10 @@ struct GlRenderer::Impl {
     Color clearColour;
     std::chrono::steady_clock::time_point frameStart;
 
-    struct DrawItem {
-        const MeshRenderer* renderer;
-        Mat4 model;
-        glm::mat3 normalMatrix;
-        const GpuMesh* gpu;
-    };
-    std::vector<DrawItem> drawList;
-
-    bool MakeShadowMap() {
-        glGenTextures(1, &shadowTexture);
-        glBindTexture(GL_TEXTURE_2D, shadowTexture);
+    // A depth texture of the shadow map's size with its framebuffer; false (both zero) when the GPU cannot.
+    static bool MakeDepthTarget(GLuint& texture, GLuint& fbo) {
+        glGenTextures(1, &texture);
+        glBindTexture(GL_TEXTURE_2D, texture);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0,
                      GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -381,21 +400,30 @@ struct GlRenderer::Impl {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
         glBindTexture(GL_TEXTURE_2D, 0);
-        glGenFramebuffers(1, &shadowFbo);
-        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture, 0);
+        glGenFramebuffers(1, &fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture, 0);
         const GLenum none = GL_NONE;
         glDrawBuffers(1, &none);
         glReadBuffer(GL_NONE);
         const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         if (!complete) {
-            LogWarning(kTag, "no shadow map on this GPU; the ground is drawn without shadows");
-            glDeleteFramebuffers(1, &shadowFbo);
-            glDeleteTextures(1, &shadowTexture);
-            shadowFbo = shadowTexture = 0;
+            glDeleteFramebuffers(1, &fbo);
+            glDeleteTextures(1, &texture);
+            fbo = texture = 0;
         }
         return complete;
+    }
+
+    bool MakeShadowMap() {
+        if (!MakeDepthTarget(shadowTexture, shadowFbo)) {
+            LogWarning(kTag, "no shadow map on this GPU; the ground is drawn without shadows");
+            return false;
+        }
+        // Without the second map the static casters are simply drawn into the frame's map each time.
+        if (!MakeDepthTarget(staticShadowTexture, staticShadowFbo)) staticShadowCopyFailed = true;
+        return true;
     }
 
     void DropMultisampled() {
@@ -416,10 +444,10 @@ struct GlRenderer::Impl {
         DropMultisampled();
         GLint most = 0;
         glGetIntegerv(GL_MAX_SAMPLES, &most);
-        samples = std::min(kWantedSamples, static_cast<int>(most));
+        samples = std::min(wantedSamples, static_cast<int>(most));
         if (samples < 2) {
             msaaFailed = true;
-            LogInfo(kTag, "no multisampling on this GPU; the 3D view is drawn without it");
+            if (wantedSamples >= 2) LogInfo(kTag, "no multisampling on this GPU; the 3D view is drawn without it");
             return false;
         }
         glGenRenderbuffers(1, &msaaColour);
@@ -487,9 +515,47 @@ struct GlRenderer::Impl {
         attrib(0, 3, GL_FLOAT, GL_FALSE, offsetof(MeshVertex, x));
         attrib(1, 3, GL_FLOAT, GL_FALSE, offsetof(MeshVertex, nx));
         attrib(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, offsetof(MeshVertex, r));
+        // The copies' attributes come from the instance buffer, pointed at each run's part of it by
+        // PointInstances.
+        for (GLuint i = 0; i < kInstanceAttributes; ++i) {
+            glEnableVertexAttribArray(kFirstInstanceAttribute + i);
+            glVertexAttribDivisor(kFirstInstanceAttribute + i, 1);
+        }
         gpu.indexCount = static_cast<GLsizei>(mesh.indices.size());
         gpu.version = mesh.version();
         return gpu;
+    }
+
+    // Points the bound mesh's copy attributes at the instances from `first` on.
+    void PointInstances(uint32_t first) const {
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+        const size_t base = static_cast<size_t>(first) * sizeof(MeshInstance);
+        for (GLuint i = 0; i < kInstanceAttributes; ++i)
+            glVertexAttribPointer(kFirstInstanceAttribute + i, 4, GL_FLOAT, GL_FALSE,
+                                  static_cast<GLsizei>(sizeof(MeshInstance)),
+                                  reinterpret_cast<const void*>(static_cast<uintptr_t>(base + i * 4 * sizeof(float))));
+    }
+
+    void UploadInstances() {
+        const std::vector<MeshInstance>& all = plan.instances();
+        const size_t bytes = all.size() * sizeof(MeshInstance);
+        if (!instanceVbo) glGenBuffers(1, &instanceVbo);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+        if (bytes > instanceCapacity) {
+            instanceCapacity = std::max(bytes, instanceCapacity * 2);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity), nullptr, GL_STREAM_DRAW);
+        }
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), all.data());
+    }
+
+    // Draws a run's copies of its mesh; returns the triangles drawn.
+    int64_t DrawRun(const InstanceRun& run) {
+        const GpuMesh& gpu = Upload(*run.mesh);
+        glBindVertexArray(gpu.vao);
+        PointInstances(run.first);
+        glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(run.count));
+        return static_cast<int64_t>(gpu.indexCount / 3) * run.count;
     }
 
     void EvictMeshes() {
@@ -738,11 +804,7 @@ bool GlRenderer::Init() {
         return false;
     }
     s.meshViewProjection = glGetUniformLocation(s.meshProgram, "uViewProjection");
-    s.meshModel = glGetUniformLocation(s.meshProgram, "uModel");
-    s.meshNormalMatrix = glGetUniformLocation(s.meshProgram, "uNormalMatrix");
     s.meshSun = glGetUniformLocation(s.meshProgram, "uSun");
-    s.meshTint = glGetUniformLocation(s.meshProgram, "uTint");
-    s.meshLit = glGetUniformLocation(s.meshProgram, "uLit");
     s.meshLightViewProjection = glGetUniformLocation(s.meshProgram, "uLightViewProjection");
     s.meshShadowMap = glGetUniformLocation(s.meshProgram, "uShadowMap");
     s.meshShadowOn = glGetUniformLocation(s.meshProgram, "uShadowOn");
@@ -752,7 +814,6 @@ bool GlRenderer::Init() {
     s.shadowProgram = Link(header, kShadowVertexBody, kShadowFragmentBody);
     if (s.shadowProgram) {
         s.shadowLightViewProjection = glGetUniformLocation(s.shadowProgram, "uLightViewProjection");
-        s.shadowModel = glGetUniformLocation(s.shadowProgram, "uModel");
         s.shadowsReady = s.MakeShadowMap();
     }
     s.viewportUniform = glGetUniformLocation(s.program, "uViewport");
@@ -817,14 +878,34 @@ void GlRenderer::Shutdown() {
     if (s.shadowProgram) glDeleteProgram(s.shadowProgram);
     if (s.shadowFbo) glDeleteFramebuffers(1, &s.shadowFbo);
     if (s.shadowTexture) glDeleteTextures(1, &s.shadowTexture);
+    if (s.staticShadowFbo) glDeleteFramebuffers(1, &s.staticShadowFbo);
+    if (s.staticShadowTexture) glDeleteTextures(1, &s.staticShadowTexture);
+    if (s.instanceVbo) glDeleteBuffers(1, &s.instanceVbo);
     s.DropMultisampled();
     glDeleteTextures(1, &s.white);
     glDeleteBuffers(1, &s.vbo);
     glDeleteBuffers(1, &s.ibo);
     glDeleteVertexArrays(1, &s.vao);
     glDeleteProgram(s.program);
+    const int wantedSamples = s.wantedSamples;
     s = Impl{};
     s.stats = &stats_;
+    s.wantedSamples = wantedSamples;
+}
+
+void GlRenderer::SetMultisampling(int samples) {
+    Impl& s = *impl_;
+    samples = std::clamp(samples, 0, 16);
+    if (samples == s.wantedSamples) return;
+    s.wantedSamples = samples;
+    // Made again at the next frame, at the new count.
+    s.DropMultisampled();
+    s.msaaFailed = false;
+    s.msaaChecked = false;
+}
+
+int GlRenderer::multisampling() const {
+    return impl_->wantedSamples;
 }
 
 void GlRenderer::SetTextCacheLimits(int maxIdleFrames, size_t maxBytes) {
@@ -871,21 +952,6 @@ void GlRenderer::DrawScene(SceneManager& scenes) {
     const Vec3 sun = glm::normalize(Vec3(-0.42f, 0.72f, -0.55f));
     const Vec3 eye = camera->gameObject().Position();
 
-    // Everything to draw this frame, with its pose.
-    s.drawList.clear();
-    scenes.ForEachScene([&](Scene& scene) {
-        for (const MeshRenderer* renderer : scene.FindObjectsOfType<MeshRenderer>()) {
-            const Mesh* mesh = renderer->mesh();
-            if (!mesh || mesh->indices.empty() || !renderer->IsActiveAndEnabled()) continue;
-            if (!mesh->Valid()) continue;
-            const Mat4 model = renderer->gameObject().LocalToWorld();
-            const glm::mat3 linear(model);
-            const float det = glm::determinant(linear);
-            if (!(std::fabs(det) > 1e-12f) || !std::isfinite(det)) continue; // flattened to nothing
-            s.drawList.push_back({renderer, model, glm::transpose(glm::inverse(linear)), &s.Upload(*mesh)});
-        }
-    });
-
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
     // Both faces: the camera's mirrored frame flips the winding, and thin parts (the crease lines, the
@@ -902,24 +968,59 @@ void GlRenderer::DrawScene(SceneManager& scenes) {
     const Mat4 lightProjection = glm::orthoRH_NO(-kShadowHalfExtent, kShadowHalfExtent, -kShadowHalfExtent,
                                                  kShadowHalfExtent, 1.0f, 420.0f);
     const Mat4 lightViewProjection = lightProjection * lightView;
+
+    // Everything to draw this frame, each mesh's copies together.
+    s.plan.Gather(scenes, Frustum::FromMatrix(viewProjection), Frustum::FromMatrix(lightViewProjection));
+    s.UploadInstances();
+
     const auto shadowStart = std::chrono::steady_clock::now();
     if (s.shadowsReady) {
-        glBindFramebuffer(GL_FRAMEBUFFER, s.shadowFbo);
-        glViewport(0, 0, kShadowMapSize, kShadowMapSize);
-        glClear(GL_DEPTH_BUFFER_BIT);
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(2.0f, 4.0f);
         glUseProgram(s.shadowProgram);
         glUniformMatrix4fv(s.shadowLightViewProjection, 1, GL_FALSE, &lightViewProjection[0][0]);
-        for (const Impl::DrawItem& item : s.drawList) {
-            if (!item.renderer->lit() || !item.renderer->castsShadow()) continue;
-            glUniformMatrix4fv(s.shadowModel, 1, GL_FALSE, &item.model[0][0]);
-            glBindVertexArray(item.gpu->vao);
-            glDrawElements(GL_TRIANGLES, item.gpu->indexCount, GL_UNSIGNED_INT, nullptr);
+        glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+        const Mesh* staticCasters = s.plan.staticCasters();
+        const auto drawStaticCasters = [&] {
+            if (!staticCasters) return;
+            stats_.triangles += s.DrawRun({staticCasters, 0, 1});
             stats_.drawCalls++;
             stats_.sceneDrawCalls++;
-            stats_.triangles += item.gpu->indexCount / 3;
-            stats_.shadowCasters++;
+        };
+        bool copied = false;
+        if (!s.staticShadowCopyFailed) {
+            // The static casters' map is drawn only when they change; each frame starts from a copy of it.
+            if (!s.staticShadowDrawn || s.staticShadowVersion != s.plan.staticVersion()) {
+                glBindFramebuffer(GL_FRAMEBUFFER, s.staticShadowFbo);
+                glClear(GL_DEPTH_BUFFER_BIT);
+                drawStaticCasters();
+                s.staticShadowVersion = s.plan.staticVersion();
+                s.staticShadowDrawn = true;
+            }
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, s.staticShadowFbo);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.shadowFbo);
+            glBlitFramebuffer(0, 0, kShadowMapSize, kShadowMapSize, 0, 0, kShadowMapSize, kShadowMapSize,
+                              GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+            copied = true;
+            if (!s.staticShadowCopyChecked) {
+                s.staticShadowCopyChecked = true;
+                if (glGetError() != GL_NO_ERROR) {
+                    LogWarning(kTag, "the static shadow map could not be copied; drawing it every frame");
+                    s.staticShadowCopyFailed = true;
+                    copied = false;
+                }
+            }
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, s.shadowFbo);
+        if (!copied) {
+            glClear(GL_DEPTH_BUFFER_BIT);
+            drawStaticCasters();
+        }
+        for (const InstanceRun& run : s.plan.shadowRuns()) {
+            stats_.triangles += s.DrawRun(run);
+            stats_.drawCalls++;
+            stats_.sceneDrawCalls++;
+            stats_.shadowCasters += static_cast<int>(run.count);
         }
         glDisable(GL_POLYGON_OFFSET_FILL);
     }
@@ -944,19 +1045,14 @@ void GlRenderer::DrawScene(SceneManager& scenes) {
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, s.shadowTexture);
     glUniform1i(s.meshShadowMap, 1);
-    for (const Impl::DrawItem& item : s.drawList) {
-        const Color tint = item.renderer->colour();
-        glUniformMatrix4fv(s.meshModel, 1, GL_FALSE, &item.model[0][0]);
-        glUniformMatrix3fv(s.meshNormalMatrix, 1, GL_FALSE, &item.normalMatrix[0][0]);
-        glUniform4f(s.meshTint, tint.r, tint.g, tint.b, tint.a);
-        glUniform1f(s.meshLit, item.renderer->lit() ? 1.0f : 0.0f);
-        glBindVertexArray(item.gpu->vao);
-        glDrawElements(GL_TRIANGLES, item.gpu->indexCount, GL_UNSIGNED_INT, nullptr);
+    for (const InstanceRun& run : s.plan.viewRuns()) {
+        stats_.triangles += s.DrawRun(run);
         stats_.drawCalls++;
         stats_.sceneDrawCalls++;
-        stats_.triangles += item.gpu->indexCount / 3;
-        stats_.meshesDrawn++;
+        stats_.meshesDrawn += static_cast<int>(run.count);
     }
+    stats_.culled = s.plan.culled();
+    stats_.staticRenderers = s.plan.staticRenderers();
     glBindTexture(GL_TEXTURE_2D, 0);
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(0);

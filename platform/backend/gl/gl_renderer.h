@@ -29,6 +29,9 @@ struct RendererStats {
     // Mesh renderers drawn in the 3D view this frame, and those drawn into the sun's shadow map.
     int meshesDrawn = 0;
     int shadowCasters = 0;
+    // Moving meshes left out of the view because they lie outside it, and static renderers merged.
+    int culled = 0;
+    int staticRenderers = 0;
     // Samples per pixel of the 3D view (0: not multisampled).
     int samples = 0;
     // Time the CPU spent this frame issuing the 3D view and the UI (the GPU may still be working on them).
@@ -68,6 +71,10 @@ public:
     // The drawMilliseconds of the frame any renderer ended last (the page's frame counter reads it, as the
     // renderer belongs to its backend).
     static double LastDrawMilliseconds();
+    // Samples per pixel of the 3D view's own multisampled buffer: 0 or 1 draws it directly (a browser
+    // context asked for antialiasing smooths it then); the GPU may give fewer than asked.
+    void SetMultisampling(int samples);
+    int multisampling() const;
     // Texts unused for this many frames are dropped; the cache also stays under the byte budget.
     void SetTextCacheLimits(int maxIdleFrames, size_t maxBytes);
 
