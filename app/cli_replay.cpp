@@ -177,7 +177,8 @@ std::string WhyNoResult(const ReplayInput& input, const MatchReplay& played, con
 }
 
 // Cuts the match after every delivery, resumes it from the save the game wrote there and plays it to the
-// end: every resumed match must end with the uncut match's card.
+// end: every resumed match must end with the uncut match's card. Only the match played up to the cut writes
+// the game's save after each delivery; the uncut and the resumed matches book the cards alone.
 template <typename Finish>
 bool CheckSaveEvery(const ReplayInput& input, const MatchCard& uncut, const Finish& finish,
                     std::ostream& err) {
@@ -185,7 +186,7 @@ bool CheckSaveEvery(const ReplayInput& input, const MatchCard& uncut, const Fini
     int cuts = 0, differing = 0;
     for (size_t cut = 1; cut < input.events.size(); ++cut) {
         if (input.events[cut - 1].kind != ReplayEvent::Kind::Ball) continue;
-        MatchReplay before;
+        MatchReplay before(ReplaySaves::EveryDelivery);
         if (!before.Start(input.setup)) return false;
         for (size_t i = 0; i < cut; ++i)
             before.Apply(input.events[i]);

@@ -275,6 +275,54 @@ TEST_F(ReplayTest, BallByBallMistakesAreReported) {
     EXPECT_EQ(BallByBallMatchIds(kCsv), (std::vector<std::string>{"9", "7"}));
 }
 
+// The game's save after every delivery is only for resuming: a replay that writes it books the same cards,
+// to the byte, as one that does not.
+TEST_F(ReplayTest, SavingEveryDeliveryLeavesTheCardsAsTheyAre) {
+    const auto synthetic = [](int overs, uint64_t seed, int mode) {
+        ReplayInput input = SyntheticMatch(overs, seed);
+        input.setup.mode = mode;
+        return input;
+    };
+    ReplayInput record;
+    std::string error;
+    ASSERT_TRUE(ReadBallByBallCsv(kCsv, "9", 20, record, error)) << error;
+    const struct {
+        const char* name;
+        ReplayInput input;
+    } cases[] = {
+        {"20 overs, the first side batting first", synthetic(20, 4, PlayMode::kQuickMatch)},
+        {"20 overs, the second side batting first", synthetic(20, 9, PlayMode::kQuickMatch)},
+        {"2 overs of the tournament", synthetic(2, 17, PlayMode::kT20Tournament)},
+        {"5 overs of the world cup", synthetic(5, 30, PlayMode::kWorldCup)},
+        {"a real match's rows", record},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string cards[2];
+        for (const ReplaySaves saves : {ReplaySaves::Off, ReplaySaves::EveryDelivery}) {
+            MatchReplay replay(saves);
+            replay.warnUnusedAnswers = false;
+            ASSERT_TRUE(replay.Start(c.input.setup));
+            const size_t half = c.input.events.size() / 2;
+            for (size_t i = 0; i < c.input.events.size(); ++i) {
+                if (i == half) {
+                    MatchReplay::Checkpoint checkpoint;
+                    EXPECT_EQ(replay.TakeCheckpoint(checkpoint), saves == ReplaySaves::EveryDelivery)
+                        << "a save is written only when asked for";
+                }
+                replay.Apply(c.input.events[i]);
+            }
+            if (c.input.endsWithRecord)
+                for (int i = 0; i < 2 && !replay.MatchOver(); ++i)
+                    replay.EndInnings();
+            EXPECT_TRUE(replay.MatchOver());
+            EXPECT_EQ(replay.reportsRefused, 0);
+            cards[saves == ReplaySaves::Off ? 0 : 1] = MatchCardToJson(replay.Card()).Dump(0);
+        }
+        EXPECT_EQ(cards[0], cards[1]);
+    }
+}
+
 TEST_F(ReplayTest, CardJsonHasTheAgreedShape) {
     const platform::JsonValue json = MatchCardToJson(Play(SyntheticMatch(3, 8)));
     ASSERT_EQ(json["innings"].Size(), 2u);

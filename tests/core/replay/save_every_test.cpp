@@ -42,7 +42,7 @@ TEST(ReplaySaveEveryTest, EveryCutResumesToTheSameCard) {
 TEST(ReplaySaveEveryTest, ResumedMatchStandsWhereItWasCut) {
     testing_common::LogCapture quiet;
     const ReplayInput match = SyntheticMatch(2, 7);
-    MatchReplay before;
+    MatchReplay before(ReplaySaves::EveryDelivery);
     ASSERT_TRUE(before.Start(match.setup));
     const size_t cut = match.events.size() / 2;
     for (size_t i = 0; i < cut; ++i)
