@@ -275,6 +275,42 @@ TEST_F(ReplayTest, BallByBallMistakesAreReported) {
     EXPECT_EQ(BallByBallMatchIds(kCsv), (std::vector<std::string>{"9", "7"}));
 }
 
+// Fields in quotes hold commas, quotes (doubled) and line breaks; quotes beside plain text are taken out;
+// lines may end in CR LF or CR, blank lines are no rows and the last line needs no line break.
+TEST_F(ReplayTest, BallByBallFieldsAreReadAsCsvQuotesThem) {
+    const auto rows = [](const char* striker, const char* lineEnd, const char* last) {
+        const std::string end = lineEnd;
+        return "match_id,innings,ball,batting_team,bowling_team,striker,non_striker,bowler,runs_off_bat,"
+               "extras,"
+               "wides,noballs,wicket_type,player_dismissed" +
+               end + "2,1,0.1,Rooks,Larks," + striker + ",R B,L C,4,0,,,," + end + end +
+               "2,2,0.1,Larks,Rooks,L C,L D,R E,0,0,,,bowled,L C" + last;
+    };
+    const struct {
+        const char* striker;
+        const char* lineEnd;
+        const char* last;
+        const char* name;
+    } cases[] = {
+        {"R A", "\n", "\n", "R A"},
+        {"\"Ames, R\"", "\n", "", "Ames, R"},
+        {"\"R \"\"Ace\"\" Ames\"", "\r\n", "\r\n", "R \"Ace\" Ames"},
+        {"\"R\nAmes\"", "\r\n", "", "R\nAmes"},
+        {"R\"A\"mes", "\r", "\r", "RAmes"},
+        {"\"R A\"mes", "\n", "\n", "R Ames"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.striker);
+        ReplayInput input;
+        std::string error;
+        ASSERT_TRUE(ReadBallByBallCsv(rows(c.striker, c.lineEnd, c.last), "2", 1, input, error)) << error;
+        EXPECT_EQ(input.setup.teams[0].players[0].name, c.name);
+        EXPECT_EQ(input.setup.teams[0].players[2].name, "R E") << "the row after the blank line";
+        EXPECT_EQ(input.setup.teams[1].players[0].name, "L C");
+        EXPECT_EQ(BallByBallMatchIds(rows(c.striker, c.lineEnd, c.last)), std::vector<std::string>{"2"});
+    }
+}
+
 // The game's save after every delivery is only for resuming: a replay that writes it books the same cards,
 // to the byte, as one that does not.
 TEST_F(ReplayTest, SavingEveryDeliveryLeavesTheCardsAsTheyAre) {
