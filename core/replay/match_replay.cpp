@@ -85,7 +85,10 @@ bool MatchReplay::Start(const ReplaySetup& setup) {
         }
     }
     CONTROLLER::ResetToDefaults();
-    CONTROLLER::TeamList = {MakeTeam(setup.teams[0]), MakeTeam(setup.teams[1])};
+    // Moved in: a list of two would copy both squads.
+    CONTROLLER::TeamList.reserve(2);
+    CONTROLLER::TeamList.push_back(MakeTeam(setup.teams[0]));
+    CONTROLLER::TeamList.push_back(MakeTeam(setup.teams[1]));
     CONTROLLER::myTeamIndex = setup.userTeam;
     CONTROLLER::opponentTeamIndex = 1 - setup.userTeam;
     CONTROLLER::meFirstBatting = setup.battingFirst == setup.userTeam ? 1 : 0;
