@@ -69,9 +69,12 @@ const std::vector<CliCommand>& CliCommands() {
         {"replay",
          "replay FILE|--csv FILE --match ID --overs N [--truncate] [--allow-unfinished] [--json] "
          "[--save-every]",
-         "plays delivery reports (or a real match's ball-by-ball rows) and prints the scorecard; rows longer "
-         "than --overs need --truncate, and a match its rows leave without a result by the game's rules "
-         "(a revised target, an unfinished chase) needs --allow-unfinished",
+         "plays delivery reports (or a real match's ball-by-ball rows) into the scorecards and prints them, "
+         "saving nothing; rows longer than --overs need --truncate, and a match its rows leave without a "
+         "result by the game's rules (a revised target, an unfinished chase) needs --allow-unfinished; "
+         "--save-every also cuts the match after every delivery, resumes it from the match save the game "
+         "writes there (in memory: the profile is never touched) and checks that every resumed match ends "
+         "with the same scorecard",
          RunReplay},
         {"match",
          "match [--overs N] [--seed S] [--teams A,B] [--mode 0-3] [--difficulty D] [--synthetic] [--json]",

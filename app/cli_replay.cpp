@@ -15,6 +15,8 @@
 #include <iostream>
 #include <ostream>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace cricket {
 namespace {
@@ -177,24 +179,14 @@ std::string WhyNoResult(const ReplayInput& input, const MatchReplay& played, con
 }
 
 // Cuts the match after every delivery, resumes it from the save the game wrote there and plays it to the
-// end: every resumed match must end with the uncut match's card.
+// end: every resumed match must end with the uncut match's card. Only the match played up to the cuts writes
+// the game's save after each delivery; the uncut and the resumed matches book the cards alone.
 template <typename Finish>
 bool CheckSaveEvery(const ReplayInput& input, const MatchCard& uncut, const Finish& finish,
                     std::ostream& err) {
     const std::string expected = MatchCardToJson(uncut).Dump(0);
     int cuts = 0, differing = 0;
-    for (size_t cut = 1; cut < input.events.size(); ++cut) {
-        if (input.events[cut - 1].kind != ReplayEvent::Kind::Ball) continue;
-        MatchReplay before;
-        if (!before.Start(input.setup)) return false;
-        for (size_t i = 0; i < cut; ++i)
-            before.Apply(input.events[i]);
-        if (before.MatchOver()) break;
-        MatchReplay::Checkpoint checkpoint;
-        if (!before.TakeCheckpoint(checkpoint)) {
-            err << "replay: no match save was written by event " << cut << " (this mode is never saved)\n";
-            return false;
-        }
+    const auto resume = [&](size_t cut, const MatchReplay::Checkpoint& checkpoint) {
         MatchReplay after;
         if (!after.Resume(input.setup, checkpoint)) {
             err << "replay: the save after event " << cut << " could not be resumed\n";
@@ -212,6 +204,42 @@ bool CheckSaveEvery(const ReplayInput& input, const MatchCard& uncut, const Fini
             const size_t from = at > 40 ? at - 40 : 0;
             err << "replay: resumed after event " << cut << ", the card differs: ..." << got.substr(from, 80)
                 << "... where the uncut match has ..." << expected.substr(from, 80) << "...\n";
+        }
+        return true;
+    };
+    // One run of the match gives the saves of many cuts in turn, each as a match played up to that cut alone
+    // would have written it. The match state is CONTROLLER's, one match at a time, so the cuts are taken a
+    // batch at a time (bounding the saves held) and resumed between the runs.
+    constexpr size_t kCutsPerRun = 256;
+    size_t next = 1; // the first cut not taken yet, as the number of events played before it
+    bool ended = false;
+    while (next < input.events.size() && !ended) {
+        MatchReplay before(ReplaySaves::EveryDelivery);
+        if (!before.Start(input.setup)) return false;
+        std::vector<std::pair<size_t, MatchReplay::Checkpoint>> batch;
+        size_t played = 0;
+        size_t unsaved = 0; // a cut without a save, if one was met
+        for (; next < input.events.size() && batch.size() < kCutsPerRun; ++next) {
+            if (input.events[next - 1].kind != ReplayEvent::Kind::Ball) continue;
+            while (played < next)
+                before.Apply(input.events[played++]);
+            if (before.MatchOver()) {
+                ended = true;
+                break;
+            }
+            MatchReplay::Checkpoint checkpoint;
+            if (!before.TakeCheckpoint(checkpoint)) {
+                unsaved = next;
+                break;
+            }
+            batch.emplace_back(next, std::move(checkpoint));
+        }
+        for (const auto& [cut, checkpoint] : batch)
+            if (!resume(cut, checkpoint)) return false;
+        if (unsaved > 0) {
+            err << "replay: no match save was written by event " << unsaved
+                << " (this mode is never saved)\n";
+            return false;
         }
     }
     if (differing > 0) {

@@ -23,8 +23,9 @@ const std::vector<ReplayInput>& Matches() {
     return matches;
 }
 
-// Whole matches: set-up, every report with its scorecards, save, profile counters and rebowl answers on the
-// in-memory stand-ins, and the next delivery's start.
+// Whole matches: set-up, every report with its scorecards, profile counters and rebowl answers on the
+// in-memory stand-ins, and the next delivery's start. No match save: a replay writes it only when asked
+// (bench/replay_bench.cpp measures both).
 void BM_ReplayWholeMatches(benchmark::State& state) {
     platform::SetMinLogLevel(platform::LogLevel::Warning);
     const auto& matches = Matches();

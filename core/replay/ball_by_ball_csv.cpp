@@ -5,68 +5,115 @@
 
 #include <algorithm>
 #include <charconv>
+#include <deque>
 #include <map>
 #include <optional>
+#include <span>
 
 namespace cricket {
 namespace {
 
-// Splits CSV text into rows of fields: commas separate, double quotes enclose fields holding commas,
-// quotes or line breaks, and a doubled quote inside stands for one.
-std::vector<std::vector<std::string>> ParseCsv(std::string_view text) {
-    std::vector<std::vector<std::string>> rows;
-    std::vector<std::string> row;
+// CSV text as rows of fields: commas separate, double quotes enclose fields holding commas, quotes or line
+// breaks, and a doubled quote inside stands for one. A field is a view of the text where it can be (every
+// field of the usual files); only a field whose quotes must be taken out is copied.
+class CsvRows {
+public:
+    using Row = std::span<const std::string_view>;
+
+    explicit CsvRows(std::string_view text);
+    size_t size() const { return rowEnds_.size(); }
+    bool empty() const { return rowEnds_.empty(); }
+    Row operator[](size_t row) const {
+        const size_t begin = row == 0 ? 0 : rowEnds_[row - 1];
+        return Row(fields_.data() + begin, rowEnds_[row] - begin);
+    }
+
+private:
+    // The field starting at `i`, quotes taken out; `i` is left at the comma, line break or end after it.
+    std::string_view ReadField(std::string_view text, size_t& i);
+
+    std::vector<std::string_view> fields_;
+    std::vector<size_t> rowEnds_;      // one past each row's last field
+    std::deque<std::string> unquoted_; // the copied fields (a deque keeps them where they are)
+};
+
+std::string_view CsvRows::ReadField(std::string_view text, size_t& i) {
+    const size_t start = i;
+    const auto ends = [&](size_t at) {
+        return at == text.size() || text[at] == ',' || text[at] == '\n' || text[at] == '\r';
+    };
+    if (i < text.size() && text[i] == '"') {
+        const size_t close = text.find('"', i + 1);
+        if (close == std::string_view::npos) { // the file ends inside the quotes
+            i = text.size();
+            return text.substr(start + 1);
+        }
+        if (ends(close + 1)) {
+            i = close + 1;
+            return text.substr(start + 1, close - start - 1);
+        }
+    } else {
+        // A plain loop: find_first_of looks each character up in the set with a call of its own.
+        while (i < text.size() && text[i] != ',' && text[i] != '\n' && text[i] != '\r' && text[i] != '"')
+            ++i;
+        if (i == text.size() || text[i] != '"') return text.substr(start, i - start);
+    }
+    // Quotes doubled, or quotes and text side by side: the field is put together character by character.
     std::string field;
     bool quoted = false;
-    bool any = false;
-    for (size_t i = 0; i < text.size(); ++i) {
+    for (i = start; i < text.size(); ++i) {
         const char c = text[i];
         if (quoted) {
-            if (c == '"') {
-                if (i + 1 < text.size() && text[i + 1] == '"') {
-                    field += '"';
-                    ++i;
-                } else {
-                    quoted = false;
-                }
-            } else {
+            if (c != '"') {
                 field += c;
+            } else if (i + 1 < text.size() && text[i + 1] == '"') {
+                field += '"';
+                ++i;
+            } else {
+                quoted = false;
             }
-            continue;
-        }
-        if (c == '"') {
+        } else if (c == '"') {
             quoted = true;
-            any = true;
-        } else if (c == ',') {
-            row.push_back(std::move(field));
-            field.clear();
-            any = true;
-        } else if (c == '\n' || c == '\r') {
-            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-            if (any || !field.empty()) {
-                row.push_back(std::move(field));
-                rows.push_back(std::move(row));
-            }
-            row.clear();
-            field.clear();
-            any = false;
+        } else if (ends(i)) {
+            break;
         } else {
             field += c;
-            any = true;
         }
     }
-    if (any || !field.empty()) {
-        row.push_back(std::move(field));
-        rows.push_back(std::move(row));
-    }
-    return rows;
+    return unquoted_.emplace_back(std::move(field));
 }
 
-int Number(const std::string& text) {
+CsvRows::CsvRows(std::string_view text) {
+    size_t i = 0;
+    size_t rowStart = 0; // in fields_
+    for (;;) {
+        const size_t start = i;
+        fields_.push_back(ReadField(text, i));
+        // A line with nothing on it (not even a comma or a quote) is no row.
+        const bool blankLine = i == start && fields_.size() == rowStart + 1;
+        if (i < text.size() && text[i] == ',') {
+            ++i;
+            continue;
+        }
+        if (blankLine) {
+            fields_.pop_back();
+        } else {
+            rowEnds_.push_back(fields_.size());
+            rowStart = fields_.size();
+        }
+        if (i == text.size()) break;
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        ++i;
+    }
+}
+
+int Number(std::string_view text) {
     int value = 0;
     const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
     return result.ec == std::errc() ? value : 0;
 }
+
+using Row = CsvRows::Row;
 
 struct Columns {
     int matchId = -1, innings = -1, battingTeam = -1, bowlingTeam = -1, striker = -1, nonStriker = -1,
@@ -74,7 +121,7 @@ struct Columns {
         otherType = -1, otherDismissed = -1, ball = -1, targetRuns = -1, targetOvers = -1;
 };
 
-bool FindColumns(const std::vector<std::string>& header, Columns& c, std::string& error) {
+bool FindColumns(Row header, Columns& c, std::string& error) {
     const auto at = [&](const char* name) {
         const auto it = std::find(header.begin(), header.end(), name);
         return it == header.end() ? -1 : static_cast<int>(it - header.begin());
@@ -118,13 +165,13 @@ bool FindColumns(const std::vector<std::string>& header, Columns& c, std::string
     return true;
 }
 
-const std::string& Field(const std::vector<std::string>& row, int column) {
-    static const std::string empty;
-    return column >= 0 && column < static_cast<int>(row.size()) ? row[static_cast<size_t>(column)] : empty;
+std::string_view Field(Row row, int column) {
+    return column >= 0 && column < static_cast<int>(row.size()) ? row[static_cast<size_t>(column)]
+                                                                : std::string_view();
 }
 
-bool IsRetirement(const std::string& kind) {
-    return kind.rfind("retired", 0) == 0;
+bool IsRetirement(std::string_view kind) {
+    return kind.starts_with("retired");
 }
 
 // A dismissal of the record as the game's code, with the status text for kinds the game has no text for.
@@ -135,7 +182,7 @@ struct MappedDismissal {
     bool statusNamesBowler = false;
 };
 
-MappedDismissal MapDismissal(const std::string& kind) {
+MappedDismissal MapDismissal(std::string_view kind) {
     MappedDismissal m;
     if (kind == "bowled") {
         m.code = kBowled;
@@ -158,23 +205,23 @@ MappedDismissal MapDismissal(const std::string& kind) {
     } else {
         // Timed out, obstructing the field, handled the ball: out, but not the bowler's wicket.
         m.code = kRunOut;
-        m.status = kind;
+        m.status = std::string(kind);
     }
     return m;
 }
 
 class SquadBuilder {
 public:
-    int Add(const std::string& name) {
+    int Add(std::string_view name) {
         if (name.empty()) return -1;
         const auto it = ids_.find(name);
         if (it != ids_.end()) return it->second;
         const int id = static_cast<int>(names_.size());
-        ids_.emplace(name, id);
-        names_.push_back(name);
+        ids_.emplace(std::string(name), id);
+        names_.emplace_back(name);
         return id;
     }
-    int Find(const std::string& name) const {
+    int Find(std::string_view name) const {
         const auto it = ids_.find(name);
         return it == ids_.end() ? -1 : it->second;
     }
@@ -190,27 +237,25 @@ public:
     }
 
 private:
-    std::map<std::string, int> ids_;
+    std::map<std::string, int, std::less<>> ids_;
     std::vector<std::string> names_;
 };
 
 // The overs the rows hold (the over of an innings' last ball, "49.6" being the fiftieth; without a ball
 // column its legal balls) and a target the second innings' rows carry when it is not the game's own.
-void NoteLengthAndTarget(const std::vector<const std::vector<std::string>*>& match, const Columns& c,
-                         ReplayInput& input) {
+void NoteLengthAndTarget(const std::vector<Row>& match, const Columns& c, ReplayInput& input) {
     int firstRuns = 0;
     int legalBalls[2] = {0, 0};
     int lastOver[2] = {-1, -1};
     std::optional<ReplayInput::Target> target;
-    for (const auto* row : match) {
-        const int innings = Number(Field(*row, c.innings)) - 1;
-        if (innings == 0) firstRuns += Number(Field(*row, c.runs)) + Number(Field(*row, c.extras));
-        if (Number(Field(*row, c.wides)) == 0 && Number(Field(*row, c.noballs)) == 0) ++legalBalls[innings];
-        if (c.ball >= 0 && !Field(*row, c.ball).empty())
-            lastOver[innings] = std::max(lastOver[innings], Number(Field(*row, c.ball)));
-        if (innings == 1 && !target && !Field(*row, c.targetRuns).empty())
-            target =
-                ReplayInput::Target{Number(Field(*row, c.targetRuns)), Number(Field(*row, c.targetOvers))};
+    for (const Row row : match) {
+        const int innings = Number(Field(row, c.innings)) - 1;
+        if (innings == 0) firstRuns += Number(Field(row, c.runs)) + Number(Field(row, c.extras));
+        if (Number(Field(row, c.wides)) == 0 && Number(Field(row, c.noballs)) == 0) ++legalBalls[innings];
+        if (c.ball >= 0 && !Field(row, c.ball).empty())
+            lastOver[innings] = std::max(lastOver[innings], Number(Field(row, c.ball)));
+        if (innings == 1 && !target && !Field(row, c.targetRuns).empty())
+            target = ReplayInput::Target{Number(Field(row, c.targetRuns)), Number(Field(row, c.targetOvers))};
     }
     for (int innings = 0; innings < 2; ++innings) {
         const int overs = lastOver[innings] >= 0 ? lastOver[innings] + 1 : (legalBalls[innings] + 5) / 6;
@@ -225,14 +270,14 @@ void NoteLengthAndTarget(const std::vector<const std::vector<std::string>*>& mat
 
 std::vector<std::string> BallByBallMatchIds(std::string_view text) {
     std::vector<std::string> ids;
-    const auto rows = ParseCsv(text);
+    const CsvRows rows(text);
     if (rows.empty()) return ids;
     const auto it = std::find(rows[0].begin(), rows[0].end(), "match_id");
     if (it == rows[0].end()) return ids;
     const int column = static_cast<int>(it - rows[0].begin());
     for (size_t i = 1; i < rows.size(); ++i) {
-        const std::string& id = Field(rows[i], column);
-        if (!id.empty() && std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
+        const std::string_view id = Field(rows[i], column);
+        if (!id.empty() && std::find(ids.begin(), ids.end(), id) == ids.end()) ids.emplace_back(id);
     }
     return ids;
 }
@@ -241,47 +286,48 @@ bool ReadBallByBallCsv(std::string_view text, std::string_view matchId, int over
                        std::string& error) {
     input = {};
     input.endsWithRecord = true;
-    const auto rows = ParseCsv(text);
+    const CsvRows rows(text);
     if (rows.empty()) {
         error = "the file is empty";
         return false;
     }
     Columns c;
     if (!FindColumns(rows[0], c, error)) return false;
-    std::vector<const std::vector<std::string>*> match;
+    std::vector<Row> match;
     for (size_t i = 1; i < rows.size(); ++i) {
-        if (Field(rows[i], c.matchId) != matchId) continue;
-        const int innings = Number(Field(rows[i], c.innings));
-        if (innings == 1 || innings == 2) match.push_back(&rows[i]);
+        const Row row = rows[i];
+        if (Field(row, c.matchId) != matchId) continue;
+        const int innings = Number(Field(row, c.innings));
+        if (innings == 1 || innings == 2) match.push_back(row);
     }
     if (match.empty()) {
         error = "no rows of match " + std::string(matchId) + " in innings 1 or 2";
         return false;
     }
-    const std::string firstBatting = Field(*match.front(), c.battingTeam);
-    const std::string firstBowling = Field(*match.front(), c.bowlingTeam);
+    const std::string firstBatting(Field(match.front(), c.battingTeam));
+    const std::string firstBowling(Field(match.front(), c.bowlingTeam));
     if (firstBatting.empty() || firstBowling.empty() || firstBatting == firstBowling) {
         error = "the first row does not name two teams";
         return false;
     }
     // Squads in order of appearance: each side's batsmen in its own innings, then its bowlers.
     SquadBuilder squads[2];
-    const auto sideOf = [&](const std::string& team) {
+    const auto sideOf = [&](std::string_view team) {
         return team == firstBatting ? 0 : team == firstBowling ? 1 : -1;
     };
-    for (const auto* row : match) {
-        const int side = sideOf(Field(*row, c.battingTeam));
-        if (side < 0 || sideOf(Field(*row, c.bowlingTeam)) != 1 - side) {
+    for (const Row row : match) {
+        const int side = sideOf(Field(row, c.battingTeam));
+        if (side < 0 || sideOf(Field(row, c.bowlingTeam)) != 1 - side) {
             error = "a row names a team that is not one of " + firstBatting + " and " + firstBowling;
             return false;
         }
-        squads[side].Add(Field(*row, c.striker));
-        squads[side].Add(Field(*row, c.nonStriker));
-        squads[side].Add(Field(*row, c.dismissed));
-        squads[side].Add(Field(*row, c.otherDismissed));
+        squads[side].Add(Field(row, c.striker));
+        squads[side].Add(Field(row, c.nonStriker));
+        squads[side].Add(Field(row, c.dismissed));
+        squads[side].Add(Field(row, c.otherDismissed));
     }
-    for (const auto* row : match)
-        squads[1 - sideOf(Field(*row, c.battingTeam))].Add(Field(*row, c.bowler));
+    for (const Row row : match)
+        squads[1 - sideOf(Field(row, c.battingTeam))].Add(Field(row, c.bowler));
 
     ReplaySetup& setup = input.setup;
     setup.overs = overs;
@@ -291,8 +337,7 @@ bool ReadBallByBallCsv(std::string_view text, std::string_view matchId, int over
 
     int lastInnings = 0;
     int lastBowler = -1;
-    for (const auto* rowPointer : match) {
-        const auto& row = *rowPointer;
+    for (const Row row : match) {
         const int innings = Number(Field(row, c.innings)) - 1;
         const int side = sideOf(Field(row, c.battingTeam));
         if (innings != side) {
@@ -348,8 +393,8 @@ bool ReadBallByBallCsv(std::string_view text, std::string_view matchId, int over
         r.batsmanID = striker;
         r.bowlerID = bowler;
         r.isBoundary = r.runsScored == 4 || r.runsScored == 6;
-        const std::string& kind = Field(row, c.wicketType);
-        const std::string& out = Field(row, c.dismissed);
+        const std::string_view kind = Field(row, c.wicketType);
+        const std::string_view out = Field(row, c.dismissed);
         const int outId = batting.Find(out);
         std::vector<ReplayEvent> after;
         if (!kind.empty() && outId >= 0) {
@@ -357,7 +402,7 @@ bool ReadBallByBallCsv(std::string_view text, std::string_view matchId, int over
                 ReplayEvent retire;
                 retire.kind = ReplayEvent::Kind::Retire;
                 retire.player = outId;
-                retire.status = kind;
+                retire.status = std::string(kind);
                 after.push_back(retire);
             } else {
                 const MappedDismissal m = MapDismissal(kind);
@@ -373,13 +418,13 @@ bool ReadBallByBallCsv(std::string_view text, std::string_view matchId, int over
                 ball.statusNamesBowler = m.statusNamesBowler;
             }
         }
-        const std::string& otherKind = Field(row, c.otherType);
+        const std::string_view otherKind = Field(row, c.otherType);
         const int otherId = batting.Find(Field(row, c.otherDismissed));
         if (!otherKind.empty() && otherId >= 0) {
             ReplayEvent second;
             if (IsRetirement(otherKind)) {
                 second.kind = ReplayEvent::Kind::Retire;
-                second.status = otherKind;
+                second.status = std::string(otherKind);
             } else {
                 const MappedDismissal m = MapDismissal(otherKind);
                 second.kind = ReplayEvent::Kind::Dismissal;

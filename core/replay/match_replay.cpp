@@ -34,12 +34,30 @@ TeamInfo MakeTeam(const ReplayTeam& team) {
     return info;
 }
 
+// The game's save, written after a delivery only when the replay asks for it. A resume and the end of a
+// match's save still go to the store: a resumed match starts from its slot, and a finished one leaves none.
+class ReplayMatchSave : public MatchSave {
+public:
+    ReplayMatchSave(ProfileMatchSave& save, ReplaySaves saves) : save_(save), saves_(saves) {}
+    void SaveInGameMatch(const GameModel& model) override {
+        if (saves_ == ReplaySaves::EveryDelivery) save_.SaveInGameMatch(model);
+    }
+    void DeleteFile() override { save_.DeleteFile(); }
+    bool RestoreMatch(GameModel& model) override { return save_.RestoreMatch(model); }
+
+private:
+    ProfileMatchSave& save_;
+    ReplaySaves saves_;
+};
+
 } // namespace
 
-MatchReplay::MatchReplay(platform::PrefStore* store) : services_(std::make_unique<HeadlessMatch>(store)) {
+MatchReplay::MatchReplay(platform::PrefStore* store, ReplaySaves saves)
+    : services_(std::make_unique<HeadlessMatch>(store)) {
     services_->offerAnswer = HeadlessMatch::OfferAnswer::Hold;
     store_ = store ? store : &services_->ownStore;
     save_ = std::make_unique<ProfileMatchSave>(*store_);
+    replaySave_ = std::make_unique<ReplayMatchSave>(*save_, saves);
 }
 
 MatchReplay::~MatchReplay() = default;
@@ -67,7 +85,10 @@ bool MatchReplay::Start(const ReplaySetup& setup) {
         }
     }
     CONTROLLER::ResetToDefaults();
-    CONTROLLER::TeamList = {MakeTeam(setup.teams[0]), MakeTeam(setup.teams[1])};
+    // Moved in: a list of two would copy both squads.
+    CONTROLLER::TeamList.reserve(2);
+    CONTROLLER::TeamList.push_back(MakeTeam(setup.teams[0]));
+    CONTROLLER::TeamList.push_back(MakeTeam(setup.teams[1]));
     CONTROLLER::myTeamIndex = setup.userTeam;
     CONTROLLER::opponentTeamIndex = 1 - setup.userTeam;
     CONTROLLER::meFirstBatting = setup.battingFirst == setup.userTeam ? 1 : 0;
@@ -99,7 +120,7 @@ bool MatchReplay::Start(const ReplaySetup& setup) {
         random_.SetState(resumeFrom_->random);
     }
     MatchServices services = services_->services();
-    services.save = save_.get();
+    services.save = replaySave_.get();
     model_ = std::make_unique<GameModel>(services, random_);
     model_->BeginMatch();
     Pump();

@@ -9,11 +9,16 @@ namespace cricket {
 
 class ProfileMatchSave;
 
+// Whether a replay writes the game's match save after every delivery, as the game does. Booking reports into
+// the cards needs no save; a checkpoint does (TakeCheckpoint reads the last save written).
+enum class ReplaySaves { Off, EveryDelivery };
+
 // Plays a match from its set-up and events through the real GameModel on the headless stand-ins, and reads
 // the scorecard back. It uses CONTROLLER, so one replay runs at a time.
 class MatchReplay {
 public:
-    explicit MatchReplay(platform::PrefStore* store = nullptr);
+    explicit MatchReplay(platform::PrefStore* store = nullptr, ReplaySaves saves = ReplaySaves::Off);
+    explicit MatchReplay(ReplaySaves saves) : MatchReplay(nullptr, saves) {}
     ~MatchReplay();
     MatchReplay(const MatchReplay&) = delete;
     MatchReplay& operator=(const MatchReplay&) = delete;
@@ -38,7 +43,7 @@ public:
         int reportsApplied = 0, reportsRefused = 0, eventsSkipped = 0, inningsEndedEarly = 0;
         platform::Random::State random{};
     };
-    // False when no save was written yet.
+    // False when no save was written yet (always, unless the replay saves every delivery).
     bool TakeCheckpoint(Checkpoint& out) const;
     // Starts the same set-up again from a checkpoint's save, as the game resumes a saved match.
     bool Resume(const ReplaySetup& setup, const Checkpoint& checkpoint);
@@ -65,6 +70,7 @@ private:
     std::unique_ptr<HeadlessMatch> services_;
     platform::PrefStore* store_ = nullptr;
     std::unique_ptr<ProfileMatchSave> save_;
+    std::unique_ptr<MatchSave> replaySave_; // save_ behind the ReplaySaves choice
     std::unique_ptr<GameModel> model_;
     std::array<int, 2> teamOfInnings_{};
     std::array<std::vector<int>, 2> bowlerOrder_;

@@ -275,6 +275,90 @@ TEST_F(ReplayTest, BallByBallMistakesAreReported) {
     EXPECT_EQ(BallByBallMatchIds(kCsv), (std::vector<std::string>{"9", "7"}));
 }
 
+// Fields in quotes hold commas, quotes (doubled) and line breaks; quotes beside plain text are taken out;
+// lines may end in CR LF or CR, blank lines are no rows and the last line needs no line break.
+TEST_F(ReplayTest, BallByBallFieldsAreReadAsCsvQuotesThem) {
+    const auto rows = [](const char* striker, const char* lineEnd, const char* last) {
+        const std::string end = lineEnd;
+        return "match_id,innings,ball,batting_team,bowling_team,striker,non_striker,bowler,runs_off_bat,"
+               "extras,"
+               "wides,noballs,wicket_type,player_dismissed" +
+               end + "2,1,0.1,Rooks,Larks," + striker + ",R B,L C,4,0,,,," + end + end +
+               "2,2,0.1,Larks,Rooks,L C,L D,R E,0,0,,,bowled,L C" + last;
+    };
+    const struct {
+        const char* striker;
+        const char* lineEnd;
+        const char* last;
+        const char* name;
+    } cases[] = {
+        {"R A", "\n", "\n", "R A"},
+        {"\"Ames, R\"", "\n", "", "Ames, R"},
+        {"\"R \"\"Ace\"\" Ames\"", "\r\n", "\r\n", "R \"Ace\" Ames"},
+        {"\"R\nAmes\"", "\r\n", "", "R\nAmes"},
+        {"R\"A\"mes", "\r", "\r", "RAmes"},
+        {"\"R A\"mes", "\n", "\n", "R Ames"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.striker);
+        ReplayInput input;
+        std::string error;
+        ASSERT_TRUE(ReadBallByBallCsv(rows(c.striker, c.lineEnd, c.last), "2", 1, input, error)) << error;
+        EXPECT_EQ(input.setup.teams[0].players[0].name, c.name);
+        EXPECT_EQ(input.setup.teams[0].players[2].name, "R E") << "the row after the blank line";
+        EXPECT_EQ(input.setup.teams[1].players[0].name, "L C");
+        EXPECT_EQ(BallByBallMatchIds(rows(c.striker, c.lineEnd, c.last)), std::vector<std::string>{"2"});
+    }
+}
+
+// The game's save after every delivery is only for resuming: a replay that writes it books the same cards,
+// to the byte, as one that does not.
+TEST_F(ReplayTest, SavingEveryDeliveryLeavesTheCardsAsTheyAre) {
+    const auto synthetic = [](int overs, uint64_t seed, int mode) {
+        ReplayInput input = SyntheticMatch(overs, seed);
+        input.setup.mode = mode;
+        return input;
+    };
+    ReplayInput record;
+    std::string error;
+    ASSERT_TRUE(ReadBallByBallCsv(kCsv, "9", 20, record, error)) << error;
+    const struct {
+        const char* name;
+        ReplayInput input;
+    } cases[] = {
+        {"20 overs, the first side batting first", synthetic(20, 4, PlayMode::kQuickMatch)},
+        {"20 overs, the second side batting first", synthetic(20, 9, PlayMode::kQuickMatch)},
+        {"2 overs of the tournament", synthetic(2, 17, PlayMode::kT20Tournament)},
+        {"5 overs of the world cup", synthetic(5, 30, PlayMode::kWorldCup)},
+        {"a real match's rows", record},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string cards[2];
+        for (const ReplaySaves saves : {ReplaySaves::Off, ReplaySaves::EveryDelivery}) {
+            MatchReplay replay(saves);
+            replay.warnUnusedAnswers = false;
+            ASSERT_TRUE(replay.Start(c.input.setup));
+            const size_t half = c.input.events.size() / 2;
+            for (size_t i = 0; i < c.input.events.size(); ++i) {
+                if (i == half) {
+                    MatchReplay::Checkpoint checkpoint;
+                    EXPECT_EQ(replay.TakeCheckpoint(checkpoint), saves == ReplaySaves::EveryDelivery)
+                        << "a save is written only when asked for";
+                }
+                replay.Apply(c.input.events[i]);
+            }
+            if (c.input.endsWithRecord)
+                for (int i = 0; i < 2 && !replay.MatchOver(); ++i)
+                    replay.EndInnings();
+            EXPECT_TRUE(replay.MatchOver());
+            EXPECT_EQ(replay.reportsRefused, 0);
+            cards[saves == ReplaySaves::Off ? 0 : 1] = MatchCardToJson(replay.Card()).Dump(0);
+        }
+        EXPECT_EQ(cards[0], cards[1]);
+    }
+}
+
 TEST_F(ReplayTest, CardJsonHasTheAgreedShape) {
     const platform::JsonValue json = MatchCardToJson(Play(SyntheticMatch(3, 8)));
     ASSERT_EQ(json["innings"].Size(), 2u);

@@ -8,6 +8,7 @@
 #include "tests/common/log_capture.h"
 #include "tests/common/temp_folder.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -18,9 +19,14 @@ namespace {
 
 TEST(ReplaySaveEveryTest, EveryCutResumesToTheSameCard) {
     testing_common::TempFolder folder;
-    for (const uint64_t seed : {3u, 21u, 58u}) {
+    // The 50-over match has more cuts than one run of the match gives saves for.
+    const struct {
+        int overs;
+        uint64_t seed;
+    } matches[] = {{2, 3}, {2, 21}, {2, 58}, {50, 5}};
+    for (const auto [overs, seed] : matches) {
         SCOPED_TRACE("match " + std::to_string(seed));
-        const ReplayInput match = SyntheticMatch(2, seed);
+        const ReplayInput match = SyntheticMatch(overs, seed);
         const auto path = folder.path() / ("match" + std::to_string(seed) + ".jsonl");
         std::ofstream(path) << WriteGameReports(match);
         std::ostringstream out, err;
@@ -33,6 +39,12 @@ TEST(ReplaySaveEveryTest, EveryCutResumesToTheSameCard) {
         EXPECT_EQ(code, 0) << err.str();
         EXPECT_NE(err.str().find("every resumed match ended with the same card"), std::string::npos)
             << err.str();
+        // A cut after every delivery but the last, which ends the match.
+        const auto balls = std::count_if(match.events.begin(), match.events.end(), [](const ReplayEvent& e) {
+            return e.kind == ReplayEvent::Kind::Ball;
+        });
+        EXPECT_NE(err.str().find(": " + std::to_string(balls - 1) + " cuts,"), std::string::npos)
+            << err.str();
         // The cuts spanned the innings break: the card has both innings.
         EXPECT_NE(out.str().find("\"result\""), std::string::npos);
     }
@@ -42,7 +54,7 @@ TEST(ReplaySaveEveryTest, EveryCutResumesToTheSameCard) {
 TEST(ReplaySaveEveryTest, ResumedMatchStandsWhereItWasCut) {
     testing_common::LogCapture quiet;
     const ReplayInput match = SyntheticMatch(2, 7);
-    MatchReplay before;
+    MatchReplay before(ReplaySaves::EveryDelivery);
     ASSERT_TRUE(before.Start(match.setup));
     const size_t cut = match.events.size() / 2;
     for (size_t i = 0; i < cut; ++i)
