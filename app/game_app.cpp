@@ -2,6 +2,7 @@
 
 #include "app/app_scenes.h"
 #include "app/stage_moment.h"
+#include "modes/menu/settings_panel.h"
 #include "platform/backend.h"
 #include "platform/engine.h"
 #include "platform/files.h"
@@ -46,6 +47,7 @@ private:
 std::unique_ptr<platform::Engine> StartGame(std::unique_ptr<platform::Backend> backend) {
     auto engine = std::make_unique<platform::Engine>(std::move(backend));
     engine->scenes().Persistent().CreateObject("PlayerProfile")->AddComponent<ProfileOwner>()->Open(*engine);
+    menu::ApplyStoredDrawingDetail();
     RegisterGameScenes(engine->scenes());
     engine->scenes().LoadScene(kPreloaderScene);
     StartRequestedMoment(*engine);

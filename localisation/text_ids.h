@@ -361,9 +361,13 @@ inline constexpr int ProfileStartAfresh = 829;
 inline constexpr int ProfilePlayWithoutSaving = 830;
 inline constexpr int ProfileReadOnlyTitle = 831;
 inline constexpr int ProfileReadOnlyBody = 832;
+// The settings' drawing detail: sharp, or fast for slow phones.
+inline constexpr int Graphics = 833;
+inline constexpr int GraphicsSharp = 834;
+inline constexpr int GraphicsFast = 835;
 
 // The highest text number the game uses; every language resource has at least kTextCount lines.
-inline constexpr int kHighestTextNumber = 832;
+inline constexpr int kHighestTextNumber = 835;
 inline constexpr int kTextCount = kHighestTextNumber + 1;
 
 // Every text number the game reads, the parts of the composite labels included, in increasing order.

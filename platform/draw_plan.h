@@ -51,7 +51,7 @@ struct InstanceRun {
 // Renderers marked static (the stadium, the boards, the pitch) are merged into a few meshes in world space,
 // their tints baked into the vertex colours, and merged again only when one of them changes (moved,
 // recoloured, shown or hidden, given another mesh). The static meshes that cast shadows are kept apart, so
-// the sun's map of them can be drawn once and reused while only moving things are drawn into it each frame.
+// that the sun's map takes them in one call.
 //
 // Copies outside the view are left out of the view's runs; casters outside the sun's volume out of the
 // shadow runs. The plan reads the scenes only: it holds no GPU objects and runs headless.
@@ -73,7 +73,7 @@ public:
     const std::vector<InstanceRun>& shadowRuns() const { return shadowRuns_; }
     // The merged static shadow casters, drawn with the identity instance at index 0; null when none.
     const Mesh* staticCasters() const;
-    // Changes whenever the static meshes are merged anew (the sun's map of them must then be redrawn).
+    // Changes whenever the static meshes are merged anew.
     uint64_t staticVersion() const { return staticVersion_; }
 
     // Copies the view left out this frame, and static renderers merged.

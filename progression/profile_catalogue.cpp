@@ -94,6 +94,7 @@ std::vector<ProfileKeyInfo> BuildFixedKeys() {
         Switch(Localization, kPlain, settings),
         Switch(GuideBattingSeen, kPlain, settings),
         Switch(GuideBowlingSeen, kPlain, settings),
+        Switch(DrawingDetail, kPlain, settings),
         Int(LastUsedLanguage, kPlain, settings, 1, 0, kLanguageCount - 1),
         Int(AppVersionCode, kPlain, settings, 18, 0, INT_MAX, true),
         Switch(LoftMeterAdded, kPlain, settings),

@@ -62,6 +62,8 @@ inline constexpr std::string_view FirstDailyClaim = "FirstDailyClaim";
 // 1 once the first-match guide showed its batting pages, and its bowling pages (plain store).
 inline constexpr std::string_view GuideBattingSeen = "GuideBattingSeen";
 inline constexpr std::string_view GuideBowlingSeen = "GuideBowlingSeen";
+// Plain: 1 when the player chose fast drawing over sharp in the settings.
+inline constexpr std::string_view DrawingDetail = "DrawingDetail";
 
 // Account and server.
 inline constexpr std::string_view GetUserId = "GetUserId";

@@ -6,6 +6,7 @@
 #include "localisation/text_ids.h"
 #include "modes/menu/squad_page.h"
 #include "platform/audio.h"
+#include "platform/drawing_detail.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/ui.h"
@@ -29,9 +30,9 @@ using platform::Vec2;
 
 namespace {
 
-constexpr Vec2 kCardSize(1040, 600);
+constexpr Vec2 kCardSize(1040, 680);
 // A phone held upright: the languages under the sound settings.
-constexpr Vec2 kNarrowCardSize(600, 900);
+constexpr Vec2 kNarrowCardSize(600, 980);
 constexpr float kRowTop = 100.0f;
 constexpr float kRowStep = 74.0f;
 constexpr Vec2 kSwitchSize(150, 58);
@@ -94,6 +95,9 @@ void SettingsPanel::Build(platform::Widget& parent) {
     addSwitch("Ambient", 2, [this] { SetAmbient(CONTROLLER::ambientVal == 0); });
     addVolume("AmbientVolume", 3, [this](int steps) { StepAmbientVolume(steps); });
     addSwitch("Tutorial", 4, [this] { SetTutorial(CONTROLLER::tutorialToggle == 0); });
+    addSwitch("Graphics", 5, [this] {
+        SetFastDrawing(platform::CurrentDrawingDetail() != platform::DrawingDetail::Fast);
+    });
 
     // The languages, each named in its own script, in three columns at the card's right.
     Label(*card_, "LanguageLabel", {}, Vec2(580, kRowTop), Vec2(420, 40), 28, kCream,
@@ -135,7 +139,7 @@ void SettingsPanel::Show(std::function<void()> onClose) {
 void SettingsPanel::Layout() {
     const bool narrow = CanvasSize().x < kCardSize.x + 24.0f;
     FitCard(*card_->As<platform::Image>(), narrow ? kNarrowCardSize : kCardSize);
-    const Vec2 languagesAt = narrow ? Vec2(40, RowY(5) + 10) : Vec2(580, kRowTop);
+    const Vec2 languagesAt = narrow ? Vec2(40, RowY(6) + 10) : Vec2(580, kRowTop);
     if (auto* label = card_->Find("LanguageLabel")) label->SetPosition(languagesAt);
     if (auto* grid = card_->Find("Languages")) grid->SetPosition(languagesAt + Vec2(0, 52));
 }
@@ -185,6 +189,19 @@ void SettingsPanel::SetTutorial(bool on) {
     Store();
 }
 
+void SettingsPanel::SetFastDrawing(bool fast) {
+    platform::SetDrawingDetail(fast ? platform::DrawingDetail::Fast : platform::DrawingDetail::Sharp);
+    PlainPrefs().SetInt(prefkey::DrawingDetail, fast ? 1 : 0);
+    Refresh();
+}
+
+void ApplyStoredDrawingDetail() {
+    const int stored = PlainPrefs().GetInt(prefkey::DrawingDetail, 0);
+    if (stored != 0 && stored != 1)
+        platform::LogWarning("settings", "drawing detail ", stored, " is not one the game knows; drawing sharp");
+    platform::SetDrawingDetail(stored == 1 ? platform::DrawingDetail::Fast : platform::DrawingDetail::Sharp);
+}
+
 void SettingsPanel::ChooseLanguage(int language) {
     if (!LanguageByIndex(language)) {
         platform::LogWarning("settings", "no language ", language, " to choose");
@@ -215,6 +232,9 @@ void SettingsPanel::Refresh() {
     set("AmbientLabel", MenuText(textid::AmbientSound, "Ambient sound"));
     set("AmbientVolumeLabel", MenuText(textid::AmbientVolume, "Ambient volume"));
     set("TutorialLabel", MenuText(textid::Tutorial, "Tutorial"));
+    set("GraphicsLabel", MenuText(textid::Graphics, "Graphics"));
+    const bool fast = platform::CurrentDrawingDetail() == platform::DrawingDetail::Fast;
+    set("Graphics/Label", fast ? MenuText(textid::GraphicsFast, "FAST") : MenuText(textid::GraphicsSharp, "SHARP"));
     set("LanguageLabel", MenuText(textid::Language, "LANGUAGE"));
     set("Music/Label", onOff(CONTROLLER::bgMusicVal));
     set("Ambient/Label", onOff(CONTROLLER::ambientVal));

@@ -14,7 +14,7 @@ class Widget;
 } // namespace platform
 
 // The settings panel, opened from the title page and from the match's pause panel: music and ambient sound
-// on or off and their volumes, the first-match guide on or off, and the language. Every change is stored at
+// on or off and their volumes, the first-match guide on or off, sharp or fast drawing, and the language. Every change is stored at
 // once in the profile's "Settings" record (the language in "LastUsedLanguage") and heard at once: the
 // ground's sounds read the settings every frame.
 namespace cricket::menu {
@@ -40,6 +40,8 @@ public:
     void StepAmbientVolume(int steps);
     // Switching the guide on again shows its pages again, in the next match.
     void SetTutorial(bool on);
+    // Fast drawing (no multisampling, harder shadows, fewer pixels) or sharp, at once and from then on.
+    void SetFastDrawing(bool fast);
     // Loads the language's texts; the panel and, through onLanguageChanged, the page beneath it relabel.
     void ChooseLanguage(int language);
 
@@ -59,6 +61,10 @@ private:
     std::function<void()> onClose_;
     ui::BackKeyOverlay backKey_;
 };
+
+// Draws as the player last chose in the settings (sharp when he never did); the game calls it once the
+// profile is open.
+void ApplyStoredDrawingDetail();
 
 // `volume` moved by `steps` tenths, on whole tenths and within 0..1 (so a stored volume reads "0.3", never
 // "0.30000001").

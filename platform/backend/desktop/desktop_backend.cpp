@@ -4,6 +4,7 @@
 #include "platform/backend/desktop/openal_audio.h"
 #include "platform/backend/gl/gl_api.h"
 #include "platform/backend/gl/gl_renderer.h"
+#include "platform/drawing_detail.h"
 #include "platform/engine.h"
 #include "platform/input.h"
 #include "platform/log.h"
@@ -256,6 +257,14 @@ void DesktopBackend::Draw(Engine& engine) {
     int fbHeight = 0;
     glfwGetFramebufferSize(window_->handle, &fbWidth, &fbHeight);
     if (fbWidth <= 0 || fbHeight <= 0) return; // minimised
+    if (drawingVersion_ != DrawingDetailVersion()) {
+        // The window's framebuffer follows the screen, so only the renderer's own choices change.
+        drawingVersion_ = DrawingDetailVersion();
+        const DrawingChoice choice = ChooseDrawing(CurrentDrawingDetail(), false);
+        renderer_->SetMultisampling(choice.multisampling);
+        renderer_->SetShadowMapSize(choice.shadowMapSize);
+        renderer_->SetSoftShadows(choice.softShadows);
+    }
     renderer_->BeginFrame(fbWidth, fbHeight, options_.clearColour);
     renderer_->DrawScene(engine.scenes());
     renderer_->DrawUi(engine.ui(), *text_);

@@ -67,6 +67,8 @@ private:
     DesktopOptions options_;
     std::unique_ptr<Window> window_;
     std::unique_ptr<GlRenderer> renderer_;
+    // The drawing detail last given to the renderer.
+    uint64_t drawingVersion_ = 0;
     std::unique_ptr<FreeTypeTextRasteriser> text_;
     Engine* engine_ = nullptr;
     double lastTime_ = -1.0;

@@ -96,6 +96,7 @@ void main() {
 constexpr const char* kMeshVertexBody = R"(
 uniform mat4 uViewProjection;
 uniform mat4 uLightViewProjection;
+uniform vec3 uCamera;
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
@@ -110,7 +111,7 @@ layout(location = 9) in vec4 aNormal2;
 layout(location = 10) in vec4 aTint;
 out vec3 vNormal;
 out vec4 vColor;
-out vec3 vWorld;
+out float vHaze;
 out vec4 vShadow;
 flat out float vLit;
 void main() {
@@ -119,7 +120,8 @@ void main() {
     vColor = aColor * aTint;
     vLit = aNormal0.w;
     vec4 world = model * vec4(aPos, 1.0);
-    vWorld = world.xyz;
+    // Far things fade into the haze; it changes slowly with distance, so the vertices carry it.
+    vHaze = (1.0 - exp(-length(world.xyz - uCamera) * 0.0022)) * 0.55;
     // Looked up a few centimetres off the surface, so a face does not shadow itself.
     vShadow = uLightViewProjection * vec4(world.xyz + normalize(vNormal) * 0.04, 1.0);
     gl_Position = uViewProjection * world;
@@ -131,19 +133,21 @@ uniform vec3 uSun;
 uniform highp sampler2DShadow uShadowMap;
 uniform float uShadowOn;
 uniform float uShadowTexel;
-uniform vec3 uCamera;
+uniform float uSoftShadows;
 uniform vec3 uHaze;
 in vec3 vNormal;
 in vec4 vColor;
-in vec3 vWorld;
+in float vHaze;
 in vec4 vShadow;
 flat in float vLit;
 layout(location = 0) out vec4 outColor;
 float SunVisible() {
     vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
     if (uShadowOn < 0.5 || p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    // Four taps, each filtered over its 2 x 2 texels by the comparison sampler: a soft edge for little.
     float d = p.z - 0.0008;
+    // One tap is already filtered over its 2 x 2 texels by the comparison sampler; four give a softer edge
+    // for four times the lookups, which a software-drawn canvas feels.
+    if (uSoftShadows < 0.5) return texture(uShadowMap, vec3(p.xy, d));
     float t = uShadowTexel * 0.75;
     return 0.25 * (texture(uShadowMap, vec3(p.xy + vec2(-t, -t), d)) + texture(uShadowMap, vec3(p.xy + vec2(t, -t), d)) +
                    texture(uShadowMap, vec3(p.xy + vec2(-t, t), d)) + texture(uShadowMap, vec3(p.xy + vec2(t, t), d)));
@@ -156,13 +160,12 @@ void main() {
     }
     vec3 n = normalize(vNormal);
     float facing = dot(n, uSun);
-    float sun = max(facing, 0.0) * SunVisible();
+    // A face turned from the sun needs no look at the shadow map.
+    float sun = facing > 0.0 ? facing * SunVisible() : 0.0;
     float ambient = mix(0.36, 0.56, n.y * 0.5 + 0.5);
     vec3 light = vec3(ambient) * vec3(0.92, 0.96, 1.06) + vec3(1.0, 0.97, 0.9) * (0.66 * sun);
     vec3 rgb = color.rgb * light;
-    float far = length(vWorld - uCamera);
-    float haze = (1.0 - exp(-far * 0.0022)) * 0.55;
-    outColor = vec4(mix(rgb, uHaze, haze), color.a);
+    outColor = vec4(mix(rgb, uHaze, vHaze), color.a);
 }
 )";
 
@@ -186,7 +189,7 @@ void main() {
 
 // The shadow map's size and the square of ground it covers round the view's centre: the whole field, so
 // every player's shadow falls, at a few centimetres a texel.
-constexpr int kShadowMapSize = 2048;
+constexpr int kDefaultShadowMapSize = 2048;
 constexpr float kShadowHalfExtent = 82.0f;
 // Samples of the 3D view's multisampled buffer (fewer when the GPU offers fewer).
 constexpr int kWantedSamples = 4;
@@ -349,6 +352,8 @@ struct GlRenderer::Impl {
     GLint meshShadowMap = -1;
     GLint meshShadowOn = -1;
     GLint meshShadowTexel = -1;
+    GLint meshSoftShadows = -1;
+    bool softShadows = true;
     GLint meshCamera = -1;
     GLint meshHaze = -1;
     std::unordered_map<uint64_t, GpuMesh> meshes;
@@ -359,20 +364,13 @@ struct GlRenderer::Impl {
     GLuint shadowFbo = 0;
     GLuint shadowTexture = 0;
     bool shadowsReady = false;
-    // The sun's map of the static casters alone, drawn when they change and copied into the frame's map
-    // before the moving casters are drawn over it.
-    GLuint staticShadowFbo = 0;
-    GLuint staticShadowTexture = 0;
-    uint64_t staticShadowVersion = 0;
-    bool staticShadowDrawn = false;
-    bool staticShadowCopyChecked = false;
-    bool staticShadowCopyFailed = false;
 
     // The copies of the frame's meshes, streamed each frame.
     GLuint instanceVbo = 0;
     size_t instanceCapacity = 0;
     DrawPlan plan;
     int wantedSamples = kWantedSamples;
+    int shadowSize = kDefaultShadowMapSize;
 
     // The 3D view drawn multisampled, then resolved into the window's buffer before the UI.
     GLuint msaaFbo = 0;
@@ -388,10 +386,10 @@ struct GlRenderer::Impl {
     std::chrono::steady_clock::time_point frameStart;
 
     // A depth texture of the shadow map's size with its framebuffer; false (both zero) when the GPU cannot.
-    static bool MakeDepthTarget(GLuint& texture, GLuint& fbo) {
+    static bool MakeDepthTarget(int size, GLuint& texture, GLuint& fbo) {
         glGenTextures(1, &texture);
         glBindTexture(GL_TEXTURE_2D, texture);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0,
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0,
                      GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -416,13 +414,22 @@ struct GlRenderer::Impl {
         return complete;
     }
 
+    void DropShadowMap() {
+        if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
+        if (shadowTexture) glDeleteTextures(1, &shadowTexture);
+        shadowFbo = shadowTexture = 0;
+        shadowsReady = false;
+    }
+
+    // The sun's map at `shadowSize` texels a side (no shadows at 0).
     bool MakeShadowMap() {
-        if (!MakeDepthTarget(shadowTexture, shadowFbo)) {
+        DropShadowMap();
+        if (shadowSize <= 0 || !shadowProgram) return false;
+        if (!MakeDepthTarget(shadowSize, shadowTexture, shadowFbo)) {
             LogWarning(kTag, "no shadow map on this GPU; the ground is drawn without shadows");
             return false;
         }
-        // Without the second map the static casters are simply drawn into the frame's map each time.
-        if (!MakeDepthTarget(staticShadowTexture, staticShadowFbo)) staticShadowCopyFailed = true;
+        shadowsReady = true;
         return true;
     }
 
@@ -809,12 +816,13 @@ bool GlRenderer::Init() {
     s.meshShadowMap = glGetUniformLocation(s.meshProgram, "uShadowMap");
     s.meshShadowOn = glGetUniformLocation(s.meshProgram, "uShadowOn");
     s.meshShadowTexel = glGetUniformLocation(s.meshProgram, "uShadowTexel");
+    s.meshSoftShadows = glGetUniformLocation(s.meshProgram, "uSoftShadows");
     s.meshCamera = glGetUniformLocation(s.meshProgram, "uCamera");
     s.meshHaze = glGetUniformLocation(s.meshProgram, "uHaze");
     s.shadowProgram = Link(header, kShadowVertexBody, kShadowFragmentBody);
     if (s.shadowProgram) {
         s.shadowLightViewProjection = glGetUniformLocation(s.shadowProgram, "uLightViewProjection");
-        s.shadowsReady = s.MakeShadowMap();
+        s.MakeShadowMap();
     }
     s.viewportUniform = glGetUniformLocation(s.program, "uViewport");
     glUseProgram(s.program);
@@ -876,10 +884,7 @@ void GlRenderer::Shutdown() {
     s.meshes.clear();
     glDeleteProgram(s.meshProgram);
     if (s.shadowProgram) glDeleteProgram(s.shadowProgram);
-    if (s.shadowFbo) glDeleteFramebuffers(1, &s.shadowFbo);
-    if (s.shadowTexture) glDeleteTextures(1, &s.shadowTexture);
-    if (s.staticShadowFbo) glDeleteFramebuffers(1, &s.staticShadowFbo);
-    if (s.staticShadowTexture) glDeleteTextures(1, &s.staticShadowTexture);
+    s.DropShadowMap();
     if (s.instanceVbo) glDeleteBuffers(1, &s.instanceVbo);
     s.DropMultisampled();
     glDeleteTextures(1, &s.white);
@@ -888,9 +893,11 @@ void GlRenderer::Shutdown() {
     glDeleteVertexArrays(1, &s.vao);
     glDeleteProgram(s.program);
     const int wantedSamples = s.wantedSamples;
+    const int shadowSize = s.shadowSize;
     s = Impl{};
     s.stats = &stats_;
     s.wantedSamples = wantedSamples;
+    s.shadowSize = shadowSize;
 }
 
 void GlRenderer::SetMultisampling(int samples) {
@@ -902,6 +909,24 @@ void GlRenderer::SetMultisampling(int samples) {
     s.DropMultisampled();
     s.msaaFailed = false;
     s.msaaChecked = false;
+}
+
+void GlRenderer::SetShadowMapSize(int texels) {
+    Impl& s = *impl_;
+    texels = texels <= 0 ? 0 : std::clamp(texels, 256, 4096);
+    if (texels == s.shadowSize) return;
+    s.shadowSize = texels;
+    if (s.ready) s.MakeShadowMap();
+}
+
+void GlRenderer::SetSoftShadows(bool soft) {
+    impl_->softShadows = soft;
+}
+
+
+
+int GlRenderer::shadowMapSize() const {
+    return impl_->shadowSize;
 }
 
 int GlRenderer::multisampling() const {
@@ -975,46 +1000,20 @@ void GlRenderer::DrawScene(SceneManager& scenes) {
 
     const auto shadowStart = std::chrono::steady_clock::now();
     if (s.shadowsReady) {
+        glBindFramebuffer(GL_FRAMEBUFFER, s.shadowFbo);
+        glViewport(0, 0, s.shadowSize, s.shadowSize);
+        glClear(GL_DEPTH_BUFFER_BIT);
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(2.0f, 4.0f);
         glUseProgram(s.shadowProgram);
         glUniformMatrix4fv(s.shadowLightViewProjection, 1, GL_FALSE, &lightViewProjection[0][0]);
-        glViewport(0, 0, kShadowMapSize, kShadowMapSize);
-        const Mesh* staticCasters = s.plan.staticCasters();
-        const auto drawStaticCasters = [&] {
-            if (!staticCasters) return;
-            stats_.triangles += s.DrawRun({staticCasters, 0, 1});
+        // The stadium's casters are one merged mesh, drawn with the moving ones each frame: keeping a map
+        // of them apart costs more (a copy of the map, or a second lookup for every pixel) than the one
+        // call it saves.
+        if (const Mesh* casters = s.plan.staticCasters()) {
+            stats_.triangles += s.DrawRun({casters, 0, 1});
             stats_.drawCalls++;
             stats_.sceneDrawCalls++;
-        };
-        bool copied = false;
-        if (!s.staticShadowCopyFailed) {
-            // The static casters' map is drawn only when they change; each frame starts from a copy of it.
-            if (!s.staticShadowDrawn || s.staticShadowVersion != s.plan.staticVersion()) {
-                glBindFramebuffer(GL_FRAMEBUFFER, s.staticShadowFbo);
-                glClear(GL_DEPTH_BUFFER_BIT);
-                drawStaticCasters();
-                s.staticShadowVersion = s.plan.staticVersion();
-                s.staticShadowDrawn = true;
-            }
-            glBindFramebuffer(GL_READ_FRAMEBUFFER, s.staticShadowFbo);
-            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.shadowFbo);
-            glBlitFramebuffer(0, 0, kShadowMapSize, kShadowMapSize, 0, 0, kShadowMapSize, kShadowMapSize,
-                              GL_DEPTH_BUFFER_BIT, GL_NEAREST);
-            copied = true;
-            if (!s.staticShadowCopyChecked) {
-                s.staticShadowCopyChecked = true;
-                if (glGetError() != GL_NO_ERROR) {
-                    LogWarning(kTag, "the static shadow map could not be copied; drawing it every frame");
-                    s.staticShadowCopyFailed = true;
-                    copied = false;
-                }
-            }
-        }
-        glBindFramebuffer(GL_FRAMEBUFFER, s.shadowFbo);
-        if (!copied) {
-            glClear(GL_DEPTH_BUFFER_BIT);
-            drawStaticCasters();
         }
         for (const InstanceRun& run : s.plan.shadowRuns()) {
             stats_.triangles += s.DrawRun(run);
@@ -1041,10 +1040,12 @@ void GlRenderer::DrawScene(SceneManager& scenes) {
     glUniform3f(s.meshCamera, eye.x, eye.y, eye.z);
     glUniform3f(s.meshHaze, 0.80f, 0.87f, 0.93f);
     glUniform1f(s.meshShadowOn, s.shadowsReady ? 1.0f : 0.0f);
-    glUniform1f(s.meshShadowTexel, 1.0f / static_cast<float>(kShadowMapSize));
+    glUniform1f(s.meshShadowTexel, 1.0f / static_cast<float>(std::max(1, s.shadowSize)));
+    glUniform1f(s.meshSoftShadows, s.softShadows ? 1.0f : 0.0f);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, s.shadowTexture);
     glUniform1i(s.meshShadowMap, 1);
+
     for (const InstanceRun& run : s.plan.viewRuns()) {
         stats_.triangles += s.DrawRun(run);
         stats_.drawCalls++;

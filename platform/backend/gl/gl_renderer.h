@@ -75,6 +75,12 @@ public:
     // context asked for antialiasing smooths it then); the GPU may give fewer than asked.
     void SetMultisampling(int samples);
     int multisampling() const;
+    // Texels along each side of the sun's shadow map (0: no shadows); fewer are cheaper and softer.
+    void SetShadowMapSize(int texels);
+    int shadowMapSize() const;
+    // Shadow edges filtered over four lookups (soft) or one (cheaper, still smoothed over 2 x 2 texels).
+    void SetSoftShadows(bool soft);
+
     // Texts unused for this many frames are dropped; the cache also stays under the byte budget.
     void SetTextCacheLimits(int maxIdleFrames, size_t maxBytes);
 

@@ -5,6 +5,7 @@
 #include "platform/backend/web/web_audio.h"
 #include "platform/backend/web/web_services.h"
 #include "platform/backend/web/web_text.h"
+#include "platform/drawing_detail.h"
 #include "platform/engine.h"
 #include "platform/input.h"
 #include "platform/log.h"
@@ -250,8 +251,11 @@ bool WebBackend::Init(Engine& engine) {
     attributes.alpha = EM_FALSE;
     attributes.depth = EM_TRUE;
     attributes.stencil = EM_FALSE;
-    // The widgets are anti-aliased by their shader; multisampling the whole canvas would only cost memory.
-    attributes.antialias = EM_FALSE;
+    // The widgets are anti-aliased by their shader; the canvas is multisampled by the browser only where the
+    // drawing detail asks for it (large pixels), as it can only be chosen with the context.
+    const DrawingChoice drawing =
+        ChooseDrawing(CurrentDrawingDetail(), true, emscripten_get_device_pixel_ratio());
+    attributes.antialias = drawing.browserAntialias ? EM_TRUE : EM_FALSE;
     attributes.premultipliedAlpha = EM_FALSE;
     attributes.powerPreference = EM_WEBGL_POWER_PREFERENCE_DEFAULT;
     context_ = emscripten_webgl_create_context(options_.canvas.c_str(), &attributes);
@@ -267,6 +271,8 @@ bool WebBackend::Init(Engine& engine) {
         renderer_.reset();
         return false;
     }
+    ApplyDrawingDetail();
+
     text_ = std::make_unique<WebTextRasteriser>();
     fontEpoch_ = WebTextRasteriser::FontEpoch();
     // Labels shrink to fit by the browser's own measures, the ones it draws with.
@@ -455,6 +461,16 @@ double WebBackend::FrameSeconds() {
     return seconds;
 }
 
+void WebBackend::ApplyDrawingDetail() {
+    drawingVersion_ = DrawingDetailVersion();
+    const DrawingChoice choice = ChooseDrawing(CurrentDrawingDetail(), true, emscripten_get_device_pixel_ratio());
+    drawingPixelRatio_ = choice.maxPixelRatio;
+    if (!renderer_) return;
+    renderer_->SetMultisampling(choice.multisampling);
+    renderer_->SetShadowMapSize(choice.shadowMapSize);
+    renderer_->SetSoftShadows(choice.softShadows);
+}
+
 void WebBackend::MeasureCanvas() {
     double width = 0.0;
     double height = 0.0;
@@ -463,7 +479,8 @@ void WebBackend::MeasureCanvas() {
         width < 1.0 || height < 1.0)
         return;
     cssSize_ = Vec2(static_cast<float>(width), static_cast<float>(height));
-    const double ratio = std::clamp(emscripten_get_device_pixel_ratio(), 1.0, options_.maxPixelRatio);
+    const double ratio = std::clamp(emscripten_get_device_pixel_ratio(), 1.0,
+                                    std::max(1.0, std::min(options_.maxPixelRatio, drawingPixelRatio_)));
     const int fbWidth = std::max(1, static_cast<int>(std::lround(width * ratio)));
     const int fbHeight = std::max(1, static_cast<int>(std::lround(height * ratio)));
     if (fbWidth != framebufferWidth_ || fbHeight != framebufferHeight_) {
@@ -476,6 +493,7 @@ void WebBackend::MeasureCanvas() {
 void WebBackend::Draw(Engine& engine) {
     ShowTextEntry(engine.input().textEntry());
     if (!renderer_) return;
+    if (drawingVersion_ != DrawingDetailVersion()) ApplyDrawingDetail();
     // The page may have turned or been resized since the last frame; the engine reads ScreenSize() next.
     MeasureCanvas();
     const int epoch = WebTextRasteriser::FontEpoch();

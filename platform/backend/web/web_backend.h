@@ -21,7 +21,8 @@ class WebTextRasteriser;
 struct WebOptions {
     // CSS selector of the canvas the page made for the game.
     std::string canvas = "#canvas";
-    // Phones report 3 or more; drawing at more than this costs fill rate for no visible gain.
+    // Phones report 3 or more; drawing at more than this costs fill rate for no visible gain. The drawing
+    // detail's own cap (2 sharp, 1.5 fast) applies below it.
     double maxPixelRatio = 3.0;
     // The 3D view's clear: the sky, until the ground is drawn.
     Color clearColour = Color::Bytes(120, 172, 214);
@@ -64,6 +65,8 @@ private:
     void RegisterEvents();
     // Canvas size in CSS pixels (the UI's pixels) and in device pixels (the framebuffer).
     void MeasureCanvas();
+    // Gives the renderer the drawing detail the game asked for last.
+    void ApplyDrawingDetail();
     int TouchId(long identifier, bool create);
     // Lays the page's text-entry element over the offered field, or takes it away.
     void ShowTextEntry(const TextEntry& entry);
@@ -72,6 +75,9 @@ private:
     Engine* engine_ = nullptr;
     intptr_t context_ = 0;
     std::unique_ptr<GlRenderer> renderer_;
+    // The drawing detail last applied to the renderer, and its cap on device pixels per point.
+    uint64_t drawingVersion_ = 0;
+    double drawingPixelRatio_ = 2.0;
     std::unique_ptr<WebTextRasteriser> text_;
     Vec2 cssSize_{1280.0f, 720.0f};
     int framebufferWidth_ = 0;

@@ -5,6 +5,7 @@
 #include "modes/menu/menu_music.h"
 #include "modes/menu/settings_panel.h"
 #include "platform/audio.h"
+#include "platform/drawing_detail.h"
 #include "platform/prefs.h"
 #include "platform/scene.h"
 #include "progression/load_player_prefs.h"
@@ -128,6 +129,32 @@ TEST_F(SettingsPanelPageTest, BackClosesThePanelAndTheTutorialSwitchForgetsTheGu
     Back();
     EXPECT_FALSE(Showing("MainMenu/Settings"));
     EXPECT_TRUE(Showing("MainMenu/Play"));
+}
+
+// The graphics switch trades sharpness for speed at once, is kept in the profile, and a stored value the
+// game does not know draws sharp.
+TEST_F(SettingsPanelPageTest, TheGraphicsSwitchIsAppliedAtOnceAndKept) {
+    using platform::DrawingDetail;
+    ASSERT_EQ(platform::CurrentDrawingDetail(), DrawingDetail::Sharp);
+    Tap("MainMenu/SettingsButton");
+    EXPECT_EQ(TextAt(std::string(kCard) + "Graphics/Label"), "SHARP");
+    const uint64_t before = platform::DrawingDetailVersion();
+    Tap(std::string(kCard) + "Graphics");
+    EXPECT_EQ(platform::CurrentDrawingDetail(), DrawingDetail::Fast);
+    EXPECT_GT(platform::DrawingDetailVersion(), before);
+    EXPECT_EQ(TextAt(std::string(kCard) + "Graphics/Label"), "FAST");
+    EXPECT_EQ(cricket::PlainPrefs().GetInt(cricket::prefkey::DrawingDetail, -1), 1);
+
+    struct Stored {
+        int value;
+        DrawingDetail drawn;
+    };
+    for (const Stored& stored : {Stored{1, DrawingDetail::Fast}, Stored{0, DrawingDetail::Sharp},
+                                 Stored{7, DrawingDetail::Sharp}, Stored{-1, DrawingDetail::Sharp}}) {
+        cricket::PlainPrefs().SetInt(cricket::prefkey::DrawingDetail, stored.value);
+        cricket::menu::ApplyStoredDrawingDetail();
+        EXPECT_EQ(platform::CurrentDrawingDetail(), stored.drawn) << stored.value;
+    }
 }
 
 // The menu's music follows the music switch and volume as they change: off stops it, on and a new volume
