@@ -111,7 +111,14 @@ const Bounds& DrawPlan::LocalBounds(const Mesh& mesh) {
     return it->second.bounds;
 }
 
-void DrawPlan::MergeStatic(const std::vector<Item>& items) {
+void DrawPlan::MergeStatic(std::vector<Item> items) {
+    // Highest first: the layers laid on the ground (the creases on the pitch on the square on the
+    // outfield) then hide what lies under them from the depth test before it is shaded, which a phone's
+    // fill rate feels over the whole pitch.
+    std::stable_sort(items.begin(), items.end(), [this](const Item& a, const Item& b) {
+        return TransformBounds(LocalBounds(*a.mesh), a.model).max.y >
+               TransformBounds(LocalBounds(*b.mesh), b.model).max.y;
+    });
     for (auto& mesh : staticMeshes_) {
         if (!mesh) mesh = std::make_unique<Mesh>();
         mesh->positions.clear();
@@ -186,11 +193,6 @@ void DrawPlan::Gather(SceneManager& scenes, const Frustum& view, const Frustum& 
     // The identity copies the merged static meshes are drawn with: lit, then unlit.
     instances_.push_back(MakeInstance(Mat4(1.0f), glm::mat3(1.0f), Color{}, true));
     instances_.push_back(MakeInstance(Mat4(1.0f), glm::mat3(1.0f), Color{}, false));
-    for (int kind : {kStaticCasters, kStaticLit, kStaticUnlit}) {
-        const Mesh* mesh = staticMeshes_[static_cast<size_t>(kind)].get();
-        if (mesh && !mesh->indices.empty())
-            viewRuns_.push_back({mesh, kind == kStaticUnlit ? 1u : 0u, 1u});
-    }
 
     // One run per mesh; the order within a mesh is the scene's, so a frame is drawn the same way each time.
     std::stable_sort(moving_.begin(), moving_.end(),
@@ -206,11 +208,18 @@ void DrawPlan::Gather(SceneManager& scenes, const Frustum& view, const Frustum& 
                 runs.push_back({item.mesh, index, 1u});
         }
     };
+    // The players first, as they stand in front of the ground, and the sky last, behind everything: the
+    // depth test then spares the pixels they hide.
     addRuns(viewRuns_, [&](const Item& item) {
         const bool inside = view.Overlaps(TransformBounds(LocalBounds(*item.mesh), item.model));
         if (!inside) ++culled_;
         return inside;
     });
+    for (int kind : {kStaticCasters, kStaticLit, kStaticUnlit}) {
+        const Mesh* mesh = staticMeshes_[static_cast<size_t>(kind)].get();
+        if (mesh && !mesh->indices.empty())
+            viewRuns_.push_back({mesh, kind == kStaticUnlit ? 1u : 0u, 1u});
+    }
     addRuns(shadowRuns_, [&](const Item& item) {
         return item.casts && light.Overlaps(TransformBounds(LocalBounds(*item.mesh), item.model));
     });

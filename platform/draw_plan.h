@@ -67,7 +67,7 @@ public:
 
     // Every instance of the frame: the view's runs index the first part, the shadow runs the rest.
     const std::vector<MeshInstance>& instances() const { return instances_; }
-    // The view's draws: the static merged meshes first, then one run per moving mesh.
+    // The view's draws: one run per moving mesh, then the static merged meshes.
     const std::vector<InstanceRun>& viewRuns() const { return viewRuns_; }
     // Moving shadow casters, one run per mesh.
     const std::vector<InstanceRun>& shadowRuns() const { return shadowRuns_; }
@@ -84,7 +84,7 @@ private:
     struct Item;
     struct StaticBatch;
 
-    void MergeStatic(const std::vector<Item>& items);
+    void MergeStatic(std::vector<Item> items);
     const Bounds& LocalBounds(const Mesh& mesh);
 
     std::vector<MeshInstance> instances_;

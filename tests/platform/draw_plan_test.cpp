@@ -133,6 +133,17 @@ TEST_F(DrawPlanTest, EachMovingMeshIsOneRunAndTheStaticOnesAreMergedIntoWorldSpa
     EXPECT_FLOAT_EQ(casters->colours.front().g, 0.0f);
     EXPECT_FLOAT_EQ(casters->colours.back().g, 1.0f);
 
+    // The ground's layers are merged highest first (the depth test then spares what they cover), and the
+    // moving meshes are drawn before the static ones.
+    Add("Strip", grass, Vec3(0, 0.02f, 0), true)->SetCastsShadow(false);
+    Gather();
+    const InstanceRun& last = plan.viewRuns().back();
+    EXPECT_EQ(last.mesh->TriangleCount(), 2 * grass->TriangleCount());
+    EXPECT_FLOAT_EQ(last.mesh->positions.front().y, 0.02f);
+    EXPECT_FLOAT_EQ(last.mesh->positions.back().y, 0.0f);
+    EXPECT_FALSE(plan.viewRuns().front().mesh == last.mesh);
+    EXPECT_TRUE(plan.viewRuns().front().mesh == limb.get() || plan.viewRuns().front().mesh == ball.get());
+
     // The moving copies carry their own pose: the limb's instances are at x = 0..4.
     for (const InstanceRun& run : plan.viewRuns()) {
         if (run.mesh != limb.get()) continue;
