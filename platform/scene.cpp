@@ -75,36 +75,39 @@ void Scene::StartIfNeeded(Component* component) {
 }
 
 // The passes index the list, not iterate it: a handler may add components (appended, and reached in the same
-// pass, after their Start) and removal only happens in the sweep.
+// pass, after their Start) and removal only happens in the sweep. A started component without a handler of
+// the pass is passed over before its activity is even read: for it the pass would do nothing.
 void Scene::RunFixedUpdate() {
     for (size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i];
-        if (!c || !c->IsActiveAndEnabled()) continue;
+        if (!c || (c->noFixedUpdate_ && c->started_) || !Active(*c)) continue;
         StartIfNeeded(c);
-        if (c->IsActiveAndEnabled()) c->FixedUpdate();
+        if (Active(*c)) c->FixedUpdate();
     }
 }
 
 void Scene::RunUpdate() {
     for (size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i];
-        if (!c || !c->IsActiveAndEnabled()) continue;
+        if (!c || (c->noUpdate_ && c->started_) || !Active(*c)) continue;
         StartIfNeeded(c);
-        if (c->IsActiveAndEnabled()) c->Update();
+        if (Active(*c)) c->Update();
     }
 }
 
 void Scene::RunLateUpdate() {
     for (size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i];
-        if (c && c->started_ && c->IsActiveAndEnabled()) c->LateUpdate();
+        if (c && !c->noLateUpdate_ && c->started_ && Active(*c)) c->LateUpdate();
     }
 }
 
+// A component without routines is left out: outside its own step a runner holds no stopped routine, so its
+// step would find nothing to run or to sweep.
 void Scene::StepRoutines() {
     for (size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i];
-        if (c && c->IsActiveAndEnabled()) c->routines_.Step();
+        if (c && c->routines_.Count() != 0 && Active(*c)) c->routines_.Step();
     }
 }
 

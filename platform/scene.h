@@ -62,6 +62,10 @@ private:
     void Register(Component* component);
     void Unregister(Component* component);
     void StartIfNeeded(Component* component);
+    // Component::IsActiveAndEnabled, inline for the per-frame passes.
+    static bool Active(const Component& c) {
+        return c.enabled_ && !c.destroyed_ && c.owner_ && c.owner_->activeInHierarchy();
+    }
     void DestroyObjectNow(GameObject* object);
 
     std::string name_;

@@ -111,6 +111,46 @@ TEST_F(SceneTest, ComponentAddedDuringUpdateStartsBeforeItsFirstUpdate) {
     EXPECT_EQ(log[2], "late.Update");
 }
 
+// Components with only some of the handlers: each still starts at its first active frame, in list order
+// among the others, and the handlers it has keep their places in each pass.
+TEST_F(SceneTest, ComponentsWithSomeHandlersStartInOrderAndKeepTheirPlaces) {
+    auto& log = this->journal;
+    struct StartOnly : Component {
+        std::vector<std::string>* log;
+        std::string name;
+        void Start() override { log->push_back(name + ".Start"); }
+    };
+    struct LateOnly : Component {
+        std::vector<std::string>* log;
+        void LateUpdate() override { log->push_back("late.LateUpdate"); }
+    };
+    GameObject* striker = scene().CreateObject("Striker");
+    auto* first = striker->AddComponent<StartOnly>();
+    first->log = &log;
+    first->name = "first";
+    striker->AddComponent<Journal>(&log, "j");
+    striker->AddComponent<LateOnly>()->log = &log;
+    GameObject* runner = scene().CreateObject("Runner");
+    auto* second = runner->AddComponent<StartOnly>();
+    second->log = &log;
+    second->name = "second";
+    runner->SetActive(false);
+    engine->Frame(0.02);
+    engine->Frame(0.02);
+    const std::vector<std::string> twoFrames = {"j.Awake",        "first.Start",  "j.Start",
+                                                "j.FixedUpdate",  "j.Update",     "j.LateUpdate",
+                                                "late.LateUpdate", "j.FixedUpdate", "j.Update",
+                                                "j.LateUpdate",   "late.LateUpdate"};
+    EXPECT_EQ(log, twoFrames);
+    // Started only once active, and disabled handlers stay silent.
+    runner->SetActive(true);
+    striker->components()[2]->SetEnabled(false);
+    log.clear();
+    engine->Frame(0.02);
+    const std::vector<std::string> third = {"j.FixedUpdate", "second.Start", "j.Update", "j.LateUpdate"};
+    EXPECT_EQ(log, third);
+}
+
 TEST_F(SceneTest, DestroyIsDeferredToTheEndOfTheFrameAndCallsOnDestroyOnce) {
     auto& log = this->journal;
     GameObject* fielder = scene().CreateObject("Fielder");
