@@ -63,6 +63,12 @@ public:
 
     // World transform.
     Mat4 LocalToWorld() const;
+    // Brings the world matrix up to date and tells which one it is: the same number means the same matrix
+    // (what is made from it can be kept), a new one that it was computed anew.
+    uint64_t WorldMatrixVersion() const {
+        WorldMatrix();
+        return worldVersion_;
+    }
     Vec3 Position() const;
     void SetPosition(const Vec3& world);
     Quat Rotation() const;
