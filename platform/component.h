@@ -29,7 +29,10 @@ public:
 
     // Runs the routine up to its first wait now, then steps it once per frame after Update. Routines pause
     // while the object is inactive and end with the component.
-    RoutineRunner::Id StartRoutine(Routine routine) { return routines_.Start(std::move(routine)); }
+    RoutineRunner::Id StartRoutine(Routine routine) {
+        ++routineEpoch_;
+        return routines_.Start(std::move(routine));
+    }
     void StopRoutine(RoutineRunner::Id id) { routines_.Stop(id); }
     void StopAllRoutines() { routines_.StopAll(); }
     bool IsRoutineRunning(RoutineRunner::Id id) const { return routines_.IsRunning(id); }
@@ -57,6 +60,9 @@ private:
     bool destroyed_ = false;
     bool noUpdate_ = false, noLateUpdate_ = false, noFixedUpdate_ = false;
     RoutineRunner routines_;
+    // Changes whenever any component starts a routine: a component seen without routines stays without
+    // them until it does.
+    static inline uint64_t routineEpoch_ = 1;
 };
 
 } // namespace platform

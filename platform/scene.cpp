@@ -60,6 +60,7 @@ size_t Scene::ObjectCount() const {
 
 void Scene::Register(Component* component) {
     components_.push_back(component);
+    marks_.push_back({});
 }
 
 void Scene::Unregister(Component* component) {
@@ -76,11 +77,17 @@ void Scene::StartIfNeeded(Component* component) {
 
 // The passes index the list, not iterate it: a handler may add components (appended, and reached in the same
 // pass, after their Start) and removal only happens in the sweep. A started component without a handler of
-// the pass is passed over before its activity is even read: for it the pass would do nothing.
+// the pass is marked and passed over from then on without being read: for it the pass would do nothing.
 void Scene::RunFixedUpdate() {
     for (size_t i = 0; i < components_.size(); ++i) {
+        if (marks_[i].skip & kSkipFixedUpdate) continue;
         Component* c = components_[i];
-        if (!c || (c->noFixedUpdate_ && c->started_) || !Active(*c)) continue;
+        if (!c) continue;
+        if (c->noFixedUpdate_ && c->started_) {
+            marks_[i].skip |= kSkipFixedUpdate;
+            continue;
+        }
+        if (!Active(*c)) continue;
         StartIfNeeded(c);
         if (Active(*c)) c->FixedUpdate();
     }
@@ -88,8 +95,14 @@ void Scene::RunFixedUpdate() {
 
 void Scene::RunUpdate() {
     for (size_t i = 0; i < components_.size(); ++i) {
+        if (marks_[i].skip & kSkipUpdate) continue;
         Component* c = components_[i];
-        if (!c || (c->noUpdate_ && c->started_) || !Active(*c)) continue;
+        if (!c) continue;
+        if (c->noUpdate_ && c->started_) {
+            marks_[i].skip |= kSkipUpdate;
+            continue;
+        }
+        if (!Active(*c)) continue;
         StartIfNeeded(c);
         if (Active(*c)) c->Update();
     }
@@ -97,17 +110,29 @@ void Scene::RunUpdate() {
 
 void Scene::RunLateUpdate() {
     for (size_t i = 0; i < components_.size(); ++i) {
+        if (marks_[i].skip & kSkipLateUpdate) continue;
         Component* c = components_[i];
-        if (c && !c->noLateUpdate_ && c->started_ && Active(*c)) c->LateUpdate();
+        if (!c) continue;
+        if (c->noLateUpdate_) { // only ever learnt by a started component
+            marks_[i].skip |= kSkipLateUpdate;
+            continue;
+        }
+        if (c->started_ && Active(*c)) c->LateUpdate();
     }
 }
 
-// A component without routines is left out: outside its own step a runner holds no stopped routine, so its
-// step would find nothing to run or to sweep.
+// A component without routines is passed over: outside its own step a runner holds no stopped routine, so
+// its step would find nothing to run or to sweep.
 void Scene::StepRoutines() {
     for (size_t i = 0; i < components_.size(); ++i) {
+        if (marks_[i].idleAtRoutineEpoch == Component::routineEpoch_) continue;
         Component* c = components_[i];
-        if (c && c->routines_.Count() != 0 && Active(*c)) c->routines_.Step();
+        if (!c) continue;
+        if (c->routines_.Count() == 0) {
+            marks_[i].idleAtRoutineEpoch = Component::routineEpoch_;
+            continue;
+        }
+        if (Active(*c)) c->routines_.Step();
     }
 }
 
@@ -169,7 +194,14 @@ void Scene::SweepDestroyed() {
     for (size_t i = 0; i < roots_.size(); ++i)
         sweeper.CallOnDestroy(*roots_[i]);
     sweeper.Free(roots_);
-    components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+    size_t kept = 0;
+    for (size_t i = 0; i < components_.size(); ++i)
+        if (components_[i]) {
+            components_[kept] = components_[i];
+            marks_[kept++] = marks_[i];
+        }
+    components_.resize(kept);
+    marks_.resize(kept);
 }
 
 void Scene::DestroyAll() {
@@ -180,6 +212,7 @@ void Scene::DestroyAll() {
         DestroyObjectNow(roots_[i].get());
     }
     components_.clear();
+    marks_.clear();
     roots_.clear();
     unloading_ = false;
 }
@@ -196,8 +229,15 @@ void Scene::MoveRootTo(GameObject* root, Scene& target) {
             object.scene_ = &to;
             for (auto& c : object.components_) {
                 auto pos = std::find(from.components_.begin(), from.components_.end(), c.get());
-                if (pos != from.components_.end()) from.components_.erase(pos);
+                PassMarks marks;
+                if (pos != from.components_.end()) {
+                    const auto index = pos - from.components_.begin();
+                    marks = from.marks_[static_cast<size_t>(index)];
+                    from.components_.erase(pos);
+                    from.marks_.erase(from.marks_.begin() + index);
+                }
                 to.components_.push_back(c.get());
+                to.marks_.push_back(marks);
             }
             for (auto& child : object.children_)
                 Move(*child);

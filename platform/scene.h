@@ -2,6 +2,7 @@
 
 #include "platform/game_object.h"
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -71,6 +72,15 @@ private:
     std::string name_;
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<Component*> components_;
+    // Beside each entry of components_ (same index, kept in step with it): what the passes learnt they can
+    // pass over without reading the component. A started component without a handler of a pass never gets
+    // one, and one found without routines has none until some component starts a routine.
+    struct PassMarks {
+        uint64_t idleAtRoutineEpoch = 0;
+        uint8_t skip = 0; // kSkip* bits
+    };
+    static constexpr uint8_t kSkipFixedUpdate = 1, kSkipUpdate = 2, kSkipLateUpdate = 4;
+    std::vector<PassMarks> marks_;
     bool unloading_ = false;
     bool pendingSweep_ = false;
 };

@@ -350,7 +350,7 @@ INSTANTIATE_TEST_SUITE_P(
                        hand.SetParent(other, false);
                    },
                    9.5f}),
-    [](const ::testing::TestParamInfo<ChangeCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<ChangeCase>& change) { return std::string(change.param.name); });
 
 struct FaceCase {
     const char* name;

@@ -107,6 +107,38 @@ TEST_F(RoutineTest, NextFrameResumesOncePerFrame) {
     EXPECT_EQ(host->steps, (std::vector<std::string>{"f0", "f1", "f2"}));
 }
 
+// Components that have had no routines for a while are passed over by the routine step; a routine started
+// on one later, by another component's routine or from outside a frame, is stepped from the next frame on,
+// in the order of the components.
+TEST_F(RoutineTest, RoutinesStartedLateOnIdleComponentsAreStepped) {
+    struct Starter : Component {
+        Host* target = nullptr;
+        Routine StartOnTarget() {
+            co_await NextFrame();
+            target->StartRoutine(target->Frames());
+        }
+    };
+    Host* second = scene().CreateObject("Second")->AddComponent<Host>();
+    auto* starter = scene().CreateObject("Starter")->AddComponent<Starter>();
+    starter->target = second;
+    engine->RunFrames(3); // every component seen idle
+    host->StartRoutine(host->Frames());
+    starter->StartRoutine(starter->StartOnTarget());
+    engine->Frame(); // host: f1; the starter's routine starts second's (f0), stepped from the next frame
+    EXPECT_EQ(host->steps, (std::vector<std::string>{"f0", "f1"}));
+    EXPECT_EQ(second->steps, std::vector<std::string>{"f0"});
+    engine->Frame();
+    engine->Frame();
+    EXPECT_EQ(host->steps, (std::vector<std::string>{"f0", "f1", "f2"}));
+    EXPECT_EQ(second->steps, (std::vector<std::string>{"f0", "f1", "f2"}));
+    // Ended routines leave them idle, and a routine started again still runs.
+    engine->RunFrames(3);
+    host->steps.clear();
+    host->StartRoutine(host->Frames());
+    engine->Frame();
+    EXPECT_EQ(host->steps, (std::vector<std::string>{"f0", "f1"}));
+}
+
 TEST_F(RoutineTest, WaitUntilAndNestedRoutines) {
     bool ready = false;
     struct Waiter : Component {
