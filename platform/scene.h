@@ -81,6 +81,22 @@ private:
     };
     static constexpr uint8_t kSkipFixedUpdate = 1, kSkipUpdate = 2, kSkipLateUpdate = 4;
     std::vector<PassMarks> marks_;
+    // Per pass, the indices of the entries not marked as passed over, made again at the start of a pass
+    // after a mark was learnt (or, for routines, after any routine started); components registered since
+    // are appended. When a pass moves entries (an object moved to another scene) or, for routines, a routine
+    // starts while it runs, the pass goes on entry by entry from where it is.
+    enum Pass { kFixedUpdatePass, kUpdatePass, kLateUpdatePass, kRoutinePass, kPassCount };
+    struct PassList {
+        std::vector<size_t> indices;
+        bool stale = true;
+        uint64_t routineEpoch = 0;
+    };
+    bool PassesOver(size_t index, Pass pass) const;
+    template <typename Visit>
+    void RunPass(Pass pass, Visit&& visit);
+    void ForgetPassLists();
+    PassList passLists_[kPassCount];
+    uint64_t layoutVersion_ = 0; // changes whenever entries of components_ move
     bool unloading_ = false;
     bool pendingSweep_ = false;
 };

@@ -139,6 +139,35 @@ TEST_F(RoutineTest, RoutinesStartedLateOnIdleComponentsAreStepped) {
     EXPECT_EQ(host->steps, (std::vector<std::string>{"f0", "f1"}));
 }
 
+// A routine started during the routine step on a component later in the list is stepped in that same step,
+// right after its first run, even when that component had been seen idle.
+TEST_F(RoutineTest, RoutineStartedOnALaterIdleComponentIsSteppedInTheSameStep) {
+    struct Waiter : Component {
+        std::vector<std::string> steps;
+        bool go = false;
+        Routine WaitForGo() {
+            steps.push_back("waiting");
+            co_await WaitUntil([this] { return go; });
+            steps.push_back("gone");
+        }
+    };
+    struct Starter : Component {
+        Waiter* target = nullptr;
+        Routine StartOnTarget() {
+            co_await NextFrame();
+            target->StartRoutine(target->WaitForGo());
+            target->go = true;
+        }
+    };
+    auto* starter = scene().CreateObject("Starter")->AddComponent<Starter>();
+    auto* later = scene().CreateObject("Later")->AddComponent<Waiter>();
+    starter->target = later;
+    engine->RunFrames(3);
+    starter->StartRoutine(starter->StartOnTarget());
+    engine->Frame();
+    EXPECT_EQ(later->steps, (std::vector<std::string>{"waiting", "gone"}));
+}
+
 TEST_F(RoutineTest, WaitUntilAndNestedRoutines) {
     bool ready = false;
     struct Waiter : Component {

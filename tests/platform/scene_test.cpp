@@ -151,6 +151,38 @@ TEST_F(SceneTest, ComponentsWithSomeHandlersStartInOrderAndKeepTheirPlaces) {
     EXPECT_EQ(log, third);
 }
 
+// An object moved to the persistent scene by a handler during a pass leaves the loaded scene's list there and
+// then: the loaded scene's pass goes on with the entries after the handler's, and the moved one is updated
+// by the persistent scene's pass of the same frame.
+TEST_F(SceneTest, ObjectMovedAcrossScenesDuringAPassIsUpdatedOnceThatFrame) {
+    auto& log = this->journal;
+    struct Mover : Component {
+        GameObject* target = nullptr;
+        void Update() override {
+            if (target) platform::Scenes().DontDestroyOnLoad(target);
+            target = nullptr;
+        }
+    };
+    GameObject* mover = scene().CreateObject("Mover");
+    auto* moving = mover->AddComponent<Mover>();
+    GameObject* scorer = scene().CreateObject("Scorer");
+    scorer->AddComponent<Journal>(&log, "scorer");
+    scene().CreateObject("Umpire")->AddComponent<Journal>(&log, "umpire");
+    engine->Frame(0.02);
+    log.clear();
+    moving->target = scorer;
+    engine->Frame(0.02);
+    const std::vector<std::string> frame = {"scorer.FixedUpdate", "umpire.FixedUpdate", "umpire.Update",
+                                            "scorer.Update",      "umpire.LateUpdate",  "scorer.LateUpdate"};
+    EXPECT_EQ(log, frame);
+    EXPECT_EQ(&scorer->scene(), &engine->scenes().Persistent());
+    log.clear();
+    engine->Frame(0.02);
+    const std::vector<std::string> next = {"umpire.FixedUpdate", "scorer.FixedUpdate", "umpire.Update",
+                                           "scorer.Update",      "umpire.LateUpdate",  "scorer.LateUpdate"};
+    EXPECT_EQ(log, next);
+}
+
 TEST_F(SceneTest, DestroyIsDeferredToTheEndOfTheFrameAndCallsOnDestroyOnce) {
     auto& log = this->journal;
     GameObject* fielder = scene().CreateObject("Fielder");
