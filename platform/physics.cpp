@@ -845,13 +845,11 @@ void PhysicsWorld::Step() {
         if (c->isKinematicBody) kinematic.push_back(i);
     }
     // A kinematic collider whose layer ignores every layer present pairs with nothing: it is left out.
-    kinematic.erase(std::remove_if(kinematic.begin(), kinematic.end(),
-                                   [&](size_t i) {
-                                       return !layerOutOfRange &&
-                                              (layersPresent &
-                                               ~ignoredLayers_[colliders_[i].collider->gameObject().layer]) == 0;
-                                   }),
-                    kinematic.end());
+    const auto pairsWithNothing = [&](size_t i) {
+        const int layer = colliders_[i].collider->gameObject().layer;
+        return !layerOutOfRange && (layersPresent & ~ignoredLayers_[layer]) == 0;
+    };
+    kinematic.erase(std::remove_if(kinematic.begin(), kinematic.end(), pairsWithNothing), kinematic.end());
     proxies.clear();
     if (!kinematic.empty()) {
         proxies.assign(colliders_.size(), Proxy{});

@@ -102,7 +102,6 @@ struct Collision {
 
 // ---- Colliders --------------------------------------------------------------------------------------------
 
-
 // A collision shape on its object. It joins the current physics world when added and leaves it when it or its
 // object is destroyed. It takes part in queries and contacts only while it is enabled, its object is active
 // in the hierarchy and not being destroyed. Its layer is its object's layer.

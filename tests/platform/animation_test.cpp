@@ -144,8 +144,9 @@ TEST(JointCurveTest, SampleWithACursorGivesTheSameBitsAsThePlainSample) {
         float frame = random.Range(-2.0f, 3.0f);
         for (int k = 0; k < keys; ++k) {
             Quat q = unit();
-            if (k > 0 && k % 3 == 1) q = curve.rotation.back().value;                  // held pose
-            if (k > 0 && k % 3 == 2) q = -curve.rotation.back().value * Quat(1, 1e-4f, 0, 0); // near, far side
+            if (k > 0 && k % 3 == 1) q = curve.rotation.back().value; // held pose
+            if (k > 0 && k % 3 == 2)
+                q = -curve.rotation.back().value * Quat(1, 1e-4f, 0, 0); // near, far side
             curve.rotation.push_back({frame, q});
             frame += k == 2 ? 0.0f : random.Range(0.5f, 12.0f); // two keys on one frame too
         }

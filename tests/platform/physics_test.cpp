@@ -330,17 +330,18 @@ INSTANTIATE_TEST_SUITE_P(
         ChangeCase{"Nothing", [](GameObject&, GameObject&, BoxCollider&) {}, 4.5f},
         ChangeCase{"ParentMoves", [](GameObject& arm, GameObject&, BoxCollider&) { arm.localPosition.z = 8; },
                    7.5f},
-        ChangeCase{"JointMoves", [](GameObject&, GameObject& hand, BoxCollider&) { hand.localPosition.z = 1; },
-                   5.5f},
-        ChangeCase{"JointScales", [](GameObject&, GameObject& hand, BoxCollider&) { hand.localScale = Vec3(3); },
-                   3.5f},
+        ChangeCase{"JointMoves",
+                   [](GameObject&, GameObject& hand, BoxCollider&) { hand.localPosition.z = 1; }, 5.5f},
+        ChangeCase{"JointScales",
+                   [](GameObject&, GameObject& hand, BoxCollider&) { hand.localScale = Vec3(3); }, 3.5f},
         ChangeCase{"ParentTurnsAway",
                    [](GameObject& arm, GameObject& hand, BoxCollider&) {
                        hand.localPosition = Vec3(0, 0, 2);
                        arm.localRotation = QuatFromEulerDegrees(Vec3(0, 90, 0));
                    },
                    -1.0f},
-        ChangeCase{"SizeGrows", [](GameObject&, GameObject&, BoxCollider& box) { box.size = Vec3(3.0f); }, 3.5f},
+        ChangeCase{"SizeGrows", [](GameObject&, GameObject&, BoxCollider& box) { box.size = Vec3(3.0f); },
+                   3.5f},
         ChangeCase{"CentreShifts",
                    [](GameObject&, GameObject&, BoxCollider& box) { box.center = Vec3(0, 0, -2); }, 2.5f},
         ChangeCase{"Reparented",

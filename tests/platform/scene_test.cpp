@@ -137,10 +137,9 @@ TEST_F(SceneTest, ComponentsWithSomeHandlersStartInOrderAndKeepTheirPlaces) {
     runner->SetActive(false);
     engine->Frame(0.02);
     engine->Frame(0.02);
-    const std::vector<std::string> twoFrames = {"j.Awake",        "first.Start",  "j.Start",
-                                                "j.FixedUpdate",  "j.Update",     "j.LateUpdate",
-                                                "late.LateUpdate", "j.FixedUpdate", "j.Update",
-                                                "j.LateUpdate",   "late.LateUpdate"};
+    const std::vector<std::string> twoFrames = {
+        "j.Awake",         "first.Start",   "j.Start",  "j.FixedUpdate", "j.Update",       "j.LateUpdate",
+        "late.LateUpdate", "j.FixedUpdate", "j.Update", "j.LateUpdate",  "late.LateUpdate"};
     EXPECT_EQ(log, twoFrames);
     // Started only once active, and disabled handlers stay silent.
     runner->SetActive(true);
