@@ -737,6 +737,7 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxD
     float best = maxDistance;
     bool found = false;
     RayHit hit;
+    const GameObject::FrozenTransforms frozen;
     for (const Entry& e : colliders_) {
         if (!e.collider || !PassesFilter(*e.collider, layerMask, triggers)) continue;
         const WorldShape* shape = CachedShapeOf(*e.collider);
@@ -765,6 +766,7 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vec3& origin, const Vec3&
     Vec3 d;
     if (!PrepareRay(origin, direction, maxDistance, d)) return hits;
     RayHit hit;
+    const GameObject::FrozenTransforms frozen;
     for (const Entry& e : colliders_) {
         if (!e.collider || !PassesFilter(*e.collider, layerMask, triggers)) continue;
         const WorldShape* shape = CachedShapeOf(*e.collider);
@@ -800,6 +802,7 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vec3& center, float rad
     probe.radius = radius;
     probe.bound = radius;
     Touching touching;
+    const GameObject::FrozenTransforms frozen;
     for (const Entry& e : colliders_) {
         if (!e.collider || !PassesFilter(*e.collider, layerMask, triggers)) continue;
         const WorldShape* shape = CachedShapeOf(*e.collider);

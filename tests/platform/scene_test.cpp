@@ -69,6 +69,33 @@ TEST_F(SceneTest, ReparentingKeepsTheWorldPose) {
     EXPECT_EQ(a->parent(), nullptr);
 }
 
+// A physics query freezes transforms while it reads them; what moved before it, or moves after it, is seen.
+TEST_F(SceneTest, FrozenTransformsSeeEveryMoveMadeOutsideThem) {
+    GameObject* fielder = scene().CreateObject("Fielder");
+    GameObject* glove = fielder->CreateChild("Glove");
+    glove->localPosition = Vec3(0, 1, 0);
+    fielder->localPosition = Vec3(5, 0, 0);
+    {
+        const GameObject::FrozenTransforms frozen;
+        EXPECT_EQ(glove->Position(), Vec3(5, 1, 0));
+        EXPECT_EQ(glove->Position(), Vec3(5, 1, 0));
+    }
+    fielder->localPosition = Vec3(7, 0, 0);
+    EXPECT_EQ(glove->Position(), Vec3(7, 1, 0));
+    fielder->localPosition = Vec3(9, 0, 0);
+    {
+        const GameObject::FrozenTransforms frozen;
+        EXPECT_EQ(glove->Position(), Vec3(9, 1, 0));
+        {
+            const GameObject::FrozenTransforms inner;
+            EXPECT_EQ(glove->Position(), Vec3(9, 1, 0));
+        }
+    }
+    glove->localPosition = Vec3(0, 2, 0);
+    const GameObject::FrozenTransforms frozen;
+    EXPECT_EQ(glove->Position(), Vec3(9, 2, 0));
+}
+
 TEST_F(SceneTest, LookAtPointsTheForwardAxisAtTheTarget) {
     GameObject* camera = scene().CreateObject("Camera");
     camera->localPosition = Vec3(0, 5, -20);
