@@ -160,6 +160,46 @@ Quat JointCurve::SampleRotation(float frame) const {
     return glm::normalize(glm::slerp(prev->value, next->value, t));
 }
 
+Quat JointCurve::SampleRotation(float frame, RotationCursor& cursor) const {
+    if (rotation.empty()) return kIdentityQuat;
+    // The span the search would find: the first key after the frame, with every key before it at or before.
+    const size_t count = rotation.size();
+    size_t next = cursor.next;
+    if (!(next <= count && (next == 0 || rotation[next - 1].frame <= frame) &&
+          (next == count || frame < rotation[next].frame))) {
+        next = static_cast<size_t>(KeyAfter(rotation, frame) - rotation.begin());
+        cursor.next = next;
+        if (next > 0 && next < count) {
+            // What glm::slerp works out from the two keys alone, the same way.
+            const Quat& x = rotation[next - 1].value;
+            Quat z = rotation[next].value;
+            float cosTheta = glm::dot(x, z);
+            if (cosTheta < 0.0f) {
+                z = -z;
+                cosTheta = -cosTheta;
+            }
+            cursor.target = z;
+            cursor.linear = cosTheta > 1.0f - glm::epsilon<float>();
+            if (!cursor.linear) {
+                cursor.angle = glm::acos(cosTheta);
+                cursor.sinAngle = glm::sin(cursor.angle);
+            }
+        }
+    }
+    if (next == 0) return rotation.front().value;
+    if (next == count) return rotation.back().value;
+    const RotationKey& prev = rotation[next - 1];
+    const float span = rotation[next].frame - prev.frame;
+    const float t = span > 0.0f ? (frame - prev.frame) / span : 1.0f;
+    const Quat& x = prev.value;
+    const Quat& z = cursor.target;
+    if (cursor.linear)
+        return glm::normalize(
+            Quat(glm::mix(x.w, z.w, t), glm::mix(x.x, z.x, t), glm::mix(x.y, z.y, t), glm::mix(x.z, z.z, t)));
+    return glm::normalize((glm::sin((1.0f - t) * cursor.angle) * x + glm::sin(t * cursor.angle) * z) /
+                          cursor.sinAngle);
+}
+
 void AnimationClip::Normalise() {
     std::stable_sort(events.begin(), events.end(),
                      [](const AnimationEvent& a, const AnimationEvent& b) { return a.frame < b.frame; });
@@ -430,13 +470,13 @@ void Animator::ApplyPose() {
     if (!clip_) return;
     const float frame = static_cast<float>(position_);
     const float weight = IsFading() ? std::clamp(fadeElapsed_ / fadeSeconds_, 0.0f, 1.0f) : 1.0f;
-    for (const Binding& b : bindings_) {
+    for (Binding& b : bindings_) {
         if (b.curve->HasPosition()) {
             const Vec3 p = b.curve->SamplePosition(frame);
             b.object->localPosition = weight < 1.0f ? b.fromPosition * (1.0f - weight) + p * weight : p;
         }
         if (b.curve->HasRotation()) {
-            const Quat r = b.curve->SampleRotation(frame);
+            const Quat r = b.curve->SampleRotation(frame, b.rotationCursor);
             b.object->localRotation =
                 weight < 1.0f ? glm::normalize(glm::slerp(b.fromRotation, r, weight)) : r;
         }

@@ -73,6 +73,15 @@ struct RotationKey {
     Quat value = kIdentityQuat;
 };
 
+// Where the last sample of a rotation curve fell, so that the next one in the same span of keys needs no
+// search and reuses the parts of the slerp that depend only on the span's two keys.
+struct RotationCursor {
+    size_t next = static_cast<size_t>(-1); // the span's later key, as the search finds it; none yet
+    Quat target = kIdentityQuat;           // that key, on the near side of the earlier one
+    float angle = 0.0f, sinAngle = 0.0f;
+    bool linear = false; // keys so close that the slerp is a straight mix
+};
+
 struct JointCurve {
     std::vector<PositionKey> position; // sorted by frame
     std::vector<RotationKey> rotation; // sorted by frame, unit length
@@ -82,6 +91,9 @@ struct JointCurve {
     // The value at a (fractional) frame; zero and identity when there are no keys.
     Vec3 SamplePosition(float frame) const;
     Quat SampleRotation(float frame) const;
+    // The same value, bit for bit, with a cursor kept by the caller for this curve while its keys stay as
+    // they are (an animator's, for the clip it plays).
+    Quat SampleRotation(float frame, RotationCursor& cursor) const;
 };
 
 struct AnimationClip {
@@ -173,6 +185,7 @@ private:
         std::string joint;
         Vec3 fromPosition{0.0f}; // pose when a fade started
         Quat fromRotation = kIdentityQuat;
+        RotationCursor rotationCursor;
     };
 
     bool Begin(std::string_view clipName, float startNormalizedTime, float fadeSeconds);

@@ -29,16 +29,21 @@ public:
 
     // Runs the routine up to its first wait now, then steps it once per frame after Update. Routines pause
     // while the object is inactive and end with the component.
-    RoutineRunner::Id StartRoutine(Routine routine) { return routines_.Start(std::move(routine)); }
+    RoutineRunner::Id StartRoutine(Routine routine) {
+        ++routineEpoch_;
+        return routines_.Start(std::move(routine));
+    }
     void StopRoutine(RoutineRunner::Id id) { routines_.Stop(id); }
     void StopAllRoutines() { routines_.StopAll(); }
     bool IsRoutineRunning(RoutineRunner::Id id) const { return routines_.IsRunning(id); }
 
     virtual void Awake() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
-    virtual void FixedUpdate() {}
+    // The bodies of these three only note that the component has none of its own, so that the scene's
+    // passes leave it out from then on. An override never calls them.
+    virtual void Update() { noUpdate_ = true; }
+    virtual void LateUpdate() { noLateUpdate_ = true; }
+    virtual void FixedUpdate() { noFixedUpdate_ = true; }
     virtual void OnTriggerEnter(Collider& /*other*/) {}
     virtual void OnTriggerExit(Collider& /*other*/) {}
     virtual void OnCollisionEnter(const Collision& /*collision*/) {}
@@ -53,7 +58,11 @@ private:
     bool enabled_ = true;
     bool started_ = false;
     bool destroyed_ = false;
+    bool noUpdate_ = false, noLateUpdate_ = false, noFixedUpdate_ = false;
     RoutineRunner routines_;
+    // Changes whenever any component starts a routine: a component seen without routines stays without
+    // them until it does.
+    static inline uint64_t routineEpoch_ = 1;
 };
 
 } // namespace platform

@@ -74,6 +74,8 @@ Mat4 GameObject::LocalToWorld() const {
 const Mat4& GameObject::WorldMatrix() const {
     // Versions are unique across objects, so a parent replaced by another never matches a stale version.
     static uint64_t lastVersion = 0;
+    if (frozenEpoch_ != 0 && checkedInFrozenEpoch_ == frozenEpoch_) return world_;
+    checkedInFrozenEpoch_ = frozenEpoch_;
     const Mat4* parentWorld = parent_ ? &parent_->WorldMatrix() : nullptr;
     const uint64_t parentVersion = parent_ ? parent_->worldVersion_ : 0;
     if (worldVersion_ != 0 && worldFromParent_ == parent_ && worldFromParentVersion_ == parentVersion &&

@@ -63,6 +63,24 @@ public:
 
     // World transform.
     Mat4 LocalToWorld() const;
+    // Brings the world matrix up to date and tells which one it is: the same number means the same matrix
+    // (what is made from it can be kept), a new one that it was computed anew.
+    uint64_t WorldMatrixVersion() const {
+        WorldMatrix();
+        return worldVersion_;
+    }
+    // While one lives, no transform changes (a physics query, which runs no game code): an object's world
+    // matrix, once checked, is not checked again, so a parent shared by many colliders is compared once.
+    class FrozenTransforms {
+    public:
+        FrozenTransforms() : outer_(frozenEpoch_) { frozenEpoch_ = ++lastFrozenEpoch_; }
+        ~FrozenTransforms() { frozenEpoch_ = outer_; }
+        FrozenTransforms(const FrozenTransforms&) = delete;
+        FrozenTransforms& operator=(const FrozenTransforms&) = delete;
+
+    private:
+        uint64_t outer_;
+    };
     Vec3 Position() const;
     void SetPosition(const Vec3& world);
     Quat Rotation() const;
@@ -121,6 +139,8 @@ private:
     mutable const GameObject* worldFromParent_ = nullptr;
     mutable uint64_t worldFromParentVersion_ = 0;
     mutable uint64_t worldVersion_ = 0; // 0: never computed
+    mutable uint64_t checkedInFrozenEpoch_ = 0;
+    static inline uint64_t frozenEpoch_ = 0, lastFrozenEpoch_ = 0; // 0: transforms may change
 
     bool FindActiveInHierarchy() const;
     static inline uint64_t structureVersion_ = 1;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <tuple>
 #include <utility>
@@ -37,17 +38,6 @@ float MaxOf(float a, float b, float c) {
 // ---- Shapes in world space --------------------------------------------------------------------------------
 
 namespace detail {
-struct WorldShape {
-    ColliderShape kind = ColliderShape::Sphere;
-    Vec3 center{0.0f}; // sphere and box centre, capsule midpoint, a point of a plane
-    Vec3 axes[3] = {Vec3(1, 0, 0), Vec3(0, 1, 0), Vec3(0, 0, 1)}; // box axes; a plane's normal is axes[1]
-    Vec3 half{0.0f};                                              // box half extents
-    Vec3 p0{0.0f};                                                // capsule segment
-    Vec3 p1{0.0f};
-    float radius = 0.0f;
-    float bound = 0.0f; // radius of a sphere around `center` holding the shape (infinite for a plane)
-};
-
 // The shape of a collider at its object's pose now. False (reported once) when its settings make no shape.
 bool ShapeOf(const Collider& collider, WorldShape& out) {
     const GameObject& object = collider.gameObject();
@@ -117,10 +107,53 @@ bool ShapeOf(const Collider& collider, WorldShape& out) {
     collider.reportedBadShape_ = true;
     return false;
 }
+
+const WorldShape* CachedShapeOf(const Collider& collider) {
+    // Planes are read from the rotations of the chain rather than the matrix: they are few, and made anew.
+    if (collider.shape() == ColliderShape::Plane) {
+        collider.cachedPoseVersion_ = 0;
+        collider.cachedUsable_ = ShapeOf(collider, collider.cachedShape_);
+        return collider.cachedUsable_ ? &collider.cachedShape_ : nullptr;
+    }
+    ShapeSettings settings;
+    switch (collider.shape()) {
+    case ColliderShape::Box: {
+        const auto& box = static_cast<const BoxCollider&>(collider);
+        settings.center = box.center;
+        settings.size = box.size;
+        break;
+    }
+    case ColliderShape::Sphere: {
+        const auto& sphere = static_cast<const SphereCollider&>(collider);
+        settings.center = sphere.center;
+        settings.radius = sphere.radius;
+        break;
+    }
+    case ColliderShape::Capsule: {
+        const auto& capsule = static_cast<const CapsuleCollider&>(collider);
+        settings.center = capsule.center;
+        settings.radius = capsule.radius;
+        settings.height = capsule.height;
+        settings.direction = capsule.direction;
+        break;
+    }
+    case ColliderShape::Plane:
+        break;
+    }
+    // Compared bit for bit: the same bits make the same shape (a setting that is not a number included).
+    const uint64_t version = collider.gameObject().WorldMatrixVersion();
+    if (version != collider.cachedPoseVersion_ ||
+        std::memcmp(&settings, &collider.cachedSettings_, sizeof settings) != 0) {
+        collider.cachedUsable_ = ShapeOf(collider, collider.cachedShape_);
+        collider.cachedSettings_ = settings;
+        collider.cachedPoseVersion_ = version;
+    }
+    return collider.cachedUsable_ ? &collider.cachedShape_ : nullptr;
+}
 } // namespace detail
 
 namespace {
-using detail::ShapeOf;
+using detail::CachedShapeOf;
 using detail::WorldShape;
 
 // ---- Closest points ---------------------------------------------------------------------------------------
@@ -703,13 +736,14 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxD
     if (!PrepareRay(origin, direction, maxDistance, d)) return false;
     float best = maxDistance;
     bool found = false;
-    WorldShape shape;
     RayHit hit;
+    const GameObject::FrozenTransforms frozen;
     for (const Entry& e : colliders_) {
-        if (!e.collider || !PassesFilter(*e.collider, layerMask, triggers) || !ShapeOf(*e.collider, shape))
-            continue;
+        if (!e.collider || !PassesFilter(*e.collider, layerMask, triggers)) continue;
+        const WorldShape* shape = CachedShapeOf(*e.collider);
+        if (!shape) continue;
         // Strictly nearer: of two at the same distance the first registered wins.
-        if (RayShape(origin, d, best, shape, hit) && (!found || hit.t < best)) {
+        if (RayShape(origin, d, best, *shape, hit) && (!found || hit.t < best)) {
             best = hit.t;
             found = true;
             out.collider = e.collider;
@@ -731,12 +765,12 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vec3& origin, const Vec3&
     std::vector<RaycastHit> hits;
     Vec3 d;
     if (!PrepareRay(origin, direction, maxDistance, d)) return hits;
-    WorldShape shape;
     RayHit hit;
+    const GameObject::FrozenTransforms frozen;
     for (const Entry& e : colliders_) {
-        if (!e.collider || !PassesFilter(*e.collider, layerMask, triggers) || !ShapeOf(*e.collider, shape))
-            continue;
-        if (RayShape(origin, d, maxDistance, shape, hit))
+        if (!e.collider || !PassesFilter(*e.collider, layerMask, triggers)) continue;
+        const WorldShape* shape = CachedShapeOf(*e.collider);
+        if (shape && RayShape(origin, d, maxDistance, *shape, hit))
             hits.push_back({e.collider, origin + d * hit.t, hit.normal, hit.t});
     }
     std::stable_sort(hits.begin(), hits.end(),
@@ -767,12 +801,12 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vec3& center, float rad
     probe.center = center;
     probe.radius = radius;
     probe.bound = radius;
-    WorldShape shape;
     Touching touching;
+    const GameObject::FrozenTransforms frozen;
     for (const Entry& e : colliders_) {
-        if (!e.collider || !PassesFilter(*e.collider, layerMask, triggers) || !ShapeOf(*e.collider, shape))
-            continue;
-        if (Touch(probe, shape, touching)) found.push_back(e.collider);
+        if (!e.collider || !PassesFilter(*e.collider, layerMask, triggers)) continue;
+        const WorldShape* shape = CachedShapeOf(*e.collider);
+        if (shape && Touch(probe, *shape, touching)) found.push_back(e.collider);
     }
     return found;
 }
@@ -800,34 +834,46 @@ void PhysicsWorld::Step() {
     // Scratch lists kept between steps, so that a step allocates nothing (steps never overlap: see above).
     static std::vector<Proxy> proxies;
     static std::vector<size_t> kinematic;
-    proxies.assign(colliders_.size(), Proxy{});
+    // Colliders' layers and kinematic marks are plain fields, so they are read anew at every step; the
+    // proxies are only filled in when some kinematic collider can pair at all.
     kinematic.clear();
     uint32_t layersPresent = 0;
     bool layerOutOfRange = false; // such a layer has no bit, and its pairs are never ignored
     for (size_t i = 0; i < colliders_.size(); ++i) {
         const Collider* c = colliders_[i].collider;
         if (!c) continue;
-        Proxy& p = proxies[i];
-        p.object = &c->gameObject();
-        p.layer = p.object->layer;
-        p.kinematic = c->isKinematicBody;
-        layersPresent |= LayerBit(p.layer);
-        layerOutOfRange = layerOutOfRange || LayerBit(p.layer) == 0;
+        const uint32_t bit = LayerBit(c->gameObject().layer);
+        layersPresent |= bit;
+        layerOutOfRange = layerOutOfRange || bit == 0;
+        if (c->isKinematicBody) kinematic.push_back(i);
     }
     // A kinematic collider whose layer ignores every layer present pairs with nothing: it is left out.
-    for (size_t i = 0; i < proxies.size(); ++i) {
-        Proxy& p = proxies[i];
-        if (!p.kinematic) continue;
-        if (!layerOutOfRange && (layersPresent & ~ignoredLayers_[p.layer]) == 0)
-            p.kinematic = false;
-        else
-            kinematic.push_back(i);
+    const auto pairsWithNothing = [&](size_t i) {
+        const int layer = colliders_[i].collider->gameObject().layer;
+        return !layerOutOfRange && (layersPresent & ~ignoredLayers_[layer]) == 0;
+    };
+    kinematic.erase(std::remove_if(kinematic.begin(), kinematic.end(), pairsWithNothing), kinematic.end());
+    proxies.clear();
+    if (!kinematic.empty()) {
+        proxies.assign(colliders_.size(), Proxy{});
+        for (size_t i = 0; i < colliders_.size(); ++i) {
+            const Collider* c = colliders_[i].collider;
+            if (!c) continue;
+            Proxy& p = proxies[i];
+            p.object = &c->gameObject();
+            p.layer = p.object->layer;
+        }
+        for (const size_t i : kinematic)
+            proxies[i].kinematic = true;
     }
     const auto usable = [&](size_t i) {
         Proxy& p = proxies[i];
         if (p.state == 0) {
             if (shapes.empty()) shapes.resize(proxies.size());
-            p.state = colliders_[i].collider->TakesPart() && ShapeOf(*colliders_[i].collider, shapes[i]) ? 1 : -1;
+            const WorldShape* shape =
+                colliders_[i].collider->TakesPart() ? CachedShapeOf(*colliders_[i].collider) : nullptr;
+            if (shape) shapes[i] = *shape;
+            p.state = shape ? 1 : -1;
         }
         return p.state > 0;
     };

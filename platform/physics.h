@@ -23,9 +23,31 @@ namespace platform {
 
 class GameObject;
 class PhysicsWorld;
+class Collider;
+enum class ColliderShape { Plane, Box, Sphere, Capsule };
 namespace detail {
-struct WorldShape;
+struct WorldShape {
+    ColliderShape kind = ColliderShape::Sphere;
+    Vec3 center{0.0f}; // sphere and box centre, capsule midpoint, a point of a plane
+    Vec3 axes[3] = {Vec3(1, 0, 0), Vec3(0, 1, 0), Vec3(0, 0, 1)}; // box axes; a plane's normal is axes[1]
+    Vec3 half{0.0f};                                              // box half extents
+    Vec3 p0{0.0f};                                                // capsule segment
+    Vec3 p1{0.0f};
+    float radius = 0.0f;
+    float bound = 0.0f; // radius of a sphere around `center` holding the shape (infinite for a plane)
+};
+// A collider's settings that its world shape is made from, besides its object's pose.
+struct ShapeSettings {
+    Vec3 center{0.0f};
+    Vec3 size{0.0f};
+    float radius = 0.0f;
+    float height = 0.0f;
+    int direction = 0;
+};
 bool ShapeOf(const Collider& collider, WorldShape& out);
+// The shape as ShapeOf gives it, kept while the object's world matrix and the settings are unchanged; null
+// when the collider makes no shape.
+const WorldShape* CachedShapeOf(const Collider& collider);
 } // namespace detail
 
 // ---- Layers -----------------------------------------------------------------------------------------------
@@ -80,8 +102,6 @@ struct Collision {
 
 // ---- Colliders --------------------------------------------------------------------------------------------
 
-enum class ColliderShape { Plane, Box, Sphere, Capsule };
-
 // A collision shape on its object. It joins the current physics world when added and leaves it when it or its
 // object is destroyed. It takes part in queries and contacts only while it is enabled, its object is active
 // in the hierarchy and not being destroyed. Its layer is its object's layer.
@@ -114,10 +134,16 @@ protected:
 private:
     friend class PhysicsWorld;
     friend bool detail::ShapeOf(const Collider& collider, detail::WorldShape& out);
+    friend const detail::WorldShape* detail::CachedShapeOf(const Collider& collider);
     ColliderShape shape_;
     PhysicsWorld* world_ = nullptr;
     uint64_t serial_ = 0;
     mutable bool reportedBadShape_ = false;
+    // The last world shape and what it was made from (the object's world matrix version, 0 for none yet).
+    mutable detail::WorldShape cachedShape_;
+    mutable detail::ShapeSettings cachedSettings_;
+    mutable uint64_t cachedPoseVersion_ = 0;
+    mutable bool cachedUsable_ = false;
 };
 
 // An infinite plane through the object's position, facing the object's up. The half-space below it is solid:

@@ -60,6 +60,9 @@ size_t Scene::ObjectCount() const {
 
 void Scene::Register(Component* component) {
     components_.push_back(component);
+    marks_.push_back({});
+    for (PassList& list : passLists_)
+        list.indices.push_back(components_.size() - 1);
 }
 
 void Scene::Unregister(Component* component) {
@@ -74,38 +77,112 @@ void Scene::StartIfNeeded(Component* component) {
     component->Start();
 }
 
-// The passes index the list, not iterate it: a handler may add components (appended, and reached in the same
-// pass, after their Start) and removal only happens in the sweep.
-void Scene::RunFixedUpdate() {
-    for (size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (!c || !c->IsActiveAndEnabled()) continue;
-        StartIfNeeded(c);
-        if (c->IsActiveAndEnabled()) c->FixedUpdate();
+bool Scene::PassesOver(size_t index, Pass pass) const {
+    switch (pass) {
+    case kFixedUpdatePass:
+        return (marks_[index].skip & kSkipFixedUpdate) != 0;
+    case kUpdatePass:
+        return (marks_[index].skip & kSkipUpdate) != 0;
+    case kLateUpdatePass:
+        return (marks_[index].skip & kSkipLateUpdate) != 0;
+    case kRoutinePass:
+        return marks_[index].idleAtRoutineEpoch == Component::routineEpoch_;
+    case kPassCount:
+        break;
     }
+    return false;
+}
+
+void Scene::ForgetPassLists() {
+    ++layoutVersion_;
+    for (PassList& list : passLists_)
+        list.stale = true;
+}
+
+// The passes index the list, not iterate it: a handler may add components (appended, and reached in the same
+// pass, after their Start) and removal only happens in the sweep. Entries marked as passed over are left out
+// of the pass's list; the rest are visited in the same order as a walk over every entry would visit them.
+template <typename Visit>
+void Scene::RunPass(Pass pass, Visit&& visit) {
+    PassList& list = passLists_[pass];
+    if (list.stale || (pass == kRoutinePass && list.routineEpoch != Component::routineEpoch_)) {
+        list.indices.clear();
+        for (size_t i = 0; i < components_.size(); ++i)
+            if (components_[i] && !PassesOver(i, pass)) list.indices.push_back(i);
+        list.stale = false;
+        list.routineEpoch = Component::routineEpoch_;
+    }
+    const uint64_t layout = layoutVersion_;
+    const uint64_t epoch = Component::routineEpoch_;
+    for (size_t k = 0; k < list.indices.size(); ++k) {
+        size_t i = list.indices[k];
+        visit(i);
+        if (layoutVersion_ != layout || (pass == kRoutinePass && Component::routineEpoch_ != epoch)) {
+            for (++i; i < components_.size(); ++i)
+                if (!PassesOver(i, pass)) visit(i);
+            return;
+        }
+    }
+}
+
+// A started component without a handler of the pass is marked and passed over from then on: for it the pass
+// would do nothing.
+void Scene::RunFixedUpdate() {
+    RunPass(kFixedUpdatePass, [this](size_t i) {
+        Component* c = components_[i];
+        if (!c) return;
+        if (c->noFixedUpdate_ && c->started_) {
+            marks_[i].skip |= kSkipFixedUpdate;
+            passLists_[kFixedUpdatePass].stale = true;
+            return;
+        }
+        if (!Active(*c)) return;
+        StartIfNeeded(c);
+        if (Active(*c)) c->FixedUpdate();
+    });
 }
 
 void Scene::RunUpdate() {
-    for (size_t i = 0; i < components_.size(); ++i) {
+    RunPass(kUpdatePass, [this](size_t i) {
         Component* c = components_[i];
-        if (!c || !c->IsActiveAndEnabled()) continue;
+        if (!c) return;
+        if (c->noUpdate_ && c->started_) {
+            marks_[i].skip |= kSkipUpdate;
+            passLists_[kUpdatePass].stale = true;
+            return;
+        }
+        if (!Active(*c)) return;
         StartIfNeeded(c);
-        if (c->IsActiveAndEnabled()) c->Update();
-    }
+        if (Active(*c)) c->Update();
+    });
 }
 
 void Scene::RunLateUpdate() {
-    for (size_t i = 0; i < components_.size(); ++i) {
+    RunPass(kLateUpdatePass, [this](size_t i) {
         Component* c = components_[i];
-        if (c && c->started_ && c->IsActiveAndEnabled()) c->LateUpdate();
-    }
+        if (!c) return;
+        if (c->noLateUpdate_) { // only ever learnt by a started component
+            marks_[i].skip |= kSkipLateUpdate;
+            passLists_[kLateUpdatePass].stale = true;
+            return;
+        }
+        if (c->started_ && Active(*c)) c->LateUpdate();
+    });
 }
 
+// A component without routines is passed over: outside its own step a runner holds no stopped routine, so
+// its step would find nothing to run or to sweep.
 void Scene::StepRoutines() {
-    for (size_t i = 0; i < components_.size(); ++i) {
+    RunPass(kRoutinePass, [this](size_t i) {
         Component* c = components_[i];
-        if (c && c->IsActiveAndEnabled()) c->routines_.Step();
-    }
+        if (!c) return;
+        if (c->routines_.Count() == 0) {
+            marks_[i].idleAtRoutineEpoch = Component::routineEpoch_;
+            passLists_[kRoutinePass].stale = true;
+            return;
+        }
+        if (Active(*c)) c->routines_.Step();
+    });
 }
 
 void Scene::DestroyObjectNow(GameObject* object) {
@@ -166,7 +243,15 @@ void Scene::SweepDestroyed() {
     for (size_t i = 0; i < roots_.size(); ++i)
         sweeper.CallOnDestroy(*roots_[i]);
     sweeper.Free(roots_);
-    components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+    size_t kept = 0;
+    for (size_t i = 0; i < components_.size(); ++i)
+        if (components_[i]) {
+            components_[kept] = components_[i];
+            marks_[kept++] = marks_[i];
+        }
+    components_.resize(kept);
+    marks_.resize(kept);
+    ForgetPassLists();
 }
 
 void Scene::DestroyAll() {
@@ -177,6 +262,8 @@ void Scene::DestroyAll() {
         DestroyObjectNow(roots_[i].get());
     }
     components_.clear();
+    marks_.clear();
+    ForgetPassLists();
     roots_.clear();
     unloading_ = false;
 }
@@ -193,14 +280,23 @@ void Scene::MoveRootTo(GameObject* root, Scene& target) {
             object.scene_ = &to;
             for (auto& c : object.components_) {
                 auto pos = std::find(from.components_.begin(), from.components_.end(), c.get());
-                if (pos != from.components_.end()) from.components_.erase(pos);
+                PassMarks marks;
+                if (pos != from.components_.end()) {
+                    const auto index = pos - from.components_.begin();
+                    marks = from.marks_[static_cast<size_t>(index)];
+                    from.components_.erase(pos);
+                    from.marks_.erase(from.marks_.begin() + index);
+                }
                 to.components_.push_back(c.get());
+                to.marks_.push_back(marks);
             }
             for (auto& child : object.children_)
                 Move(*child);
         }
     } mover{*this, target};
     mover.Move(*owned);
+    ForgetPassLists();
+    target.ForgetPassLists();
     target.roots_.push_back(std::move(owned));
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/game_object.h"
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -62,11 +63,40 @@ private:
     void Register(Component* component);
     void Unregister(Component* component);
     void StartIfNeeded(Component* component);
+    // Component::IsActiveAndEnabled, inline for the per-frame passes.
+    static bool Active(const Component& c) {
+        return c.enabled_ && !c.destroyed_ && c.owner_ && c.owner_->activeInHierarchy();
+    }
     void DestroyObjectNow(GameObject* object);
 
     std::string name_;
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<Component*> components_;
+    // Beside each entry of components_ (same index, kept in step with it): what the passes learnt they can
+    // pass over without reading the component. A started component without a handler of a pass never gets
+    // one, and one found without routines has none until some component starts a routine.
+    struct PassMarks {
+        uint64_t idleAtRoutineEpoch = 0;
+        uint8_t skip = 0; // kSkip* bits
+    };
+    static constexpr uint8_t kSkipFixedUpdate = 1, kSkipUpdate = 2, kSkipLateUpdate = 4;
+    std::vector<PassMarks> marks_;
+    // Per pass, the indices of the entries not marked as passed over, made again at the start of a pass
+    // after a mark was learnt (or, for routines, after any routine started); components registered since
+    // are appended. When a pass moves entries (an object moved to another scene) or, for routines, a routine
+    // starts while it runs, the pass goes on entry by entry from where it is.
+    enum Pass { kFixedUpdatePass, kUpdatePass, kLateUpdatePass, kRoutinePass, kPassCount };
+    struct PassList {
+        std::vector<size_t> indices;
+        bool stale = true;
+        uint64_t routineEpoch = 0;
+    };
+    bool PassesOver(size_t index, Pass pass) const;
+    template <typename Visit>
+    void RunPass(Pass pass, Visit&& visit);
+    void ForgetPassLists();
+    PassList passLists_[kPassCount];
+    uint64_t layoutVersion_ = 0; // changes whenever entries of components_ move
     bool unloading_ = false;
     bool pendingSweep_ = false;
 };

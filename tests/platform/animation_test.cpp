@@ -1,10 +1,12 @@
 #include "platform/animation.h"
 #include "platform/game_object.h"
+#include "platform/random.h"
 #include "platform/scene.h"
 #include "platform/time.h"
 #include "tests/common/log_capture.h"
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -123,6 +125,52 @@ class AnimationStepTest : public AnimationTest, public ::testing::WithParamInter
 
 // Frame steps shorter than, equal to and longer than a frame of the clip (0.5 s is held to the engine's
 // longest frame, a third of a second, which still spans several frames).
+// The animator samples with a cursor kept between frames: it must give the very bits of the plain sample,
+// for keys close together (the straight mix), far apart, on opposite sides (the short way round), repeated
+// frames, single keys, and frames before, after and between keys, played forward, backward and jumping.
+TEST(JointCurveTest, SampleWithACursorGivesTheSameBitsAsThePlainSample) {
+    platform::Random random(7);
+    const auto unit = [&random] {
+        const Quat q(random.Range(-1.0f, 1.0f), random.Range(-1.0f, 1.0f), random.Range(-1.0f, 1.0f),
+                     random.Range(-1.0f, 1.0f));
+        return glm::length(q) > 1e-3f ? glm::normalize(q) : platform::kIdentityQuat;
+    };
+    for (int round = 0; round < 40; ++round) {
+        AnimationClip clip;
+        clip.name = "Curve";
+        clip.frameCount = 50;
+        platform::JointCurve& curve = clip.joints["J"];
+        const int keys = 1 + round % 7;
+        float frame = random.Range(-2.0f, 3.0f);
+        for (int k = 0; k < keys; ++k) {
+            Quat q = unit();
+            if (k > 0 && k % 3 == 1) q = curve.rotation.back().value; // held pose
+            if (k > 0 && k % 3 == 2)
+                q = -curve.rotation.back().value * Quat(1, 1e-4f, 0, 0); // near, far side
+            curve.rotation.push_back({frame, q});
+            frame += k == 2 ? 0.0f : random.Range(0.5f, 12.0f); // two keys on one frame too
+        }
+        clip.Normalise();
+        platform::RotationCursor cursor;
+        std::vector<float> frames;
+        for (float f = -3.0f; f < frame + 3.0f; f += 0.37f)
+            frames.push_back(f);
+        for (int i = static_cast<int>(frames.size()) - 1; i >= 0; i -= 2)
+            frames.push_back(frames[static_cast<size_t>(i)]);
+        for (int i = 0; i < 30; ++i)
+            frames.push_back(random.Range(-3.0f, frame + 3.0f));
+        for (const platform::RotationKey& key : curve.rotation)
+            frames.push_back(key.frame);
+        for (const float f : frames) {
+            const Quat plain = curve.SampleRotation(f);
+            const Quat kept = curve.SampleRotation(f, cursor);
+            ASSERT_EQ(std::memcmp(&plain, &kept, sizeof plain), 0)
+                << "round " << round << " frame " << f << ": " << plain.w << " " << plain.x << " " << plain.y
+                << " " << plain.z << " against " << kept.w << " " << kept.x << " " << kept.y << " " << kept.z;
+        }
+    }
+}
+
 TEST_P(AnimationStepTest, EachEventFiresOnceWhenThePlayheadReachesItsFrame) {
     const StepCase c = GetParam();
     Actor bowler = MakeActor("Bowler");

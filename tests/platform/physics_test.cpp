@@ -291,6 +291,68 @@ TEST_F(PhysicsTest, NearestHitWinsAndRaycastAllIsSortedByDistance) {
     EXPECT_FALSE(world.Raycast(Vec3(-5, 0, 4.5f), Vec3(1, 0, 0), 100.0f, LayerMask::kAll, hit));
 }
 
+// Shapes are kept between queries while nothing they are made from changes: each kind of change between two
+// rays must still be seen by the second (the hit distance along +z from the origin tells where the box is).
+struct ChangeCase {
+    const char* name;
+    void (*change)(GameObject& parent, GameObject& joint, BoxCollider& box);
+    float distance; // of the second ray's hit
+};
+
+class ShapeChangeTest : public PhysicsTest, public ::testing::WithParamInterface<ChangeCase> {};
+
+TEST_P(ShapeChangeTest, QueryAfterAChangeSeesTheNewShape) {
+    // A bat on a joint of an arm, as the ground's contact volumes are: only the parent moves in some cases.
+    GameObject* arm = Object("Arm", Vec3(0, 0, 5));
+    GameObject* joint = arm->CreateChild("Hand");
+    auto* bat = joint->AddComponent<BoxCollider>();
+    bat->size = Vec3(1.0f);
+    RaycastHit hit;
+    ASSERT_TRUE(world.Raycast(Vec3(0.0f), Vec3(0, 0, 1), 100.0f, LayerMask::kAll, hit));
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-5f);
+    GetParam().change(*arm, *joint, *bat);
+    const bool found = world.Raycast(Vec3(0.0f), Vec3(0, 0, 1), 100.0f, LayerMask::kAll, hit);
+    if (GetParam().distance < 0.0f) {
+        EXPECT_FALSE(found);
+        return;
+    }
+    ASSERT_TRUE(found);
+    EXPECT_EQ(hit.collider, bat);
+    EXPECT_NEAR(hit.distance, GetParam().distance, 1e-5f);
+    // And the same answer again, from what was kept.
+    ASSERT_TRUE(world.Raycast(Vec3(0.0f), Vec3(0, 0, 1), 100.0f, LayerMask::kAll, hit));
+    EXPECT_NEAR(hit.distance, GetParam().distance, 1e-5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, ShapeChangeTest,
+    ::testing::Values(
+        ChangeCase{"Nothing", [](GameObject&, GameObject&, BoxCollider&) {}, 4.5f},
+        ChangeCase{"ParentMoves", [](GameObject& arm, GameObject&, BoxCollider&) { arm.localPosition.z = 8; },
+                   7.5f},
+        ChangeCase{"JointMoves",
+                   [](GameObject&, GameObject& hand, BoxCollider&) { hand.localPosition.z = 1; }, 5.5f},
+        ChangeCase{"JointScales",
+                   [](GameObject&, GameObject& hand, BoxCollider&) { hand.localScale = Vec3(3); }, 3.5f},
+        ChangeCase{"ParentTurnsAway",
+                   [](GameObject& arm, GameObject& hand, BoxCollider&) {
+                       hand.localPosition = Vec3(0, 0, 2);
+                       arm.localRotation = QuatFromEulerDegrees(Vec3(0, 90, 0));
+                   },
+                   -1.0f},
+        ChangeCase{"SizeGrows", [](GameObject&, GameObject&, BoxCollider& box) { box.size = Vec3(3.0f); },
+                   3.5f},
+        ChangeCase{"CentreShifts",
+                   [](GameObject&, GameObject&, BoxCollider& box) { box.center = Vec3(0, 0, -2); }, 2.5f},
+        ChangeCase{"Reparented",
+                   [](GameObject&, GameObject& hand, BoxCollider&) {
+                       GameObject* other = hand.scene().CreateObject("Other");
+                       other->localPosition = Vec3(0, 0, 10);
+                       hand.SetParent(other, false);
+                   },
+                   9.5f}),
+    [](const ::testing::TestParamInfo<ChangeCase>& change) { return std::string(change.param.name); });
+
 struct FaceCase {
     const char* name;
     Vec3 euler;

@@ -107,6 +107,67 @@ TEST_F(RoutineTest, NextFrameResumesOncePerFrame) {
     EXPECT_EQ(host->steps, (std::vector<std::string>{"f0", "f1", "f2"}));
 }
 
+// Components that have had no routines for a while are passed over by the routine step; a routine started
+// on one later, by another component's routine or from outside a frame, is stepped from the next frame on,
+// in the order of the components.
+TEST_F(RoutineTest, RoutinesStartedLateOnIdleComponentsAreStepped) {
+    struct Starter : Component {
+        Host* target = nullptr;
+        Routine StartOnTarget() {
+            co_await NextFrame();
+            target->StartRoutine(target->Frames());
+        }
+    };
+    Host* second = scene().CreateObject("Second")->AddComponent<Host>();
+    auto* starter = scene().CreateObject("Starter")->AddComponent<Starter>();
+    starter->target = second;
+    engine->RunFrames(3); // every component seen idle
+    host->StartRoutine(host->Frames());
+    starter->StartRoutine(starter->StartOnTarget());
+    engine->Frame(); // host: f1; the starter's routine starts second's (f0), stepped from the next frame
+    EXPECT_EQ(host->steps, (std::vector<std::string>{"f0", "f1"}));
+    EXPECT_EQ(second->steps, std::vector<std::string>{"f0"});
+    engine->Frame();
+    engine->Frame();
+    EXPECT_EQ(host->steps, (std::vector<std::string>{"f0", "f1", "f2"}));
+    EXPECT_EQ(second->steps, (std::vector<std::string>{"f0", "f1", "f2"}));
+    // Ended routines leave them idle, and a routine started again still runs.
+    engine->RunFrames(3);
+    host->steps.clear();
+    host->StartRoutine(host->Frames());
+    engine->Frame();
+    EXPECT_EQ(host->steps, (std::vector<std::string>{"f0", "f1"}));
+}
+
+// A routine started during the routine step on a component later in the list is stepped in that same step,
+// right after its first run, even when that component had been seen idle.
+TEST_F(RoutineTest, RoutineStartedOnALaterIdleComponentIsSteppedInTheSameStep) {
+    struct Waiter : Component {
+        std::vector<std::string> steps;
+        bool go = false;
+        Routine WaitForGo() {
+            steps.push_back("waiting");
+            co_await WaitUntil([this] { return go; });
+            steps.push_back("gone");
+        }
+    };
+    struct Starter : Component {
+        Waiter* target = nullptr;
+        Routine StartOnTarget() {
+            co_await NextFrame();
+            target->StartRoutine(target->WaitForGo());
+            target->go = true;
+        }
+    };
+    auto* starter = scene().CreateObject("Starter")->AddComponent<Starter>();
+    auto* later = scene().CreateObject("Later")->AddComponent<Waiter>();
+    starter->target = later;
+    engine->RunFrames(3);
+    starter->StartRoutine(starter->StartOnTarget());
+    engine->Frame();
+    EXPECT_EQ(later->steps, (std::vector<std::string>{"waiting", "gone"}));
+}
+
 TEST_F(RoutineTest, WaitUntilAndNestedRoutines) {
     bool ready = false;
     struct Waiter : Component {

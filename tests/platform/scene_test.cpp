@@ -69,6 +69,33 @@ TEST_F(SceneTest, ReparentingKeepsTheWorldPose) {
     EXPECT_EQ(a->parent(), nullptr);
 }
 
+// A physics query freezes transforms while it reads them; what moved before it, or moves after it, is seen.
+TEST_F(SceneTest, FrozenTransformsSeeEveryMoveMadeOutsideThem) {
+    GameObject* fielder = scene().CreateObject("Fielder");
+    GameObject* glove = fielder->CreateChild("Glove");
+    glove->localPosition = Vec3(0, 1, 0);
+    fielder->localPosition = Vec3(5, 0, 0);
+    {
+        const GameObject::FrozenTransforms frozen;
+        EXPECT_EQ(glove->Position(), Vec3(5, 1, 0));
+        EXPECT_EQ(glove->Position(), Vec3(5, 1, 0));
+    }
+    fielder->localPosition = Vec3(7, 0, 0);
+    EXPECT_EQ(glove->Position(), Vec3(7, 1, 0));
+    fielder->localPosition = Vec3(9, 0, 0);
+    {
+        const GameObject::FrozenTransforms frozen;
+        EXPECT_EQ(glove->Position(), Vec3(9, 1, 0));
+        {
+            const GameObject::FrozenTransforms inner;
+            EXPECT_EQ(glove->Position(), Vec3(9, 1, 0));
+        }
+    }
+    glove->localPosition = Vec3(0, 2, 0);
+    const GameObject::FrozenTransforms frozen;
+    EXPECT_EQ(glove->Position(), Vec3(9, 2, 0));
+}
+
 TEST_F(SceneTest, LookAtPointsTheForwardAxisAtTheTarget) {
     GameObject* camera = scene().CreateObject("Camera");
     camera->localPosition = Vec3(0, 5, -20);
@@ -109,6 +136,77 @@ TEST_F(SceneTest, ComponentAddedDuringUpdateStartsBeforeItsFirstUpdate) {
     EXPECT_EQ(log[0], "late.Awake");
     EXPECT_EQ(log[1], "late.Start");
     EXPECT_EQ(log[2], "late.Update");
+}
+
+// Components with only some of the handlers: each still starts at its first active frame, in list order
+// among the others, and the handlers it has keep their places in each pass.
+TEST_F(SceneTest, ComponentsWithSomeHandlersStartInOrderAndKeepTheirPlaces) {
+    auto& log = this->journal;
+    struct StartOnly : Component {
+        std::vector<std::string>* log;
+        std::string name;
+        void Start() override { log->push_back(name + ".Start"); }
+    };
+    struct LateOnly : Component {
+        std::vector<std::string>* log;
+        void LateUpdate() override { log->push_back("late.LateUpdate"); }
+    };
+    GameObject* striker = scene().CreateObject("Striker");
+    auto* first = striker->AddComponent<StartOnly>();
+    first->log = &log;
+    first->name = "first";
+    striker->AddComponent<Journal>(&log, "j");
+    striker->AddComponent<LateOnly>()->log = &log;
+    GameObject* runner = scene().CreateObject("Runner");
+    auto* second = runner->AddComponent<StartOnly>();
+    second->log = &log;
+    second->name = "second";
+    runner->SetActive(false);
+    engine->Frame(0.02);
+    engine->Frame(0.02);
+    const std::vector<std::string> twoFrames = {
+        "j.Awake",         "first.Start",   "j.Start",  "j.FixedUpdate", "j.Update",       "j.LateUpdate",
+        "late.LateUpdate", "j.FixedUpdate", "j.Update", "j.LateUpdate",  "late.LateUpdate"};
+    EXPECT_EQ(log, twoFrames);
+    // Started only once active, and disabled handlers stay silent.
+    runner->SetActive(true);
+    striker->components()[2]->SetEnabled(false);
+    log.clear();
+    engine->Frame(0.02);
+    const std::vector<std::string> third = {"j.FixedUpdate", "second.Start", "j.Update", "j.LateUpdate"};
+    EXPECT_EQ(log, third);
+}
+
+// An object moved to the persistent scene by a handler during a pass leaves the loaded scene's list there and
+// then: the loaded scene's pass goes on with the entries after the handler's, and the moved one is updated
+// by the persistent scene's pass of the same frame.
+TEST_F(SceneTest, ObjectMovedAcrossScenesDuringAPassIsUpdatedOnceThatFrame) {
+    auto& log = this->journal;
+    struct Mover : Component {
+        GameObject* target = nullptr;
+        void Update() override {
+            if (target) platform::Scenes().DontDestroyOnLoad(target);
+            target = nullptr;
+        }
+    };
+    GameObject* mover = scene().CreateObject("Mover");
+    auto* moving = mover->AddComponent<Mover>();
+    GameObject* scorer = scene().CreateObject("Scorer");
+    scorer->AddComponent<Journal>(&log, "scorer");
+    scene().CreateObject("Umpire")->AddComponent<Journal>(&log, "umpire");
+    engine->Frame(0.02);
+    log.clear();
+    moving->target = scorer;
+    engine->Frame(0.02);
+    const std::vector<std::string> frame = {"scorer.FixedUpdate", "umpire.FixedUpdate", "umpire.Update",
+                                            "scorer.Update",      "umpire.LateUpdate",  "scorer.LateUpdate"};
+    EXPECT_EQ(log, frame);
+    EXPECT_EQ(&scorer->scene(), &engine->scenes().Persistent());
+    log.clear();
+    engine->Frame(0.02);
+    const std::vector<std::string> next = {"umpire.FixedUpdate", "scorer.FixedUpdate", "umpire.Update",
+                                           "scorer.Update",      "umpire.LateUpdate",  "scorer.LateUpdate"};
+    EXPECT_EQ(log, next);
 }
 
 TEST_F(SceneTest, DestroyIsDeferredToTheEndOfTheFrameAndCallsOnDestroyOnce) {
