@@ -30,7 +30,7 @@ using platform::Vec2;
 
 namespace {
 
-constexpr Vec2 kCardSize(1040, 680);
+constexpr Vec2 kCardSize(1040, 600);
 // A phone held upright: the languages under the sound settings.
 constexpr Vec2 kNarrowCardSize(600, 980);
 constexpr float kRowTop = 100.0f;
@@ -142,6 +142,11 @@ void SettingsPanel::Layout() {
     const Vec2 languagesAt = narrow ? Vec2(40, RowY(6) + 10) : Vec2(580, kRowTop);
     if (auto* label = card_->Find("LanguageLabel")) label->SetPosition(languagesAt);
     if (auto* grid = card_->Find("Languages")) grid->SetPosition(languagesAt + Vec2(0, 52));
+    // The graphics switch: the sound column's last row on a narrow card, under the languages on a wide one
+    // (the sound column reaches the card's foot there).
+    const Vec2 graphicsAt = narrow ? Vec2(40, RowY(5)) : Vec2(580, kRowTop + 52 + 3 * 80 + 14);
+    if (auto* label = card_->Find("GraphicsLabel")) label->SetPosition(graphicsAt);
+    if (auto* button = card_->Find("Graphics")) button->SetPosition(graphicsAt + Vec2(260, 0));
 }
 
 void SettingsPanel::Hide() {
