@@ -4,12 +4,12 @@
 #include "platform/mesh_renderer.h"
 #include "platform/scene.h"
 
-#include <glm/mat3x3.hpp>
-#include <glm/matrix.hpp>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+
+#include <glm/mat3x3.hpp>
+#include <glm/matrix.hpp>
 
 namespace platform {
 
@@ -173,7 +173,8 @@ void DrawPlan::Gather(SceneManager& scenes, const Frustum& view, const Frustum& 
                 signature = MixValue(signature, mesh->version());
                 signature = MixValue(signature, item.model);
                 signature = MixValue(signature, item.tint);
-                signature = MixValue(signature, static_cast<int>(item.lit) * 2 + static_cast<int>(item.casts));
+                signature =
+                    MixValue(signature, static_cast<int>(item.lit) * 2 + static_cast<int>(item.casts));
                 statics_.push_back(item);
             } else {
                 moving_.push_back(item);
@@ -202,7 +203,8 @@ void DrawPlan::Gather(SceneManager& scenes, const Frustum& view, const Frustum& 
             if (!keep(item)) continue;
             const auto index = static_cast<uint32_t>(instances_.size());
             instances_.push_back(MakeInstance(item.model, item.normal, item.tint, item.lit));
-            if (!runs.empty() && runs.back().mesh == item.mesh && runs.back().first + runs.back().count == index)
+            if (!runs.empty() && runs.back().mesh == item.mesh &&
+                runs.back().first + runs.back().count == index)
                 ++runs.back().count;
             else
                 runs.push_back({item.mesh, index, 1u});
@@ -217,8 +219,7 @@ void DrawPlan::Gather(SceneManager& scenes, const Frustum& view, const Frustum& 
     });
     for (int kind : {kStaticCasters, kStaticLit, kStaticUnlit}) {
         const Mesh* mesh = staticMeshes_[static_cast<size_t>(kind)].get();
-        if (mesh && !mesh->indices.empty())
-            viewRuns_.push_back({mesh, kind == kStaticUnlit ? 1u : 0u, 1u});
+        if (mesh && !mesh->indices.empty()) viewRuns_.push_back({mesh, kind == kStaticUnlit ? 1u : 0u, 1u});
     }
     addRuns(shadowRuns_, [&](const Item& item) {
         return item.casts && light.Overlaps(TransformBounds(LocalBounds(*item.mesh), item.model));

@@ -95,9 +95,8 @@ void SettingsPanel::Build(platform::Widget& parent) {
     addSwitch("Ambient", 2, [this] { SetAmbient(CONTROLLER::ambientVal == 0); });
     addVolume("AmbientVolume", 3, [this](int steps) { StepAmbientVolume(steps); });
     addSwitch("Tutorial", 4, [this] { SetTutorial(CONTROLLER::tutorialToggle == 0); });
-    addSwitch("Graphics", 5, [this] {
-        SetFastDrawing(platform::CurrentDrawingDetail() != platform::DrawingDetail::Fast);
-    });
+    addSwitch("Graphics", 5,
+              [this] { SetFastDrawing(platform::CurrentDrawingDetail() != platform::DrawingDetail::Fast); });
 
     // The languages, each named in its own script, in three columns at the card's right.
     Label(*card_, "LanguageLabel", {}, Vec2(580, kRowTop), Vec2(420, 40), 28, kCream,
@@ -203,7 +202,8 @@ void SettingsPanel::SetFastDrawing(bool fast) {
 void ApplyStoredDrawingDetail() {
     const int stored = PlainPrefs().GetInt(prefkey::DrawingDetail, 0);
     if (stored != 0 && stored != 1)
-        platform::LogWarning("settings", "drawing detail ", stored, " is not one the game knows; drawing sharp");
+        platform::LogWarning("settings", "drawing detail ", stored,
+                             " is not one the game knows; drawing sharp");
     platform::SetDrawingDetail(stored == 1 ? platform::DrawingDetail::Fast : platform::DrawingDetail::Sharp);
 }
 
@@ -239,7 +239,8 @@ void SettingsPanel::Refresh() {
     set("TutorialLabel", MenuText(textid::Tutorial, "Tutorial"));
     set("GraphicsLabel", MenuText(textid::Graphics, "Graphics"));
     const bool fast = platform::CurrentDrawingDetail() == platform::DrawingDetail::Fast;
-    set("Graphics/Label", fast ? MenuText(textid::GraphicsFast, "FAST") : MenuText(textid::GraphicsSharp, "SHARP"));
+    set("Graphics/Label",
+        fast ? MenuText(textid::GraphicsFast, "FAST") : MenuText(textid::GraphicsSharp, "SHARP"));
     set("LanguageLabel", MenuText(textid::Language, "LANGUAGE"));
     set("Music/Label", onOff(CONTROLLER::bgMusicVal));
     set("Ambient/Label", onOff(CONTROLLER::ambientVal));

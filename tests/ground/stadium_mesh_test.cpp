@@ -37,7 +37,8 @@ protected:
 
     // The renderer's mesh bounds carried into the world.
     static Bounds WorldBounds(const MeshRenderer& renderer) {
-        return platform::TransformBounds(renderer.mesh()->ComputeBounds(), renderer.gameObject().LocalToWorld());
+        return platform::TransformBounds(renderer.mesh()->ComputeBounds(),
+                                         renderer.gameObject().LocalToWorld());
     }
 
     Bounds PartBounds(std::string_view part) {

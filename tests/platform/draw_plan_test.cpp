@@ -173,7 +173,11 @@ TEST_F(DrawPlanTest, StaticMeshesAreMergedAgainOnlyWhenOneOfThemChanges) {
     };
     const std::vector<Change> changes = {
         {"moved", [&] { a->gameObject().localPosition.x = -8.0f; }, 2},
-        {"recoloured", [&] { b->SetColour(Color{0, 0, 1, 1}); }, 2},
+        {"recoloured",
+         [&] {
+             b->SetColour(Color{0, 0, 1, 1});
+         },
+         2},
         {"hidden", [&] { b->gameObject().SetActive(false); }, 1},
         {"disabled", [&] { a->SetEnabled(false); }, 0},
         {"shown again", [&] { a->SetEnabled(true); }, 1},

@@ -389,8 +389,8 @@ struct GlRenderer::Impl {
     static bool MakeDepthTarget(int size, GLuint& texture, GLuint& fbo) {
         glGenTextures(1, &texture);
         glBindTexture(GL_TEXTURE_2D, texture);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0,
-                     GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
+                     GL_UNSIGNED_INT, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -454,7 +454,8 @@ struct GlRenderer::Impl {
         samples = std::min(wantedSamples, static_cast<int>(most));
         if (samples < 2) {
             msaaFailed = true;
-            if (wantedSamples >= 2) LogInfo(kTag, "no multisampling on this GPU; the 3D view is drawn without it");
+            if (wantedSamples >= 2)
+                LogInfo(kTag, "no multisampling on this GPU; the 3D view is drawn without it");
             return false;
         }
         glGenRenderbuffers(1, &msaaColour);
@@ -538,9 +539,10 @@ struct GlRenderer::Impl {
         glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
         const size_t base = static_cast<size_t>(first) * sizeof(MeshInstance);
         for (GLuint i = 0; i < kInstanceAttributes; ++i)
-            glVertexAttribPointer(kFirstInstanceAttribute + i, 4, GL_FLOAT, GL_FALSE,
-                                  static_cast<GLsizei>(sizeof(MeshInstance)),
-                                  reinterpret_cast<const void*>(static_cast<uintptr_t>(base + i * 4 * sizeof(float))));
+            glVertexAttribPointer(
+                kFirstInstanceAttribute + i, 4, GL_FLOAT, GL_FALSE,
+                static_cast<GLsizei>(sizeof(MeshInstance)),
+                reinterpret_cast<const void*>(static_cast<uintptr_t>(base + i * 4 * sizeof(float))));
     }
 
     void UploadInstances() {
@@ -892,12 +894,15 @@ void GlRenderer::Shutdown() {
     glDeleteBuffers(1, &s.ibo);
     glDeleteVertexArrays(1, &s.vao);
     glDeleteProgram(s.program);
+    // The drawing choices outlive the GL objects, for an Init after this Shutdown.
     const int wantedSamples = s.wantedSamples;
     const int shadowSize = s.shadowSize;
+    const bool softShadows = s.softShadows;
     s = Impl{};
     s.stats = &stats_;
     s.wantedSamples = wantedSamples;
     s.shadowSize = shadowSize;
+    s.softShadows = softShadows;
 }
 
 void GlRenderer::SetMultisampling(int samples) {
@@ -922,8 +927,6 @@ void GlRenderer::SetShadowMapSize(int texels) {
 void GlRenderer::SetSoftShadows(bool soft) {
     impl_->softShadows = soft;
 }
-
-
 
 int GlRenderer::shadowMapSize() const {
     return impl_->shadowSize;

@@ -463,7 +463,8 @@ double WebBackend::FrameSeconds() {
 
 void WebBackend::ApplyDrawingDetail() {
     drawingVersion_ = DrawingDetailVersion();
-    const DrawingChoice choice = ChooseDrawing(CurrentDrawingDetail(), true, emscripten_get_device_pixel_ratio());
+    const DrawingChoice choice =
+        ChooseDrawing(CurrentDrawingDetail(), true, emscripten_get_device_pixel_ratio());
     drawingPixelRatio_ = choice.maxPixelRatio;
     if (!renderer_) return;
     renderer_->SetMultisampling(choice.multisampling);
