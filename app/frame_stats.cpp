@@ -67,13 +67,16 @@ void ShowFrameSplit(platform::Ui& ui, const std::string& line) {
     auto* label = ui.Find<platform::Text>("FrameStats");
     if (!label) {
         label = ui.Root().AddChild<platform::Text>("FrameStats");
-        // Top left, clear of the pause button in the other corner.
-        label->Place(platform::Vec2(0.0f, 0.0f), platform::Vec2(8, 6), platform::Vec2(760, 28));
+        // Top left, clear of the pause button in the other corner (on an upright phone the line would reach
+        // under it, so the renderer's figures take a second line).
+        label->Place(platform::Vec2(0.0f, 0.0f), platform::Vec2(8, 6), platform::Vec2(760, 50));
         label->SetFontSize(18);
         label->SetAlignment(platform::TextAlign::Left);
         label->raycastTarget = false;
     }
-    label->SetText(line);
+    const size_t renderer = line.find(" (shadows");
+    label->SetText(renderer == std::string::npos ? line
+                                                 : line.substr(0, renderer) + "\n" + line.substr(renderer + 1));
     label->SetAsLastSibling();
 }
 
