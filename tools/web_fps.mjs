@@ -254,7 +254,8 @@ async function main() {
         });
       else cleanups.length = 0; // leave the worktree and its build for a look
       builds.push({ name: "this checkout", site: buildSite(root, "this checkout") });
-      builds.push({ name: o.base, site: buildSite(source, `${o.base} (${commit.slice(0, 10)})`) });
+      builds.push({ name: o.base, site: buildSite(source, `${o.base} (${commit.slice(0, 10)})`),
+                    temporary: !o.keepBuilds });
       if (o.keepBuilds) console.log(`  kept: ${source} (git worktree remove --force ${source})`);
     } else {
       for (const site of [o.siteA, o.siteB])
@@ -302,7 +303,7 @@ async function main() {
     }
     console.log("");
     console.log(table(rows));
-    for (const b of builds) console.log(`${b.name}: ${b.site}`);
+    for (const b of builds) console.log(`${b.name}: ${b.site}${b.temporary ? " (removed now)" : ""}`);
     const [a, b] = builds.map((x) => median(x.rounds));
     console.log(`ratio of the medians, ${builds[0].name} / ${builds[1].name}: ${b > 0 ? (a / b).toFixed(3) : "n/a"}`);
   } finally {
