@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace platform {
@@ -17,6 +18,20 @@ struct FrameSplit {
     double logicMs = 0;      // everything but drawing, on average
     double drawMs = 0;       // issuing the 3D view and the UI (and the swap, where it is measured)
     double worstLogicMs = 0; // the slowest frame's logic
+    // What the renderer did, averaged over the frames it drew (a frame run without a draw, as when the
+    // browser has no GPU context, leaves these alone).
+    int drawnFrames = 0;
+    double sceneDrawCalls = 0; // the 3D view's, its shadow passes included
+    double triangles = 0;
+    double shadowMs = 0; // the part of drawing spent on the sun's shadow maps
+};
+
+// One drawn frame's figures from the renderer (platform::RendererStats), copied here so that the meter is
+// tested without a graphics backend.
+struct FrameDrawFigures {
+    int sceneDrawCalls = 0;
+    int64_t triangles = 0;
+    double shadowMs = 0;
 };
 
 class FrameSplitMeter {
@@ -29,6 +44,8 @@ public:
     // negative interval means the frame's own time). A draw longer than the frame (clocks read at different
     // points) counts as the whole frame.
     void Add(double frameMs, double drawMs, double intervalMs = -1.0);
+    // The renderer's figures of the frame just added, when it drew one.
+    void AddDrawn(const FrameDrawFigures& figures);
     // A report's worth of frames has been added.
     bool Ready() const { return split_.frames >= framesPerReport_; }
     // The averages so far, and a fresh start.
@@ -39,8 +56,12 @@ private:
     FrameSplit split_;
 };
 
-// "60 fps, frame 16.7 ms: logic 0.21 ms (worst 0.40), drawing 9.80 ms".
+// "60 fps, frame 16.7 ms: logic 0.21 ms (worst 0.40), drawing 9.80 ms (shadows 1.20 ms), 112 draw calls,
+// 41k triangles"; the renderer's part only when a frame of the report was drawn.
 std::string FormatFrameSplit(const FrameSplit& split);
+
+// A count as the line shows it: "850", "4.2k", "41k", "1.3M".
+std::string FormatCount(double count);
 
 // Shows the line in a small label in the screen's corner ("FrameStats"), made again if a scene load cleared
 // the widgets.

@@ -12,11 +12,13 @@
 
 #ifdef CRICKET_HAVE_DESKTOP
 #include "platform/backend/desktop/desktop_backend.h"
+#include "platform/backend/gl/gl_renderer.h"
 #endif
 
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -198,6 +200,7 @@ int RunWindow(const RunOptions& run) {
     while (!engine->QuitRequested() && !window->QuitRequested() && (!run.frames || frames < *run.frames)) {
         const auto frameStart = std::chrono::steady_clock::now();
         const double drawnBefore = window->drawSeconds();
+        const int64_t framesBefore = window->framesDrawn();
         engine->Frame();
         if (run.stats) {
             // Drawing is the backend's Draw, the swap included; everything else in the frame is logic.
@@ -205,6 +208,11 @@ int RunWindow(const RunOptions& run) {
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frameStart)
                     .count();
             meter.Add(frameMs, (window->drawSeconds() - drawnBefore) * 1000.0);
+            const platform::GlRenderer* renderer = window->renderer();
+            if (renderer && window->framesDrawn() > framesBefore) {
+                const platform::RendererStats& drawn = renderer->Stats();
+                meter.AddDrawn({drawn.sceneDrawCalls, drawn.triangles, drawn.shadowMilliseconds});
+            }
             if (meter.Ready()) {
                 const std::string line = cricket::FormatFrameSplit(meter.Take());
                 platform::LogInfo("stats", line);

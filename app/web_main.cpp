@@ -58,6 +58,18 @@ EM_JS(int, cricket_tab_read_only, (), {
 EM_JS(void, cricket_show_notice, (const char* text), {
     if (typeof Module["showNotice"] === "function") Module["showNotice"](UTF8ToString(text));
 });
+
+// Each report's averages for the page's scripts; the page's own counter keeps the frame rate beside them.
+EM_JS(void, cricket_report_frame_stats, (double sceneDrawCalls, double triangles, double shadowMs,
+                                         double logicMs, double drawMs, int drawn), {
+    var stats = window.cricketFrameStats = window.cricketFrameStats || { fps: 0 };
+    stats.sceneDrawCalls = drawn ? sceneDrawCalls : null;
+    stats.triangles = drawn ? triangles : null;
+    stats.shadowMs = drawn ? shadowMs : null;
+    stats.logicMs = logicMs;
+    stats.drawMs = drawMs;
+    stats.reports = (stats.reports || 0) + 1;
+});
 // clang-format on
 
 // Log lines go to the browser's console at their own level, so a page test can tell an error from news.
@@ -116,8 +128,15 @@ void Tick() {
     const bool drawn = g_backend && g_backend->framesDrawn() > drawnBefore;
     g_meter.Add(emscripten_get_now() - start, drawn ? platform::GlRenderer::LastDrawMilliseconds() : 0.0,
                 interval);
+    if (const platform::GlRenderer* renderer = drawn ? g_backend->renderer() : nullptr) {
+        const platform::RendererStats& figures = renderer->Stats();
+        g_meter.AddDrawn({figures.sceneDrawCalls, figures.triangles, figures.shadowMilliseconds});
+    }
     if (g_meter.Ready()) {
-        const std::string line = cricket::FormatFrameSplit(g_meter.Take());
+        const cricket::FrameSplit split = g_meter.Take();
+        cricket_report_frame_stats(split.sceneDrawCalls, split.triangles, split.shadowMs, split.logicMs,
+                                   split.drawMs, split.drawnFrames > 0 ? 1 : 0);
+        const std::string line = cricket::FormatFrameSplit(split);
         platform::LogInfo("stats", line);
         cricket::ShowFrameSplit(g_engine->ui(), line);
     }

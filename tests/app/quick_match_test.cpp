@@ -13,7 +13,9 @@
 #include "platform/ui.h"
 #include "tests/common/game_fixture.h"
 
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -201,6 +203,58 @@ TEST(FrameSplitTest, LogicIsTheFrameLessItsDrawingAveragedOverTheReport) {
     EXPECT_DOUBLE_EQ(split.intervalMs, (10.0 + 20.0 + 12.0 + 16.0) / 4.0)
         << "the frame's own time by default";
     EXPECT_NE(line.find("69 fps"), std::string::npos) << line;
+    EXPECT_EQ(line.find("draw calls"), std::string::npos) << "no renderer figures without a drawn frame";
+}
+
+// The renderer's figures are averaged over the frames it drew: a frame run without a draw (the page without
+// its GPU context) counts in the frame rate and the logic but not in the draw calls.
+TEST(FrameSplitTest, RendererFiguresAreAveragedOverTheDrawnFrames) {
+    struct Case {
+        const char* what;
+        std::vector<std::optional<cricket::FrameDrawFigures>> frames;
+        double drawCalls, triangles, shadowMs;
+        const char* shown; // in the line; empty: no renderer part at all
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"every frame drawn", {{{100, 40000, 1.0}}, {{120, 42000, 1.5}}}, 110, 41000, 1.25,
+         "drawing 5.00 ms (shadows 1.25 ms), 110 draw calls, 41k triangles"},
+        {"a frame without a draw", {{{90, 30000, 2.0}}, std::nullopt, {{110, 50000, 4.0}}}, 100, 40000, 3.0,
+         "(shadows 3.00 ms), 100 draw calls, 40k triangles"},
+        {"a negative shadow time counts as none", {{{7, 850, -1.0}}}, 7, 850, 0.0,
+         "(shadows 0.00 ms), 7 draw calls, 850 triangles"},
+        {"no frame drawn", {std::nullopt, std::nullopt}, 0, 0, 0.0, ""},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        cricket::FrameSplitMeter meter(static_cast<int>(c.frames.size()));
+        for (const auto& frame : c.frames) {
+            meter.Add(10.0, frame ? 5.0 : 0.0);
+            if (frame) meter.AddDrawn(*frame);
+        }
+        ASSERT_TRUE(meter.Ready());
+        const cricket::FrameSplit split = meter.Take();
+        EXPECT_EQ(split.frames, static_cast<int>(c.frames.size()));
+        EXPECT_DOUBLE_EQ(split.sceneDrawCalls, c.drawCalls);
+        EXPECT_DOUBLE_EQ(split.triangles, c.triangles);
+        EXPECT_DOUBLE_EQ(split.shadowMs, c.shadowMs);
+        const std::string line = cricket::FormatFrameSplit(split);
+        if (*c.shown)
+            EXPECT_NE(line.find(c.shown), std::string::npos) << line;
+        else
+            EXPECT_EQ(line.find("draw calls"), std::string::npos) << line;
+        EXPECT_EQ(meter.Take().drawnFrames, 0) << "a fresh start";
+    }
+}
+
+TEST(FrameSplitTest, LargeCountsAreShortenedWithoutRoundingIntoTheNextUnit) {
+    const std::pair<double, const char*> cases[] = {
+        {0, "0"},      {850, "850"},   {999.4, "999"},   {999.6, "1.0k"},  {4249, "4.2k"},    {9949, "9.9k"},
+        {9951, "10k"}, {41234, "41k"}, {999499, "999k"}, {999501, "1.0M"}, {1260000, "1.3M"}, {-5, "0"},
+    };
+    for (const auto& [count, shown] : cases)
+        EXPECT_EQ(cricket::FormatCount(count), shown) << count;
 }
 
 } // namespace
