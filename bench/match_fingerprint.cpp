@@ -4,6 +4,7 @@
 // profile under callgrind).
 #include "core/controller/controller.h"
 #include "ground/ground_match_runner.h"
+#include "platform/hash.h"
 #include "platform/log.h"
 
 #include <cstdint>
@@ -19,13 +20,7 @@ using cricket::GroundRunResult;
 namespace {
 struct Fnv {
     uint64_t h = 1469598103934665603ull;
-    void Bytes(const void* p, size_t n) {
-        const unsigned char* b = static_cast<const unsigned char*>(p);
-        for (size_t i = 0; i < n; ++i) {
-            h ^= b[i];
-            h *= 1099511628211ull;
-        }
-    }
+    void Bytes(const void* p, size_t n) { h = platform::Fnv1a(p, n, h); }
     template <typename T>
     void V(const T& v) {
         Bytes(&v, sizeof v);

@@ -3,13 +3,13 @@
 #include "localisation/localization_data.h"
 #include "localisation/text_lines.h"
 #include "platform/engine.h"
+#include "platform/hash.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/ui.h"
 #include "progression/profile_store.h"
 
 #include <cstdint>
-#include <cstdio>
 
 namespace cricket {
 namespace {
@@ -19,23 +19,12 @@ constexpr std::string_view kTag = "texts";
 // the cached number is checked against the reference list before use, so a clash only costs a lookup.
 constexpr size_t kLongestPlainKey = 64;
 
-std::string Fnv1aHex(std::string_view text) {
-    uint64_t hash = 14695981039346656037ull;
-    for (char c : text) {
-        hash ^= static_cast<unsigned char>(c);
-        hash *= 1099511628211ull;
-    }
-    char out[17];
-    std::snprintf(out, sizeof out, "%016llx", static_cast<unsigned long long>(hash));
-    return out;
-}
-
 } // namespace
 
 std::string TextIndexKey(std::string_view defaultString) {
     const std::string key = ReferenceKey(defaultString);
     if (key.size() <= kLongestPlainKey) return std::string(kTextIndexKeyPrefix) + key;
-    return std::string(kTextIndexKeyPrefix) + "#" + Fnv1aHex(key);
+    return std::string(kTextIndexKeyPrefix) + "#" + platform::Fnv1aHex(key);
 }
 
 LocalizationText::LocalizationText() {

@@ -1,6 +1,7 @@
 #include "platform/draw_plan.h"
 
 #include "platform/game_object.h"
+#include "platform/hash.h"
 #include "platform/mesh_renderer.h"
 #include "platform/scene.h"
 
@@ -52,19 +53,10 @@ namespace {
 
 enum StaticKind { kStaticCasters = 0, kStaticLit = 1, kStaticUnlit = 2 };
 
-uint64_t Mix(uint64_t hash, const void* data, size_t size) {
-    // FNV-1a: the signature only has to change when anything in it does.
-    const auto* bytes = static_cast<const unsigned char*>(data);
-    for (size_t i = 0; i < size; ++i) {
-        hash ^= bytes[i];
-        hash *= 0x100000001b3ull;
-    }
-    return hash;
-}
-
+// The signature only has to change when anything in it does.
 template <typename T>
 uint64_t MixValue(uint64_t hash, const T& value) {
-    return Mix(hash, &value, sizeof value);
+    return Fnv1a(&value, sizeof value, hash);
 }
 
 MeshInstance MakeInstance(const Mat4& model, const glm::mat3& normal, const Color& tint, bool lit) {
@@ -150,7 +142,7 @@ void DrawPlan::MergeStatic(std::vector<Item> items) {
 void DrawPlan::Gather(SceneManager& scenes, const Frustum& view, const Frustum& light) {
     moving_.clear();
     statics_.clear();
-    uint64_t signature = 0xcbf29ce484222325ull;
+    uint64_t signature = kFnv1aOffset;
     scenes.ForEachScene([&](Scene& scene) {
         for (const MeshRenderer* renderer : scene.FindObjectsOfType<MeshRenderer>()) {
             const Mesh* mesh = renderer->mesh();

@@ -1,5 +1,6 @@
 #include "progression/earnings/match_payout.h"
 
+#include "platform/hash.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "progression/profile_store.h"
@@ -49,18 +50,7 @@ PayoutStatus PayMatchOnce(std::string_view matchToken, const MatchPayment& payme
 }
 
 std::string MatchToken(std::string_view description) {
-    uint64_t hash = 14695981039346656037ull;
-    for (const char c : description) {
-        hash ^= static_cast<unsigned char>(c);
-        hash *= 1099511628211ull;
-    }
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string token(16, '0');
-    for (int i = 15; i >= 0; --i) {
-        token[static_cast<size_t>(i)] = kHex[hash & 0xf];
-        hash >>= 4;
-    }
-    return token;
+    return platform::Fnv1aHex(description);
 }
 
 } // namespace cricket
