@@ -78,6 +78,8 @@ struct DrawPlan::Item {
     Mat4 model{1.0f};
     glm::mat3 normal{1.0f};
     Color tint;
+    // The mesh's box in the world, worked out once for the culling and the merge's order.
+    Bounds world;
     bool lit = true;
     bool casts = true;
 };
@@ -107,10 +109,10 @@ void DrawPlan::MergeStatic(std::vector<Item> items) {
     // Highest first: the layers laid on the ground (the creases on the pitch on the square on the
     // outfield) then hide what lies under them from the depth test before it is shaded, which a phone's
     // fill rate feels over the whole pitch.
-    std::stable_sort(items.begin(), items.end(), [this](const Item& a, const Item& b) {
-        return TransformBounds(LocalBounds(*a.mesh), a.model).max.y >
-               TransformBounds(LocalBounds(*b.mesh), b.model).max.y;
-    });
+    for (Item& item : items)
+        item.world = TransformBounds(LocalBounds(*item.mesh), item.model);
+    std::stable_sort(items.begin(), items.end(),
+                     [](const Item& a, const Item& b) { return a.world.max.y > b.world.max.y; });
     for (auto& mesh : staticMeshes_) {
         if (!mesh) mesh = std::make_unique<Mesh>();
         mesh->positions.clear();
@@ -169,6 +171,7 @@ void DrawPlan::Gather(SceneManager& scenes, const Frustum& view, const Frustum& 
                     MixValue(signature, static_cast<int>(item.lit) * 2 + static_cast<int>(item.casts));
                 statics_.push_back(item);
             } else {
+                item.world = TransformBounds(LocalBounds(*mesh), item.model);
                 moving_.push_back(item);
             }
         }
@@ -205,7 +208,7 @@ void DrawPlan::Gather(SceneManager& scenes, const Frustum& view, const Frustum& 
     // The players first, as they stand in front of the ground, and the sky last, behind everything: the
     // depth test then spares the pixels they hide.
     addRuns(viewRuns_, [&](const Item& item) {
-        const bool inside = view.Overlaps(TransformBounds(LocalBounds(*item.mesh), item.model));
+        const bool inside = view.Overlaps(item.world);
         if (!inside) ++culled_;
         return inside;
     });
@@ -213,9 +216,7 @@ void DrawPlan::Gather(SceneManager& scenes, const Frustum& view, const Frustum& 
         const Mesh* mesh = staticMeshes_[static_cast<size_t>(kind)].get();
         if (mesh && !mesh->indices.empty()) viewRuns_.push_back({mesh, kind == kStaticUnlit ? 1u : 0u, 1u});
     }
-    addRuns(shadowRuns_, [&](const Item& item) {
-        return item.casts && light.Overlaps(TransformBounds(LocalBounds(*item.mesh), item.model));
-    });
+    addRuns(shadowRuns_, [&](const Item& item) { return item.casts && light.Overlaps(item.world); });
 }
 
 } // namespace platform
