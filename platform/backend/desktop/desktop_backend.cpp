@@ -260,10 +260,7 @@ void DesktopBackend::Draw(Engine& engine) {
     if (drawingVersion_ != DrawingDetailVersion()) {
         // The window's framebuffer follows the screen, so only the renderer's own choices change.
         drawingVersion_ = DrawingDetailVersion();
-        const DrawingChoice choice = ChooseDrawing(CurrentDrawingDetail(), false);
-        renderer_->SetMultisampling(choice.multisampling);
-        renderer_->SetShadowMapSize(choice.shadowMapSize);
-        renderer_->SetSoftShadows(choice.softShadows);
+        renderer_->SetDrawing(ChooseDrawing(CurrentDrawingDetail(), false));
     }
     renderer_->BeginFrame(fbWidth, fbHeight, options_.clearColour);
     renderer_->DrawScene(engine.scenes());

@@ -6,6 +6,7 @@
 #include "platform/backend/gl/ui_paint.h"
 #include "platform/camera.h"
 #include "platform/draw_plan.h"
+#include "platform/drawing_detail.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
 #include "platform/mesh.h"
@@ -926,6 +927,12 @@ void GlRenderer::SetShadowMapSize(int texels) {
 
 void GlRenderer::SetSoftShadows(bool soft) {
     impl_->softShadows = soft;
+}
+
+void GlRenderer::SetDrawing(const DrawingChoice& choice) {
+    SetMultisampling(choice.multisampling);
+    SetShadowMapSize(choice.shadowMapSize);
+    SetSoftShadows(choice.softShadows);
 }
 
 int GlRenderer::shadowMapSize() const {

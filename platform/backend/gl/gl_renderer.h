@@ -13,6 +13,7 @@ namespace platform {
 
 class SceneManager;
 class TextRasteriser;
+struct DrawingChoice;
 
 struct RendererStats {
     // Every draw call of the frame, the 3D view's and the UI's.
@@ -80,6 +81,8 @@ public:
     int shadowMapSize() const;
     // Shadow edges filtered over four lookups (soft) or one (cheaper, still smoothed over 2 x 2 texels).
     void SetSoftShadows(bool soft);
+    // All three as the drawing detail chose them for a backend.
+    void SetDrawing(const DrawingChoice& choice);
 
     // Texts unused for this many frames are dropped; the cache also stays under the byte budget.
     void SetTextCacheLimits(int maxIdleFrames, size_t maxBytes);

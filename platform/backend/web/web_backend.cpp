@@ -467,9 +467,7 @@ void WebBackend::ApplyDrawingDetail() {
         ChooseDrawing(CurrentDrawingDetail(), true, emscripten_get_device_pixel_ratio());
     drawingPixelRatio_ = choice.maxPixelRatio;
     if (!renderer_) return;
-    renderer_->SetMultisampling(choice.multisampling);
-    renderer_->SetShadowMapSize(choice.shadowMapSize);
-    renderer_->SetSoftShadows(choice.softShadows);
+    renderer_->SetDrawing(choice);
 }
 
 void WebBackend::MeasureCanvas() {
